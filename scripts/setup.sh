@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages), then configures and
+# builds into build/. Sourced by ./run and ./test; quick when nothing changed.
+set -euo pipefail
+
+KVRA2_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KVRA2_BUILD="${KVRA2_BUILD:-$KVRA2_ROOT/build}"
+
+KVRA2_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libzxing-dev libzbar-dev valgrind
+)
+
+missing_packages() {
+  local pkg
+  for pkg in "${KVRA2_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      printf '%s\n' "$pkg"
+    fi
+  done
+}
+
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages)
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo=(sudo)
+    else
+      echo "error: missing packages: ${missing[*]}" >&2
+      echo "install them as root with:" >&2
+      echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  echo "installing: ${missing[*]}" >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+configure_and_build() {
+  if [ ! -f "$KVRA2_BUILD/build.ninja" ]; then
+    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja >&2
+  fi
+  cmake --build "$KVRA2_BUILD" >&2
+}
+
+install_packages
+configure_and_build

@@ -1,0 +1,49 @@
+#include "input/escapes.h"
+
+#include "encoder/symbol_bytes.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kEscapeFnc1 = 999;
+
+bool isSpaceByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads exactly three bytes the way a decimal text-to-integer conversion
+// would: leading white space, one optional sign, then digits up to the
+// first non-digit. No digit gives 0.
+int readThreeDigitValue(const char* bytes) {
+    int i = 0;
+    while (i < 3 && isSpaceByte(bytes[i])) ++i;
+    bool negative = false;
+    if (i < 3 && (bytes[i] == '+' || bytes[i] == '-')) negative = bytes[i++] == '-';
+    int value = 0;
+    for (; i < 3 && bytes[i] >= '0' && bytes[i] <= '9'; ++i) value = value * 10 + (bytes[i] - '0');
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+char* expandEscapes(const char* text) {
+    size_t length = std::strlen(text);
+    auto* prepared = static_cast<char*>(std::calloc(length + 1, 1));
+    if (prepared == nullptr) return nullptr;
+
+    char* out = prepared;
+    size_t i = 0;
+    while (i < length) {
+        if (text[i] != '~' || i + 3 >= length) {
+            *out++ = text[i++];
+            continue;
+        }
+        int value = readThreeDigitValue(text + i + 1);
+        if (value >= 1 && value <= 127)
+            *out++ = static_cast<char>(value);
+        else if (value == kEscapeFnc1)
+            *out++ = static_cast<char>(kFnc1);
+        i += 4;
+    }
+    return prepared;
+}
