@@ -1,0 +1,163 @@
+// Symbols drawn from the module strings are read back by ZXing-C++: the
+// decoded bytes must be the prepared text, for texts of every byte class.
+#include "encoder/encode_symbol.h"
+#include "input/escapes.h"
+#include "kvra2.h"
+#include "decoders.h"
+#include "module_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr unsigned char kFnc1 = 134;
+
+struct Expected {
+    std::string bytes;
+    std::string symbologyIdentifier;
+};
+
+bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// What a scanner reports for a plain Code 128 symbol: an FNC1 at the very
+// beginning marks GS1 data (]C1), one right after a single leading letter
+// is an application indicator (]C2); every other FNC1 reads as GS.
+Expected scannerView(const std::string& prepared) {
+    Expected e{"", "]C0"};
+    for (unsigned char c : prepared) {
+        if (c != kFnc1) {
+            e.bytes += static_cast<char>(c);
+        } else if (e.bytes.empty()) {
+            e.symbologyIdentifier = "]C1";
+        } else if (e.bytes.size() == 1 && isLetter(e.bytes[0])) {
+            e.symbologyIdentifier = "]C2";
+        } else {
+            e.bytes += '\x1d';
+        }
+    }
+    return e;
+}
+
+std::string encodePrepared(const std::string& prepared) {
+    char* copy = static_cast<char*>(std::malloc(prepared.size() + 1));
+    std::memcpy(copy, prepared.c_str(), prepared.size() + 1);
+    char* modules = encodeSymbol(copy, false);
+    std::string result = modules;
+    std::free(modules);
+    return result;
+}
+
+void expectWellFormed(const std::string& modules) {
+    ASSERT_GE(modules.size(), 35u);
+    EXPECT_EQ(modules.compare(0, 2, "11"), 0);
+    EXPECT_EQ(modules.compare(modules.size() - 13, 13, "1100011101011"), 0);
+    EXPECT_EQ((modules.size() - 13) % 11, 0u);
+}
+
+// Byte classes of a prepared text that a scanner can give back.
+unsigned char randomByte(std::mt19937& rng, int byteClass) {
+    auto pick = [&rng](int lo, int hi) { return static_cast<unsigned char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
+    switch (byteClass) {
+        case 0: return pick('0', '9');
+        case 1: return pick(32, 95);
+        case 2: return pick(96, 127);
+        case 3: return pick(1, 31);
+        case 4: return kFnc1;
+        default: return pick(138, 255);
+    }
+}
+
+// Texts made of runs of one class, so that digit runs, shifts and
+// switches all occur; FNC1 and the extended bytes come singly.
+std::string randomPreparedText(std::mt19937& rng) {
+    int length = std::uniform_int_distribution<int>(1, 100)(rng);
+    std::string text;
+    while (static_cast<int>(text.size()) < length) {
+        int byteClass = std::uniform_int_distribution<int>(0, 5)(rng);
+        int run = byteClass >= 4 ? 1 : std::uniform_int_distribution<int>(1, 7)(rng);
+        for (int i = 0; i < run && static_cast<int>(text.size()) < length; ++i)
+            text += static_cast<char>(randomByte(rng, byteClass));
+    }
+    return text;
+}
+
+void expectRoundTrip(const std::string& prepared, const std::string& modules) {
+    expectWellFormed(modules);
+    DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));
+    Expected expected = scannerView(prepared);
+    ASSERT_TRUE(decoded.found) << testing::PrintToString(prepared);
+    EXPECT_EQ(decoded.bytes, expected.bytes) << testing::PrintToString(prepared);
+    EXPECT_EQ(decoded.symbologyIdentifier, expected.symbologyIdentifier) << testing::PrintToString(prepared);
+}
+
+TEST(RoundTrip, GeneratedPreparedTextsDecodeToThemselves) {
+    std::mt19937 rng(20261222);
+    for (int n = 0; n < 3000; ++n) {
+        std::string prepared = randomPreparedText(rng);
+        expectRoundTrip(prepared, encodePrepared(prepared));
+        if (HasFailure()) break;
+    }
+}
+
+TEST(RoundTrip, Fnc1AtEveryPosition) {
+    const std::string bases[] = {"ABCDEFGH", "abcdefgh", "12345678", "A1b2C3d4", "\x01\x02\x03\x04\x05\x06\x07\x08"};
+    for (const std::string& base : bases) {
+        for (size_t at = 0; at <= base.size(); ++at) {
+            std::string prepared = base;
+            prepared.insert(at, 1, static_cast<char>(kFnc1));
+            expectRoundTrip(prepared, encodePrepared(prepared));
+        }
+    }
+}
+
+TEST(RoundTrip, EveryExtendedByteNextToEveryClass) {
+    const std::string neighbours[] = {"A", "a", "\x01", "1234", "\xC1", "\x8A", "\xE1"};
+    for (int b = 138; b <= 255; ++b) {
+        for (const std::string& n : neighbours) {
+            std::string extended(1, static_cast<char>(b));
+            expectRoundTrip(extended + n, encodePrepared(extended + n));
+            expectRoundTrip(n + extended + n, encodePrepared(n + extended + n));
+        }
+    }
+}
+
+TEST(RoundTrip, EscapedTextsThroughTheExport) {
+    std::mt19937 rng(7);
+    const char* pieces[] = {"~013", "~010", "~999", "~126", "~001", "~031", "~127", "AB", "12345", "xyz", "~~065", "~0"};
+    for (int n = 0; n < 500; ++n) {
+        std::string text;
+        int count = std::uniform_int_distribution<int>(1, 12)(rng);
+        for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
+        char* prepared = expandEscapes(text.c_str());
+        std::string expected = prepared;
+        std::free(prepared);
+        char* modules = KVRA2bitpattern_code128(text.data());
+        if (expected.empty() || expected.size() > 100) {
+            EXPECT_EQ(modules, nullptr) << text;
+            continue;
+        }
+        ASSERT_NE(modules, nullptr) << text;
+        expectRoundTrip(expected, modules);
+        std::free(modules);
+    }
+}
+
+TEST(RoundTrip, WorstCaseTextsStayWithinTheBuffers) {
+    // Alternating extended bytes that each need the other code set cost the
+    // most symbol characters per byte.
+    const std::string patterns[] = {"\x8A\xE1", "\x8A" "a" "b", "\xE1\x01\x02", "a\x86\x01" "b", "\x01" "a"};
+    for (const std::string& p : patterns) {
+        std::string prepared;
+        while (prepared.size() + p.size() <= 100) prepared += p;
+        std::string modules = encodePrepared(prepared);
+        EXPECT_LE(modules.size(), static_cast<size_t>((4 * 100 + 3) * 11 + 13));
+        expectRoundTrip(prepared, modules);
+    }
+}
+
+}  // namespace

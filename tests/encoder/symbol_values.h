@@ -1,0 +1,26 @@
+// Reads a module string back into Code 128 symbol values, so that tests
+// can state expected symbols by name instead of as long runs of modules.
+#ifndef KVRA2_TEST_SYMBOL_VALUES_H
+#define KVRA2_TEST_SYMBOL_VALUES_H
+
+#include <string>
+#include <vector>
+
+namespace sym {
+constexpr int FNC3 = 96, SHIFT = 98, CODE_C = 99, CODE_B = 100, CODE_A = 101, FNC1 = 102;
+constexpr int START_A = 103, START_B = 104, START_C = 105;
+constexpr int FNC4_B = CODE_B, FNC4_A = CODE_A;  // the same symbols, read in code sets B and A
+// A printable character (code sets A and B) or a control character (code set A).
+constexpr int ch(char c) { return static_cast<unsigned char>(c) - 32; }
+constexpr int ctl(int k) { return k + 64; }
+}  // namespace sym
+
+// Symbol values of a module string, check character included, stop
+// excluded; empty when the string is not a whole number of symbols
+// followed by the stop pattern.
+std::vector<int> symbolValuesOf(const std::string& modules);
+
+// Symbol values of a text in code set B (every byte 32 to 127).
+std::vector<int> charsOf(const std::string& text);
+
+#endif
