@@ -1,0 +1,156 @@
+// Text drawing with FreeType: one line per '\n', not wrapped, left-aligned.
+// The layout origin is the upper-left corner of the first line, whose
+// baseline lies one ascent below it. Kerning is applied where the font has
+// a kerning table. The default hint draws bilevel glyphs; the anti-aliased
+// hints draw grey-scale glyphs.
+#include <cmath>
+#include <cstdint>
+
+#include "brush_object.h"
+#include "font_objects.h"
+#include "graphics_object.h"
+#include "pixel_blend.h"
+#include "unicode_text.h"
+
+using namespace Gdiplus;
+using standin::BitmapObject;
+using standin::FontObject;
+using standin::GraphicsObject;
+
+namespace {
+
+// FreeType renders each glyph whole into its own buffer: refuse sizes whose
+// glyph buffers would be unreasonable.
+constexpr double kMaxEmPixels = 8192.0;
+// Origins further out than this cannot put anything on a bitmap.
+constexpr double kMaxOriginPixels = 1e12;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+struct GlyphMode {
+    FT_Int32 loadFlags;
+    FT_UInt kerningMode;
+};
+
+GlyphMode glyphModeFor(TextRenderingHint hint) {
+    switch (hint) {
+        case TextRenderingHintAntiAlias: return {FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT, FT_KERNING_UNFITTED};
+        case TextRenderingHintAntiAliasGridFit:
+        case TextRenderingHintClearTypeGridFit: return {FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL, FT_KERNING_DEFAULT};
+        case TextRenderingHintSystemDefault:
+        case TextRenderingHintSingleBitPerPixelGridFit:
+        case TextRenderingHintSingleBitPerPixel: break;
+    }
+    return {FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, FT_KERNING_DEFAULT};
+}
+
+// The em in pixels; a size in world units follows the page unit.
+double emPixels(const FontObject& font, Unit pageUnit, double dpi) {
+    Unit unit = font.unit == UnitWorld ? pageUnit : font.unit;
+    return font.emSize * standin::pixelsPerUnit(unit, dpi);
+}
+
+// Decodes one code point at index, advancing it; unpaired surrogates read
+// as U+FFFD.
+char32_t nextCodePoint(const char16_t* text, std::size_t length, std::size_t* index) {
+    char16_t unit = text[(*index)++];
+    if (unit < 0xD800 || unit > 0xDFFF) return unit;
+    if (unit <= 0xDBFF && *index < length && text[*index] >= 0xDC00 && text[*index] <= 0xDFFF) {
+        char16_t low = text[(*index)++];
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return kReplacementCharacter;
+}
+
+double coverageAt(const FT_Bitmap& glyph, unsigned row, unsigned column) {
+    const unsigned char* line = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+    if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 1.0 : 0.0;
+    if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) return line[column] / static_cast<double>(glyph.num_grays - 1);
+    return 0.0;
+}
+
+void blitGlyph(BitmapObject* bitmap, const FT_Bitmap& glyph, std::int64_t left, std::int64_t top, ARGB color) {
+    for (unsigned row = 0; row < glyph.rows; ++row) {
+        std::int64_t y = top + row;
+        if (y < 0 || y >= bitmap->height) continue;
+        std::uint32_t* pixels = bitmap->row(static_cast<INT>(y));
+        for (unsigned column = 0; column < glyph.width; ++column) {
+            std::int64_t x = left + column;
+            if (x < 0 || x >= bitmap->width) continue;
+            pixels[x] = standin::blendOver(pixels[x], color, coverageAt(glyph, row, column));
+        }
+    }
+}
+
+std::int64_t floorToPixel(std::int64_t value26d6) { return value26d6 >= 0 ? value26d6 / 64 : -((-value26d6 + 63) / 64); }
+
+GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size_t length, const FontObject& font,
+                  double x, double y, ARGB color) {
+    FT_Face face = standin::openFace(*font.face);
+    if (face == nullptr) return GenericError;
+    double emX = emPixels(font, context.pageUnit, context.dpiX);
+    double emY = emPixels(font, context.pageUnit, context.dpiY);
+    if (!(emX <= kMaxEmPixels && emY <= kMaxEmPixels)) return ValueOverflow;
+    double originX = x * standin::pixelsPerUnit(context.pageUnit, context.dpiX);
+    double originY = y * standin::pixelsPerUnit(context.pageUnit, context.dpiY);
+    if (!(std::fabs(originX) < kMaxOriginPixels && std::fabs(originY) < kMaxOriginPixels)) return Ok;
+
+    FT_F26Dot6 width = std::max<FT_F26Dot6>(1, std::lround(emX * 64));
+    FT_F26Dot6 height = std::max<FT_F26Dot6>(1, std::lround(emY * 64));
+    if (FT_Set_Char_Size(face, width, height, 72, 72) != 0) return GenericError;
+    const GlyphMode mode = glyphModeFor(context.textRenderingHint);
+    const bool kerning = FT_HAS_KERNING(face);
+    const std::int64_t lineStart = std::llround(originX * 64);
+    const std::int64_t rightEdge = static_cast<std::int64_t>(context.target->width) * 64;
+    std::int64_t pen = lineStart;
+    std::int64_t baseline = std::llround(originY * 64) + face->size->metrics.ascender;
+    FT_UInt previous = 0;
+    for (std::size_t index = 0; index < length;) {
+        char32_t codePoint = nextCodePoint(text, length, &index);
+        if (codePoint == U'\r') continue;
+        if (codePoint == U'\n') {
+            pen = lineStart;
+            baseline += face->size->metrics.height;
+            previous = 0;
+            continue;
+        }
+        if (pen > rightEdge) continue;  // the rest of this line is off the bitmap
+        FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
+        if (kerning && previous != 0 && glyph != 0) {
+            FT_Vector delta{0, 0};
+            if (FT_Get_Kerning(face, previous, glyph, mode.kerningMode, &delta) == 0) pen += delta.x;
+        }
+        previous = glyph;
+        if (FT_Load_Glyph(face, glyph, mode.loadFlags) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        blitGlyph(context.target, slot->bitmap, floorToPixel(pen + 32) + slot->bitmap_left,
+                  floorToPixel(baseline + 32) - slot->bitmap_top, color);
+        pen += slot->advance.x;
+    }
+    return Ok;
+}
+
+}  // namespace
+
+namespace Gdiplus {
+namespace DllExports {
+
+// Only the default format (a null stringFormat) is supported; the layout
+// rectangle's size is not used: the text is neither wrapped nor clipped but
+// by the bitmap's edges.
+extern "C" GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                                   const RectF* layoutRect, const GpStringFormat* stringFormat, const GpBrush* brush) {
+    if (graphics == nullptr || string == nullptr || font == nullptr || layoutRect == nullptr || brush == nullptr ||
+        length < -1) {
+        return InvalidParameter;
+    }
+    if (stringFormat != nullptr) return NotImplemented;
+    std::size_t units = length == -1 ? standin::utf16Length(string) : static_cast<std::size_t>(length);
+    if (units == 0) return Ok;
+    if (std::isnan(layoutRect->X) || std::isnan(layoutRect->Y)) return InvalidParameter;
+    auto lock = standin::fontLock();
+    return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X,
+                    layoutRect->Y, standin::asSolidFill(brush)->color);
+}
+
+}  // namespace DllExports
+}  // namespace Gdiplus

@@ -1,0 +1,158 @@
+#include "font_catalog.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace standin {
+namespace {
+
+struct Catalog {
+    FcConfig* config = nullptr;
+    FT_Library library = nullptr;
+    bool listed = false;
+    std::vector<std::unique_ptr<FaceFile>> files;
+    std::vector<std::unique_ptr<FamilyEntry>> families;
+    const FamilyEntry* genericSansSerif = nullptr;
+    bool genericSearched = false;
+};
+
+std::mutex catalogMutex;
+Catalog catalog;
+
+int integerOf(FcPattern* pattern, const char* object, int fallback) {
+    int value = fallback;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+FamilyEntry* familyNamed(const char* name) {
+    for (auto& family : catalog.families) {
+        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family->name.c_str()),
+                               reinterpret_cast<const FcChar8*>(name)) == 0) {
+            return family.get();
+        }
+    }
+    return nullptr;
+}
+
+// A face with several family names (e.g. "DejaVu Sans" and "DejaVu Sans
+// Condensed") belongs to each of them.
+void addFace(FcPattern* font) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) return;
+    auto file = std::make_unique<FaceFile>();
+    file->path = reinterpret_cast<const char*>(path);
+    file->index = integerOf(font, FC_INDEX, 0);
+    file->weight = integerOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    file->slant = integerOf(font, FC_SLANT, FC_SLANT_ROMAN);
+    file->width = integerOf(font, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+        const char* familyName = reinterpret_cast<const char*>(name);
+        FamilyEntry* family = familyNamed(familyName);
+        if (family == nullptr) {
+            catalog.families.push_back(std::make_unique<FamilyEntry>());
+            family = catalog.families.back().get();
+            family->name = familyName;
+        }
+        family->faces.push_back(file.get());
+    }
+    catalog.files.push_back(std::move(file));
+}
+
+// Only outline fonts: FreeType scales them to any size.
+void listInstalledFonts() {
+    if (catalog.listed) return;
+    catalog.listed = true;
+    catalog.config = FcInitLoadConfigAndFonts();
+    if (catalog.config == nullptr) return;
+    FcPattern* outlines = FcPatternCreate();
+    FcPatternAddBool(outlines, FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcFontSet* fonts = FcFontList(catalog.config, outlines, objects);
+    if (fonts != nullptr) {
+        for (int i = 0; i < fonts->nfont; ++i) addFace(fonts->fonts[i]);
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(outlines);
+}
+
+const FamilyEntry* matchGenericSansSerif() {
+    if (catalog.config == nullptr) return nullptr;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (pattern == nullptr) return nullptr;
+    FcConfigSubstitute(catalog.config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(catalog.config, pattern, &result);
+    const FamilyEntry* family = nullptr;
+    FcChar8* name = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+        family = familyNamed(reinterpret_cast<const char*>(name));
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+}  // namespace
+
+std::unique_lock<std::mutex> fontLock() { return std::unique_lock<std::mutex>(catalogMutex); }
+
+const FamilyEntry* findInstalledFamily(const std::string& utf8Name) {
+    listInstalledFonts();
+    return familyNamed(utf8Name.c_str());
+}
+
+const FamilyEntry* genericSansSerifFamily() {
+    listInstalledFonts();
+    if (!catalog.genericSearched) {
+        catalog.genericSearched = true;
+        catalog.genericSansSerif = matchGenericSansSerif();
+    }
+    return catalog.genericSansSerif;
+}
+
+FaceFile* faceForStyle(const FamilyEntry& family, int style) {
+    const int wantedWeight = (style & 1) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const bool wantedItalic = (style & 2) != 0;
+    FaceFile* best = nullptr;
+    long bestScore = LONG_MAX;
+    for (FaceFile* face : family.faces) {
+        bool italic = face->slant != FC_SLANT_ROMAN;
+        long score = (italic != wantedItalic ? 100000L : 0L) + 10L * std::labs(face->width - FC_WIDTH_NORMAL) +
+                     std::labs(face->weight - wantedWeight);
+        if (score < bestScore) {
+            bestScore = score;
+            best = face;
+        }
+    }
+    return best;
+}
+
+FT_Face openFace(FaceFile& file) {
+    if (file.face != nullptr) return file.face;
+    if (catalog.library == nullptr && FT_Init_FreeType(&catalog.library) != 0) {
+        catalog.library = nullptr;
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(catalog.library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+    file.face = face;
+    return face;
+}
+
+void releaseFontCatalog() {
+    auto lock = fontLock();
+    for (auto& file : catalog.files) {
+        if (file->face != nullptr) FT_Done_Face(file->face);
+    }
+    if (catalog.library != nullptr) FT_Done_FreeType(catalog.library);
+    if (catalog.config != nullptr) FcConfigDestroy(catalog.config);
+    catalog = Catalog();
+}
+
+}  // namespace standin

@@ -1,0 +1,51 @@
+// The installed font families, as fontconfig lists them, and their FreeType
+// faces. The list is read and each face opened once for the process (until
+// the last GdiplusShutdown); callers hold fontLock() while they use them.
+#ifndef KVRA2_PLATFORM_FONT_CATALOG_H
+#define KVRA2_PLATFORM_FONT_CATALOG_H
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    int weight = 0;  // fontconfig's scale: 80 regular, 200 bold
+    int slant = 0;   // 0 roman, 100 italic, 110 oblique
+    int width = 100;
+    FT_Face face = nullptr;  // opened on first use
+};
+
+struct FamilyEntry {
+    std::string name;  // as installed, UTF-8
+    std::vector<FaceFile*> faces;
+};
+
+std::unique_lock<std::mutex> fontLock();
+
+// The installed family of that name, compared case-insensitively, or null.
+const FamilyEntry* findInstalledFamily(const std::string& utf8Name);
+
+// The installed family that fontconfig matches best for "sans-serif", or null.
+const FamilyEntry* genericSansSerifFamily();
+
+// The face of the family nearest to the style (bold and italic bits), or null.
+FaceFile* faceForStyle(const FamilyEntry& family, int style);
+
+// The face opened at size-independent state, or null when FreeType cannot.
+FT_Face openFace(FaceFile& file);
+
+// Closes every face and forgets the list; families and fonts made before
+// must be gone.
+void releaseFontCatalog();
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,30 @@
+// Font families and fonts: handles onto the process-wide font catalog, which
+// outlives them.
+#ifndef KVRA2_PLATFORM_FONT_OBJECTS_H
+#define KVRA2_PLATFORM_FONT_OBJECTS_H
+
+#include "font_catalog.h"
+#include "gdiplus.h"
+
+namespace standin {
+
+struct FamilyObject : Gdiplus::GpFontFamily {
+    const FamilyEntry* family = nullptr;
+};
+
+struct FontObject : Gdiplus::GpFont {
+    const FamilyEntry* family = nullptr;
+    FaceFile* face = nullptr;
+    Gdiplus::REAL emSize = 0;
+    INT style = Gdiplus::FontStyleRegular;
+    Gdiplus::Unit unit = Gdiplus::UnitPoint;
+};
+
+inline const FamilyObject* asFamily(const Gdiplus::GpFontFamily* family) {
+    return static_cast<const FamilyObject*>(family);
+}
+inline const FontObject* asFont(const Gdiplus::GpFont* font) { return static_cast<const FontObject*>(font); }
+
+}  // namespace standin
+
+#endif

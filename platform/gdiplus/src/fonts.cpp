@@ -1,0 +1,119 @@
+// Font families (installed ones only, by exact name without regard to case;
+// no substitutes) and fonts made from them.
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "font_objects.h"
+#include "platform_state.h"
+#include "unicode_text.h"
+
+using namespace Gdiplus;
+using standin::FamilyEntry;
+using standin::FamilyObject;
+using standin::FontObject;
+
+namespace {
+
+GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily) {
+    if (entry == nullptr) return FontFamilyNotFound;
+    auto* family = new (std::nothrow) FamilyObject;
+    if (family == nullptr) return OutOfMemory;
+    family->family = entry;
+    *fontFamily = family;
+    return Ok;
+}
+
+}  // namespace
+
+namespace Gdiplus {
+namespace DllExports {
+
+// Private collections are not supported: the collection must be null.
+extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* fontCollection,
+                                                 GpFontFamily** fontFamily) {
+    if (fontFamily == nullptr) return InvalidParameter;
+    *fontFamily = nullptr;
+    if (name == nullptr || fontCollection != nullptr) return InvalidParameter;
+    if (!standin::platformStarted()) return GdiplusNotInitialized;
+    std::string utf8Name;
+    if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &utf8Name)) return FontFamilyNotFound;
+    auto lock = standin::fontLock();
+    return makeFamily(standin::findInstalledFamily(utf8Name), fontFamily);
+}
+
+extern "C" GpStatus GdipGetGenericFontFamilySansSerif(GpFontFamily** nativeFamily) {
+    if (nativeFamily == nullptr) return InvalidParameter;
+    *nativeFamily = nullptr;
+    if (!standin::platformStarted()) return GdiplusNotInitialized;
+    auto lock = standin::fontLock();
+    return makeFamily(standin::genericSansSerifFamily(), nativeFamily);
+}
+
+// The name is cut to LF_FACESIZE - 1 units.
+extern "C" GpStatus GdipGetFamilyName(const GpFontFamily* family, WCHAR name[LF_FACESIZE], LANGID) {
+    if (family == nullptr || name == nullptr) return InvalidParameter;
+    std::u16string utf16Name;
+    const std::string& utf8Name = standin::asFamily(family)->family->name;
+    standin::toUtf16("UTF-8", utf8Name.data(), utf8Name.size(), true, &utf16Name);
+    std::size_t length = 0;
+    for (; length < utf16Name.size() && length + 1 < LF_FACESIZE; ++length) name[length] = utf16Name[length];
+    name[length] = 0;
+    return Ok;
+}
+
+extern "C" GpStatus GdipDeleteFontFamily(GpFontFamily* fontFamily) {
+    if (fontFamily == nullptr) return InvalidParameter;
+    delete static_cast<FamilyObject*>(fontFamily);
+    return Ok;
+}
+
+// Sizes in display units are refused, as GDI+ does.
+extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, INT style, Unit unit, GpFont** font) {
+    if (font == nullptr) return InvalidParameter;
+    *font = nullptr;
+    if (fontFamily == nullptr || !(emSize > 0) || !std::isfinite(emSize)) return InvalidParameter;
+    if (unit < UnitWorld || unit > UnitMillimeter || unit == UnitDisplay) return InvalidParameter;
+    if (!standin::platformStarted()) return GdiplusNotInitialized;
+    const FamilyEntry* entry = standin::asFamily(fontFamily)->family;
+    auto lock = standin::fontLock();
+    standin::FaceFile* face = standin::faceForStyle(*entry, style);
+    if (face == nullptr) return FontStyleNotFound;
+    if (standin::openFace(*face) == nullptr) return GenericError;
+    auto* made = new (std::nothrow) FontObject;
+    if (made == nullptr) return OutOfMemory;
+    made->family = entry;
+    made->face = face;
+    made->emSize = emSize;
+    made->style = style;
+    made->unit = unit;
+    *font = made;
+    return Ok;
+}
+
+extern "C" GpStatus GdipGetFontSize(GpFont* font, REAL* size) {
+    if (font == nullptr || size == nullptr) return InvalidParameter;
+    *size = standin::asFont(font)->emSize;
+    return Ok;
+}
+
+extern "C" GpStatus GdipGetFontUnit(GpFont* font, Unit* unit) {
+    if (font == nullptr || unit == nullptr) return InvalidParameter;
+    *unit = standin::asFont(font)->unit;
+    return Ok;
+}
+
+extern "C" GpStatus GdipGetFontStyle(GpFont* font, INT* style) {
+    if (font == nullptr || style == nullptr) return InvalidParameter;
+    *style = standin::asFont(font)->style;
+    return Ok;
+}
+
+extern "C" GpStatus GdipDeleteFont(GpFont* font) {
+    if (font == nullptr) return InvalidParameter;
+    delete static_cast<FontObject*>(font);
+    return Ok;
+}
+
+}  // namespace DllExports
+}  // namespace Gdiplus

@@ -1,0 +1,35 @@
+#include "pixel_blend.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace standin {
+namespace {
+
+double channel(std::uint32_t argb, int shift) { return static_cast<double>((argb >> shift) & 0xFFu) / 255.0; }
+
+std::uint32_t toByte(double value) {
+    long rounded = std::lround(value * 255.0);
+    if (rounded < 0) return 0;
+    return rounded > 255 ? 255u : static_cast<std::uint32_t>(rounded);
+}
+
+}  // namespace
+
+std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double coverage) {
+    if (coverage <= 0.0) return destination;
+    double sourceAlpha = channel(source, 24) * (coverage < 1.0 ? coverage : 1.0);
+    if (sourceAlpha >= 1.0) return source;
+    double destinationAlpha = channel(destination, 24);
+    double kept = destinationAlpha * (1.0 - sourceAlpha);
+    double alpha = sourceAlpha + kept;
+    if (alpha <= 0.0) return 0;
+    std::uint32_t result = toByte(alpha) << 24;
+    for (int shift : {16, 8, 0}) {
+        double mixed = (channel(source, shift) * sourceAlpha + channel(destination, shift) * kept) / alpha;
+        result |= toByte(mixed) << shift;
+    }
+    return result;
+}
+
+}  // namespace standin

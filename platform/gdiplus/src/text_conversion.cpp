@@ -1,0 +1,47 @@
+// MultiByteToWideChar over iconv, reading the calling thread's locale
+// character set for the ANSI code pages.
+#include "text_conversion.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+#include <string>
+
+#include "unicode_text.h"
+
+namespace {
+
+// Plain ASCII would turn every byte above 127 into U+FFFD; Windows-1252
+// gives most of them a character.
+std::string threadCharset() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || *codeset == '\0' || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+        std::strcmp(codeset, "ASCII") == 0 || std::strcmp(codeset, "US-ASCII") == 0) {
+        return "CP1252";
+    }
+    return codeset;
+}
+
+std::string charsetOf(UINT codePage) {
+    if (codePage == CP_ACP || codePage == CP_THREAD_ACP) return threadCharset();
+    if (codePage == CP_UTF8) return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
+
+}  // namespace
+
+extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const char* text, int byteCount, WCHAR* out,
+                                   int outCount) {
+    if (text == nullptr || byteCount == 0 || byteCount < -1 || outCount < 0) return 0;
+    if (outCount > 0 && out == nullptr) return 0;
+    std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
+    std::u16string converted;
+    bool replaceInvalid = (flags & MB_ERR_INVALID_CHARS) == 0;
+    if (!standin::toUtf16(charsetOf(codePage).c_str(), text, length, replaceInvalid, &converted)) return 0;
+    if (converted.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+    int needed = static_cast<int>(converted.size());
+    if (outCount == 0) return needed;
+    if (needed > outCount) return 0;
+    std::memcpy(out, converted.data(), converted.size() * sizeof(WCHAR));
+    return needed;
+}

@@ -1,0 +1,85 @@
+#include "unicode_text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace standin {
+namespace {
+
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr const char* kUtf16 = "UTF-16BE";
+#else
+constexpr const char* kUtf16 = "UTF-16LE";
+#endif
+
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
+
+// Appends what iconv writes into a chunk; returns false on a sequence it
+// cannot convert (leaving input at that sequence) or on another failure.
+template <typename Unit>
+bool convertAll(iconv_t converter, char** input, std::size_t* inputLeft, std::basic_string<Unit>* out, int* error) {
+    Unit chunk[256];
+    for (;;) {
+        char* output = reinterpret_cast<char*>(chunk);
+        std::size_t outputLeft = sizeof chunk;
+        std::size_t result = *inputLeft > 0 ? iconv(converter, input, inputLeft, &output, &outputLeft)
+                                            : iconv(converter, nullptr, nullptr, &output, &outputLeft);
+        int lastError = errno;
+        out->append(chunk, static_cast<std::size_t>(reinterpret_cast<Unit*>(output) - chunk));
+        if (result != kIconvFailed) {
+            if (*inputLeft == 0) return true;
+            continue;
+        }
+        if (lastError == E2BIG) continue;
+        *error = lastError;
+        return false;
+    }
+}
+
+}  // namespace
+
+bool utf16ToUtf8(const char16_t* text, std::size_t length, std::string* out) {
+    out->clear();
+    iconv_t converter = iconv_open("UTF-8", kUtf16);
+    if (converter == kNoConverter) return false;
+    char* input = const_cast<char*>(reinterpret_cast<const char*>(text));
+    std::size_t inputLeft = length * sizeof(char16_t);
+    int error = 0;
+    bool converted = convertAll(converter, &input, &inputLeft, out, &error);
+    iconv_close(converter);
+    return converted;
+}
+
+bool toUtf16(const char* charset, const char* bytes, std::size_t length, bool replaceInvalid, std::u16string* out) {
+    out->clear();
+    iconv_t converter = iconv_open(kUtf16, charset);
+    if (converter == kNoConverter) return false;
+    char* input = const_cast<char*>(bytes);
+    std::size_t inputLeft = length;
+    bool converted = true;
+    int error = 0;
+    while (!convertAll(converter, &input, &inputLeft, out, &error)) {
+        if (!replaceInvalid || (error != EILSEQ && error != EINVAL)) {
+            converted = false;
+            break;
+        }
+        // One replacement per byte that does not start a valid sequence.
+        out->push_back(kReplacementCharacter);
+        ++input;
+        --inputLeft;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(converter);
+    return converted;
+}
+
+std::size_t utf16Length(const char16_t* text) {
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return length;
+}
+
+}  // namespace standin
