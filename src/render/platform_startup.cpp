@@ -1,0 +1,14 @@
+#include "render/platform_startup.h"
+
+#include <gdiplus.h>
+
+void startGraphicsPlatformOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
+    ULONG_PTR token = 0;
+    // The status is not examined: a platform that did not start refuses
+    // every later operation, which rendering already tolerates.
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+}

@@ -1,0 +1,24 @@
+// The human-readable line under the bars.
+#ifndef KVRA2_TEXT_LINE_H
+#define KVRA2_TEXT_LINE_H
+
+namespace Gdiplus {
+class Graphics;
+class Brush;
+class Font;
+}  // namespace Gdiplus
+
+struct TextLine {
+    const char* text;        // drawn as stored, escapes and parentheses included
+    const char* fontFamily;
+    float emSize;            // points
+    float originX;           // mm
+    float originY;           // mm, the top of the line
+};
+
+// Draws the line in the given family, or in the generic sans-serif family
+// when no installed family has that name; draws nothing when no font can
+// be made at that size.
+void drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line);
+
+#endif
