@@ -122,6 +122,15 @@ TEST_P(DrawnText, IsClippedByTheBitmapAndNeverWrapped) {
     EXPECT_EQ(below.pixels, 0);
 }
 
+// The same ten glyphs: grouped, only one kerned pair (A V); alternating,
+// nine (A V and V A), which DejaVu Sans's kerning table draws closer.
+TEST_P(DrawnText, AppliesTheFontsKerning) {
+    Ink grouped = draw(u"AAAAAVVVVV", -1, 2, 2);
+    Ink alternating = draw(u"AVAVAVAVAV", -1, 2, 2);
+    EXPECT_EQ(alternating.left, grouped.left);
+    EXPECT_LT(alternating.right, grouped.right - emPixels() / 4);
+}
+
 TEST_P(DrawnText, ReadsSurrogatePairsAndUnpairedSurrogates) {
     const char16_t text[] = {u'A', 0xD83D, 0xDE00, u'B', 0xDC00, u'C', 0xD800, 0};
     EXPECT_GT(draw(text, -1, 2, 2).pixels, 0);
