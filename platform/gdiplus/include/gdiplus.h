@@ -722,4 +722,11 @@ protected:
 
 }  // namespace Gdiplus
 
+// GDI+ hosts name the pixel formats without the namespace.
+using Gdiplus::PixelFormat24bppRGB;
+using Gdiplus::PixelFormat32bppARGB;
+using Gdiplus::PixelFormat32bppPARGB;
+using Gdiplus::PixelFormat32bppRGB;
+using Gdiplus::PixelFormatUndefined;
+
 #endif
