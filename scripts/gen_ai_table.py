@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Builds the application identifier table of the GS1 path from the library's
+own rows (scripts/ai_table_original.tsv) and the GS1 application identifier
+list, and the copy of that list that the tests build element strings from.
+
+usage: scripts/gen_ai_table.py GS1-LIST.tsv
+
+Writes src/input/ai_table_rows.cpp and tests/input/gs1_identifier_list.cpp.
+The library's rows stay as they are; every listed identifier that none of
+them matches (by equality, or a four-digit one by its first three digits
+and 'x') is added. All rows go into one table in ascending byte order,
+which the lookup scans from the top.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ORIGINAL = os.path.join(ROOT, "scripts", "ai_table_original.tsv")
+TABLE_OUT = os.path.join(ROOT, "src", "input", "ai_table_rows.cpp")
+LIST_OUT = os.path.join(ROOT, "tests", "input", "gs1_identifier_list.cpp")
+
+# Mac OS Roman bytes of the only letters outside ASCII that the German texts use.
+GERMAN_LETTERS = {"Ä": 0x80, "Ö": 0x85, "ä": 0x8A, "ö": 0x9A, "ü": 0x9F}
+# The list's titles write units with superscripts; the table's texts are ASCII.
+ASCII_UNITS = {"²": "2", "³": "3"}
+# Identifiers that the list gives no title.
+MISSING_TITLES = {
+    "8110": "COUPON CODE (NORTH AMERICA)",
+    "8112": "PAPERLESS COUPON CODE (NORTH AMERICA)",
+}
+
+
+def read_tsv(path):
+    with open(path, encoding="utf-8") as tsv:
+        header = None
+        for line in tsv:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if header is None:
+                header = fields
+                continue
+            if len(fields) != len(header):
+                sys.exit(f"{path}: {len(fields)} fields in {line!r}")
+            yield dict(zip(header, fields))
+
+
+def c_escape(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def ascii_literal(text, what):
+    if any(ord(c) > 127 for c in text):
+        sys.exit(f"{what}: {text!r} is not ASCII")
+    return '"' + c_escape(text) + '"'
+
+
+def german_literal(text, what):
+    # A hex escape swallows every hex digit after it, so each one closes its literal.
+    out = '"'
+    for c in text:
+        if c in GERMAN_LETTERS:
+            out += f'\\x{GERMAN_LETTERS[c]:02X}" "'
+        elif ord(c) > 127:
+            sys.exit(f"{what}: {c!r} in {text!r} has no place in the German texts")
+        else:
+            out += c_escape(c)
+    out += '"'
+    return out.replace(' ""', "")
+
+
+def matches(row_ai, ai):
+    return row_ai == ai or (len(ai) == 4 and row_ai == ai[:3] + "x")
+
+
+def original_rows():
+    rows = list(read_tsv(ORIGINAL))
+    ais = [r["ai"] for r in rows]
+    if len(rows) != 126 or ais != sorted(ais) or len(set(ais)) != len(ais):
+        sys.exit("the library's rows are not 126 distinct identifiers in ascending order")
+    for r in rows:
+        if not re.fullmatch(r"\d{2,3}|\d{3}[\dx]", r["ai"]):
+            sys.exit(f"unreadable identifier {r['ai']!r}")
+    return rows
+
+
+def listed_rows(path):
+    rows = list(read_tsv(path))
+    previous = ""
+    for r in rows:
+        if not re.fullmatch(r"\d{2,4}", r["ai"]) or r["ai"] <= previous:
+            sys.exit(f"{r['ai']!r} is not a sorted 2 to 4 digit identifier")
+        if r["fnc1_required"] not in ("0", "1") or not r["max_data_length"].isdigit():
+            sys.exit(f"{r['ai']}: unreadable fnc1_required or max_data_length")
+        previous = r["ai"]
+    return rows
+
+
+def english_title(r):
+    title = MISSING_TITLES.get(r["ai"], r["title"])
+    for symbol, plain in ASCII_UNITS.items():
+        title = title.replace(symbol, plain)
+    if not title:
+        sys.exit(f"{r['ai']}: no title")
+    return title
+
+
+def table_row(ai, label_de, label_en, name_de, name_en, variable, digits, max_length, note):
+    return (f'    {{{ascii_literal(ai, ai)}, {german_literal(label_de, ai)}, {ascii_literal(label_en, ai)},\n'
+            f'     {german_literal(name_de, ai)},\n'
+            f'     {ascii_literal(name_en, ai)}, {variable}, {digits}, {max_length}}},{note}\n')
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    own = original_rows()
+    listed = listed_rows(sys.argv[1])
+
+    entries = [(r["ai"], table_row(r["ai"], r["label_de"], r["label_en"], r["name_de"], r["name_en"],
+                                   r["variable_length"], r["ai_digits"], r["max_data_length"], ""))
+               for r in own]
+    added = [r for r in listed if not any(matches(o["ai"], r["ai"]) for o in own)]
+    for r in added:
+        title = english_title(r)
+        entries.append((r["ai"], table_row(r["ai"], title, title, title, title, r["fnc1_required"],
+                                           len(r["ai"]), r["max_data_length"], "  // from the GS1 list")))
+    entries.sort(key=lambda e: e[0].encode("ascii"))
+
+    with open(TABLE_OUT, "w", encoding="ascii", newline="\n") as out:
+        out.write("// Generated by scripts/gen_ai_table.py from scripts/ai_table_original.tsv\n"
+                  "// and the GS1 application identifier list; do not edit by hand.\n"
+                  "// German texts are Mac OS Roman bytes.\n"
+                  '#include "input/ai_table.h"\n\n'
+                  "const AiEntry kAiTable[] = {\n")
+        for _, text in entries:
+            out.write(text)
+        out.write("};\n\n"
+                  "const int kAiTableSize = static_cast<int>(sizeof kAiTable / sizeof kAiTable[0]);\n")
+
+    with open(LIST_OUT, "w", encoding="ascii", newline="\n") as out:
+        out.write("// Generated by scripts/gen_ai_table.py from the GS1 application identifier\n"
+                  "// list; do not edit by hand.\n"
+                  '#include "gs1_identifier_list.h"\n\n'
+                  "const Gs1ListedIdentifier kGs1ListedIdentifiers[] = {\n")
+        for r in listed:
+            out.write(f'    {{"{r["ai"]}", {"true" if r["fnc1_required"] == "1" else "false"}, '
+                      f'{r["max_data_length"]}, "{c_escape(r["format"])}"}},\n')
+        out.write("};\n\n"
+                  "const int kGs1ListedIdentifierCount =\n"
+                  "    static_cast<int>(sizeof kGs1ListedIdentifiers / sizeof kGs1ListedIdentifiers[0]);\n")
+    print(f"{len(own)} own rows, {len(added)} added from the list, {len(entries)} in all", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
