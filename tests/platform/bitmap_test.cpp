@@ -114,19 +114,25 @@ TEST_F(Bitmaps, PixelAccessOutsideIsRefused) {
 TEST_F(Bitmaps, CloneCopiesPixelsAndResolution) {
     Bitmap original(5, 4);
     original.SetResolution(300, 300);
-    original.SetPixel(4, 3, Color(0x80402010));
     Image* copy = original.Clone();
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->GetLastStatus(), Ok);
     EXPECT_EQ(copy->GetWidth(), 5u);
     EXPECT_EQ(copy->GetHeight(), 4u);
     EXPECT_EQ(copy->GetHorizontalResolution(), 300.0f);
-    original.SetPixel(4, 3, Color(0xFFFFFFFF));
-    Bitmap* copiedBitmap = static_cast<Bitmap*>(copy);  // the native image is a bitmap
-    Color color;
-    ASSERT_EQ(copiedBitmap->GetPixel(4, 3, &color), Ok);
-    EXPECT_EQ(color.GetValue(), 0x80402010u);
     delete copy;
+
+    GpBitmap* source = makeBitmap(5, 4, 203, 0x80402010);
+    GpImage* clone = nullptr;
+    ASSERT_EQ(GdipCloneImage(source, &clone), Ok);
+    GdipBitmapSetPixel(source, 4, 3, 0xFFFFFFFF);
+    GpBitmap* copiedBitmap = static_cast<GpBitmap*>(clone);  // the platform's images are bitmaps
+    EXPECT_EQ(pixelAt(copiedBitmap, 4, 3), 0x80402010u);
+    REAL dpi = 0;
+    GdipGetImageVerticalResolution(clone, &dpi);
+    EXPECT_EQ(dpi, 203.0f);
+    GdipDisposeImage(clone);
+    GdipDisposeImage(source);
 }
 
 TEST_F(Bitmaps, OtherFormatsAndCallerMemoryAreNotMade) {

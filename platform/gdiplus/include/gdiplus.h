@@ -349,11 +349,12 @@ inline Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* enco
     return DllExports::GdipGetImageEncoders(numEncoders, size, encoders);
 }
 
-// Wrapper objects live in the platform's memory.
+// Wrapper objects live in the platform's memory. When none can be had, new
+// gives null (the allocation functions do not throw), and no constructor runs.
 class GdiplusBase {
 public:
-    void* operator new(std::size_t size) { return DllExports::GdipAlloc(size); }
-    void* operator new[](std::size_t size) { return DllExports::GdipAlloc(size); }
+    void* operator new(std::size_t size) noexcept { return DllExports::GdipAlloc(size); }
+    void* operator new[](std::size_t size) noexcept { return DllExports::GdipAlloc(size); }
     void operator delete(void* object) { DllExports::GdipFree(object); }
     void operator delete[](void* object) { DllExports::GdipFree(object); }
 };
