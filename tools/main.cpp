@@ -1,53 +1,66 @@
 // kvra2: Code 128 / GS1-128 symbols from the command line.
+#include "batch.h"
+#include "diagnostics.h"
 #include "kvra2.h"
+#include "library_settings.h"
+#include "module_pattern.h"
+#include "snap.h"
+#include "symbol_job.h"
+#include "tool_options.h"
+#include "usage.h"
 
+#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
-void printUsage(std::FILE* out) {
-    std::fputs("usage: kvra2 --pattern [DATA]\n"
-               "Prints the Code 128 module string of DATA (default: the library's default data).\n",
-               out);
+constexpr int kExitData = 1;
+constexpr int kExitUsage = 2;
+
+void snapModuleWidthToDots(float dpi) {
+    SnappedWidth snapped = snapModuleWidth(KVRA2getModuleWidth(), dpi);
+    KVRA2setModuleWidth(snapped.moduleWidth);
+    std::fprintf(stderr, "kvra2: module width snapped to %.7g mm (%.0f dots at %g dpi)\n",
+                 static_cast<double>(snapped.moduleWidth), snapped.dots, static_cast<double>(dpi));
+}
+
+int printPattern(const ToolOptions& options, const std::string& data) {
+    Diagnostics diagnostics;
+    std::optional<std::string> modules = modulePattern(data, options.gs1);
+    if (!modules) {
+        diagnostics.push_back({false, whyNoPattern(data, options.gs1)});
+    } else if (!checkGs1Findings(options, data, diagnostics)) {
+        modules.reset();
+    }
+    printDiagnostics(diagnostics);
+    if (!modules) return kExitData;
+    std::printf("%s\n", modules->c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool pattern = false;
-    const char* data = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pattern") == 0) {
-            pattern = true;
-        } else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            printUsage(stdout);
-            return 0;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "kvra2: unknown option '%s'\n", argv[i]);
-            printUsage(stderr);
-            return 2;
-        } else if (data == nullptr) {
-            data = argv[i];
-        } else {
-            std::fprintf(stderr, "kvra2: more than one DATA argument\n");
-            return 2;
-        }
+    // Texts handed to the platform are read in the user's character set.
+    std::setlocale(LC_CTYPE, "");
+
+    ToolOptions options;
+    std::string error;
+    switch (parseToolOptions(argc, argv, options, error)) {
+    case ParseOutcome::Help: printHelp(stdout); return 0;
+    case ParseOutcome::Version: printVersion(stdout); return 0;
+    case ParseOutcome::UsageError: std::fprintf(stderr, "kvra2: %s\n", error.c_str()); return kExitUsage;
+    case ParseOutcome::Run: break;
     }
-    if (!pattern) {
-        printUsage(stderr);
-        return 2;
-    }
-    std::string text = data != nullptr ? data : KVRA2getDataToEncode();
-    char* modules = KVRA2bitpattern_code128(text.data());
-    if (modules == nullptr) {
-        std::fprintf(stderr, "kvra2: '%s' yields no Code 128 pattern (empty, or more than 100 bytes after escapes)\n",
-                     text.c_str());
-        return 1;
-    }
-    std::puts(modules);
-    std::free(modules);
-    return 0;
+
+    applyLibrarySettings(options);
+    std::string data = options.data ? *options.data : std::string(KVRA2getDataToEncode());
+    if (options.pattern) return printPattern(options, data);
+    if (options.snap) snapModuleWidthToDots(options.dpi);
+    if (options.batchFile) return runBatch(options);
+
+    Diagnostics diagnostics;
+    bool written = renderSymbol(options, data, options.output, diagnostics);
+    printDiagnostics(diagnostics);
+    return written ? 0 : kExitData;
 }

@@ -1,0 +1,42 @@
+# Installs the library, the graphics platform stand-in it draws with, their
+# headers, the kvra2 tool, a CMake package (find_package(kvra2) gives
+# kvra2::kvra2) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(KVRA2_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kvra2)
+
+# Installed binaries find the installed libraries beside or below them.
+set_target_properties(kvra2 PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(kvra2_tool PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+
+install(TARGETS kvra2 gdiplus
+  EXPORT kvra2Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kvra2_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# gdiplus.h with the headers it includes.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/gdiplus/include/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT kvra2Targets NAMESPACE kvra2:: DESTINATION ${KVRA2_CMAKE_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kvra2Config.cmake.in
+  ${PROJECT_BINARY_DIR}/kvra2Config.cmake
+  INSTALL_DESTINATION ${KVRA2_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/kvra2ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/kvra2Config.cmake ${PROJECT_BINARY_DIR}/kvra2ConfigVersion.cmake
+  DESTINATION ${KVRA2_CMAKE_PACKAGE_DIR})
+
+# The pkg-config file finds the prefix from its own folder, so that the
+# tree works wherever `cmake --install --prefix` puts it.
+set(KVRA2_PC_PREFIX "\${pcfiledir}")
+string(REPLACE "/" ";" KVRA2_PC_DEPTH "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+foreach(component IN LISTS KVRA2_PC_DEPTH)
+  string(APPEND KVRA2_PC_PREFIX "/..")
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kvra2.pc.in ${PROJECT_BINARY_DIR}/kvra2.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kvra2.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,160 @@
+#include "image_files.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+struct MemoryReader {
+    const std::string* bytes;
+    std::size_t position;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->position + count > reader->bytes->size()) png_error(png, "truncated");
+    std::memcpy(out, reader->bytes->data() + reader->position, count);
+    reader->position += count;
+}
+
+std::uint8_t luminance(unsigned red, unsigned green, unsigned blue) {
+    return static_cast<std::uint8_t>((red * 299 + green * 587 + blue * 114 + 500) / 1000);
+}
+
+constexpr double kMetresPerInch = 0.0254;
+
+}  // namespace
+
+std::optional<PngFile> readPng(const std::string& bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+        return std::nullopt;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    PngFile file;
+    std::vector<png_byte> pixels;
+    std::vector<png_bytep> rows;
+    MemoryReader reader{&bytes, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    png_uint_32 resX = 0, resY = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &resX, &resY, &unit) != 0 && unit == PNG_RESOLUTION_METER) {
+        file.hasResolution = true;
+        file.dpiX = resX * kMetresPerInch;
+        file.dpiY = resY * kMetresPerInch;
+    }
+    // Whatever the stored layout, read 8-bit RGBA.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    std::size_t rowBytes = png_get_rowbytes(png, info);
+    pixels.resize(rowBytes * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    file.image.width = static_cast<int>(width);
+    file.image.height = static_cast<int>(height);
+    file.image.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        for (png_uint_32 x = 0; x < width; ++x) {
+            const png_byte* p = rows[y] + x * 4;
+            file.image.pixels[y * width + x] = luminance(p[0], p[1], p[2]);
+        }
+    }
+    return file;
+}
+
+std::optional<GreyImage> readPbm(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
+    if (magic != "P4" || width <= 0 || height <= 0 || in.get() != '\n') return std::nullopt;
+    std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+    std::size_t start = static_cast<std::size_t>(in.tellg());
+    if (bytes.size() != start + rowBytes * height) return std::nullopt;
+    GreyImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto byte = static_cast<unsigned char>(bytes[start + y * rowBytes + x / 8]);
+            bool black = (byte >> (7 - x % 8)) & 1;
+            image.pixels[static_cast<std::size_t>(y) * width + x] = black ? 0 : 255;
+        }
+    }
+    return image;
+}
+
+std::optional<SvgSymbol> readSvg(const std::string& document) {
+    SvgSymbol svg;
+    std::smatch match;
+    static const std::regex root(R"re(<svg [^>]*width="([^"]+)" height="([^"]+)" viewBox="0 0 ([0-9.e+-]+) ([0-9.e+-]+)")re");
+    if (!std::regex_search(document, match, root)) return std::nullopt;
+    svg.widthAttribute = match[1];
+    svg.heightAttribute = match[2];
+    svg.width = std::stod(match[3]);
+    svg.height = std::stod(match[4]);
+    static const std::regex bar(R"re(<rect x="([^"]+)" y="([^"]+)" width="([^"]+)" height="([^"]+)"/>)re");
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), bar); it != std::sregex_iterator(); ++it) {
+        svg.bars.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    }
+    static const std::regex text(R"re(<text ([^>]*)>([^<]*)</text>)re");
+    if (std::regex_search(document, match, text)) {
+        svg.textAttributes = match[1];
+        svg.text = match[2];
+    }
+    return svg;
+}
+
+GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm) {
+    GreyImage image;
+    image.width = static_cast<int>(svg.width * pixelsPerMm);
+    image.height = static_cast<int>(svg.height * pixelsPerMm);
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 255);
+    for (const SvgRect& r : svg.bars) {
+        int x0 = static_cast<int>(std::lround(r.x * pixelsPerMm));
+        int x1 = static_cast<int>(std::lround((r.x + r.width) * pixelsPerMm));
+        int y0 = static_cast<int>(std::lround(r.y * pixelsPerMm));
+        int y1 = static_cast<int>(std::lround((r.y + r.height) * pixelsPerMm));
+        for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+                image.pixels[static_cast<std::size_t>(y) * image.width + x] = 0;
+            }
+        }
+    }
+    return image;
+}
+
+std::vector<int> darkRunsOfRow(const GreyImage& image, int y) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = 0; x < image.width; ++x) {
+        bool dark = image.pixels[static_cast<std::size_t>(y) * image.width + x] < 128;
+        if (dark) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0) runs.push_back(run);
+    return runs;
+}

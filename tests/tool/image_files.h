@@ -1,0 +1,42 @@
+// Reads the tool's image files back: PNG through libpng, PBM by its header
+// and bits, SVG by its rectangles (drawn into an image for the decoders).
+#ifndef KVRA2_TEST_IMAGE_FILES_H
+#define KVRA2_TEST_IMAGE_FILES_H
+
+#include "decoders.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PngFile {
+    GreyImage image;
+    bool hasResolution = false;
+    double dpiX = 0;
+    double dpiY = 0;
+};
+
+std::optional<PngFile> readPng(const std::string& bytes);
+std::optional<GreyImage> readPbm(const std::string& bytes);
+
+struct SvgRect {
+    double x, y, width, height;
+};
+
+struct SvgSymbol {
+    double width = 0, height = 0;  // mm, from the viewBox
+    std::string widthAttribute, heightAttribute;
+    std::vector<SvgRect> bars;     // the black rectangles
+    std::optional<std::string> text;
+    std::string textAttributes;
+};
+
+std::optional<SvgSymbol> readSvg(const std::string& document);
+
+// The bars drawn black on white at pixelsPerMm, for the decoders.
+GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm);
+
+// Widths of the dark runs along one row (dark: below middle grey).
+std::vector<int> darkRunsOfRow(const GreyImage& image, int y);
+
+#endif

@@ -1,0 +1,70 @@
+// `cmake --install` into a temporary prefix, then hosts built against the
+// installed tree alone: through find_package(kvra2) and through pkg-config.
+#include "scratch_folder.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Installed : public ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        prefix = pathOf("prefix");
+        ToolRun install = runProgram({"cmake", "--install", KVRA2_BINARY_DIR, "--prefix", prefix});
+        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    }
+    std::string libDir() const { return prefix + "/" + KVRA2_INSTALL_LIBDIR; }
+
+    std::string prefix;
+};
+
+// "Installed": start, nine characters and check character of 11 modules
+// each, 13 for the stop; (134 x 0.5 + 2 x 5) mm at 300 dpi.
+const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
+
+TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
+    for (const std::string& file :
+         {std::string("/include/kvra2.h"), std::string("/include/gdiplus.h"), std::string("/bin/kvra2")}) {
+        EXPECT_TRUE(fileExists(prefix + file)) << file;
+    }
+    for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
+                                    "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc"}) {
+        EXPECT_TRUE(fileExists(libDir() + file)) << file;
+    }
+}
+
+TEST_F(Installed, ToolRunsFromTheInstalledTree) {
+    ToolRun run = runProgram({prefix + "/bin/kvra2", "--pattern", "Installed"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, runTool({"--pattern", "Installed"}).out);
+}
+
+TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
+    REQUIRE_RENDERING();
+    std::string build = pathOf("cmake-host");
+    ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build,
+                                    "-G", "Ninja", "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release"});
+    ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
+    ToolRun compile = runProgram({"cmake", "--build", build});
+    ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+    ToolRun host = runProgram({build + "/host"});
+    ASSERT_EQ(host.exitCode, 0) << host.err;
+    EXPECT_EQ(host.out, kHostOutput);
+}
+
+TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
+    REQUIRE_RENDERING();
+    std::string host = pathOf("pc-host");
+    ToolRun compile = runProgram(
+        {"sh", "-c", "c++ -std=c++17 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
+         std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host},
+        "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
+    ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+    ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kHostOutput);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The tool's PNG, SVG and PBM files, read back and read by real scanners.
+#include "image_files.h"
+#include "scratch_folder.h"
+#include "symbol_cases.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Pixels for a length at a resolution, rounded as the library rounds them.
+int pixelsFor(double millimetres, float dpi) {
+    double perMm = dpi / static_cast<double>(25.4f);
+    return static_cast<int>(static_cast<float>(static_cast<double>(static_cast<float>(millimetres)) * perMm));
+}
+
+std::vector<std::string> argsFor(const SymbolCase& c, const std::string& output) {
+    std::vector<std::string> args = {"-o", output};
+    if (c.gs1) args.push_back("--gs1");
+    args.push_back("--");
+    args.push_back(c.data);
+    return args;
+}
+
+void expectScannersRead(const GreyImage& image, const SymbolCase& c) {
+    DecodedSymbol zxing = decodeWithZXing(image);
+    ASSERT_TRUE(zxing.found) << "ZXing";
+    EXPECT_EQ(zxing.bytes, c.decoded);
+    EXPECT_EQ(zxing.symbologyIdentifier, c.gs1 ? "]C1" : "]C0");
+    DecodedSymbol zbar = decodeWithZBar(image);
+    ASSERT_TRUE(zbar.found) << "ZBar";
+    EXPECT_EQ(zbar.bytes, c.decoded);
+}
+
+class OutputFile : public ScratchFolderTest, public ::testing::WithParamInterface<SymbolCase> {};
+
+TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
+    REQUIRE_RENDERING();
+    const SymbolCase& c = GetParam();
+    ToolRun run = runTool(argsFor(c, pathOf("label.png")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
+    ASSERT_TRUE(png);
+    // 300 dpi: (margins + modules) x (margins + bars + text band), truncated.
+    EXPECT_EQ(png->image.width, pixelsFor(modulesOf(c).size() * 0.5 + 10, 300));
+    EXPECT_EQ(png->image.height, 463);
+    expectScannersRead(png->image, c);
+}
+
+TEST_P(OutputFile, PbmHoldsTheBitmapsBlackPixels) {
+    REQUIRE_RENDERING();
+    const SymbolCase& c = GetParam();
+    ASSERT_EQ(runTool(argsFor(c, pathOf("label.png"))).exitCode, 0);
+    ToolRun run = runTool(argsFor(c, pathOf("label.pbm")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string pbm = fileContents(pathOf("label.pbm"));
+    std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
+    ASSERT_TRUE(png);
+    std::string header = "P4\n" + std::to_string(png->image.width) + " " + std::to_string(png->image.height) + "\n";
+    EXPECT_EQ(pbm.substr(0, header.size()), header);
+    std::optional<GreyImage> bits = readPbm(pbm);
+    ASSERT_TRUE(bits);
+    // At 300 dpi the bitmap is pure black and white, so the bits match it exactly.
+    ASSERT_EQ(bits->pixels.size(), png->image.pixels.size());
+    for (std::size_t i = 0; i < bits->pixels.size(); ++i) {
+        ASSERT_EQ(bits->pixels[i], png->image.pixels[i] < 128 ? 0 : 255) << "pixel " << i;
+    }
+    expectScannersRead(*bits, c);
+}
+
+TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
+    const SymbolCase& c = GetParam();
+    ToolRun run = runTool(argsFor(c, pathOf("label.svg")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("label.svg")));
+    ASSERT_TRUE(svg);
+    std::string modules = modulesOf(c);
+    ASSERT_FALSE(modules.empty());
+    EXPECT_DOUBLE_EQ(svg->width, modules.size() * 0.5 + 10);
+    EXPECT_NEAR(svg->height, 39.233334, 1e-6);
+    // Millimetres on paper, the same numbers as user units.
+    EXPECT_EQ(svg->widthAttribute.substr(svg->widthAttribute.size() - 2), "mm");
+    EXPECT_EQ(svg->heightAttribute.substr(svg->heightAttribute.size() - 2), "mm");
+
+    std::vector<SvgRect> expected;
+    for (std::size_t i = 0; i < modules.size();) {
+        std::size_t run = 0;
+        while (i + run < modules.size() && modules[i + run] == '1') ++run;
+        if (run > 0) expected.push_back({5 + 0.5 * i, 5, 0.5 * run, 25});
+        i += run > 0 ? run : 1;
+    }
+    ASSERT_EQ(svg->bars.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(svg->bars[k].x, expected[k].x, 1e-5) << "bar " << k;
+        EXPECT_NEAR(svg->bars[k].width, expected[k].width, 1e-6) << "bar " << k;
+        EXPECT_EQ(svg->bars[k].y, 5);
+        EXPECT_EQ(svg->bars[k].height, 25);
+    }
+    expectScannersRead(rasterise(*svg, 12), c);
+}
+
+std::string caseName(const ::testing::TestParamInfo<SymbolCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndGs1, OutputFile, ::testing::ValuesIn(kSymbolCases), caseName);
+
+class SvgText : public ScratchFolderTest {};
+
+TEST_F(SvgText, IsTheDataAsTypedInTheConfiguredFamilyAndSize) {
+    ToolRun run = runTool({"-o", pathOf("t.svg"), "--font", "DejaVu Serif", "--text-size", "9", "--margin-x", "2",
+                           "--margin-y", "3", "--bar-height", "10", "A&B<~065>\"x\""});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("t.svg")));
+    ASSERT_TRUE(svg && svg->text);
+    EXPECT_EQ(*svg->text, "A&amp;B&lt;~065&gt;&quot;x&quot;");
+    // Top of the text 1 mm below the bars; one em = 9 pt = 3.175 mm.
+    EXPECT_NE(svg->textAttributes.find("x=\"2\" y=\"14\""), std::string::npos) << svg->textAttributes;
+    EXPECT_NE(svg->textAttributes.find("font-family=\"DejaVu Serif, sans-serif\""), std::string::npos);
+    EXPECT_NE(svg->textAttributes.find("font-size=\"3.175\""), std::string::npos) << svg->textAttributes;
+    EXPECT_NEAR(svg->height, 3 + 10 + 3 + 3.175, 1e-5);
+}
+
+TEST_F(SvgText, IsLeftOutWithNoText) {
+    ASSERT_EQ(runTool({"-o", pathOf("t.svg"), "--no-text"}).exitCode, 0);
+    std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("t.svg")));
+    ASSERT_TRUE(svg);
+    EXPECT_FALSE(svg->text);
+    EXPECT_DOUBLE_EQ(svg->height, 35);
+}
+
+class PngResolution : public ScratchFolderTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
+    REQUIRE_RENDERING();
+    float dpi = GetParam();
+    ToolRun run = runTool({"-o", pathOf("r.png"), "--dpi", std::to_string(dpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::optional<PngFile> png = readPng(fileContents(pathOf("r.png")));
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(png->hasResolution);
+    // pHYs stores whole dots per metre.
+    EXPECT_NEAR(png->dpiX, dpi, 0.0254);
+    EXPECT_NEAR(png->dpiY, dpi, 0.0254);
+    EXPECT_EQ(png->image.width, pixelsFor(71.5, dpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 150.0f, 203.0f, 300.0f, 600.0f));
+
+class StandardOutput : public ScratchFolderTest {};
+
+TEST_F(StandardOutput, DashWritesThePngToStandardOutputOnly) {
+    REQUIRE_RENDERING();
+    ToolRun run = runTool({"-o", "-", "--dpi", "203"}, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::optional<PngFile> png = readPng(run.out);
+    ASSERT_TRUE(png);
+    EXPECT_NEAR(png->dpiX, 203, 0.0254);
+    expectScannersRead(png->image, kSymbolCases[0]);
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(StandardOutput, DefaultOutputIsCode128PngInTheCurrentFolder) {
+    REQUIRE_RENDERING();
+    ToolRun run = runTool({}, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(entries(), std::vector<std::string>{"code128.png"});
+    std::optional<PngFile> png = readPng(fileContents(pathOf("code128.png")));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->image.width, 844);
+    EXPECT_EQ(png->image.height, 463);
+}
+
+}  // namespace

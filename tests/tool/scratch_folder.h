@@ -1,0 +1,25 @@
+// A fresh folder per test, removed afterwards, for the tool's output files.
+#ifndef KVRA2_TEST_SCRATCH_FOLDER_H
+#define KVRA2_TEST_SCRATCH_FOLDER_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string pathOf(const std::string& name) const { return folder + "/" + name; }
+    // Every entry of the folder, hidden ones included, sorted.
+    std::vector<std::string> entries() const;
+
+    std::string folder;
+};
+
+std::string fileContents(const std::string& path);
+bool fileExists(const std::string& path);
+
+#endif

@@ -1,0 +1,24 @@
+// Splits GS1 bracketed data into element strings, reading the brackets the
+// way the library's GS1 path does.
+#ifndef KVRA2_TOOL_GS1_ELEMENTS_H
+#define KVRA2_TOOL_GS1_ELEMENTS_H
+
+#include <string>
+#include <vector>
+
+struct Gs1Element {
+    std::string ai;
+    std::string data;
+};
+
+struct Gs1ElementStrings {
+    std::string leadingData;  // anything before the first identifier
+    std::vector<Gs1Element> elements;
+};
+
+// A '(' opens an identifier when a ')' follows it anywhere later; a group of
+// up to four bytes is the identifier, a longer group is data, as is a '('
+// that no ')' follows.
+Gs1ElementStrings splitGs1Elements(const std::string& dataText);
+
+#endif

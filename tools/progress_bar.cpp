@@ -1,0 +1,26 @@
+#include "progress_bar.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kBarWidth = 40;
+
+}  // namespace
+
+ProgressBar startProgressBar(std::size_t total) { return {isatty(STDERR_FILENO) == 1 && total > 0, total}; }
+
+void drawProgressBar(const ProgressBar& bar, std::size_t done) {
+    if (!bar.shown) return;
+    std::size_t filled = done * kBarWidth / bar.total;
+    std::string line = "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
+    std::fprintf(stderr, "%s%zu/%zu", line.c_str(), done, bar.total);
+    std::fflush(stderr);
+}
+
+void clearProgressBar(const ProgressBar& bar) {
+    if (bar.shown) std::fputs("\r\033[K", stderr);
+}

@@ -1,0 +1,19 @@
+// A one-line progress bar on standard error, drawn only on a terminal.
+#ifndef KVRA2_TOOL_PROGRESS_BAR_H
+#define KVRA2_TOOL_PROGRESS_BAR_H
+
+#include <cstddef>
+
+struct ProgressBar {
+    bool shown;
+    std::size_t total;
+};
+
+ProgressBar startProgressBar(std::size_t total);
+
+void drawProgressBar(const ProgressBar& bar, std::size_t done);
+
+// Clears the bar's line so that a message can take it.
+void clearProgressBar(const ProgressBar& bar);
+
+#endif

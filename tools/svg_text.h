@@ -1,0 +1,11 @@
+// The human-readable line as SVG character data: the bytes read in the
+// same character set the library draws them in, then UTF-8 and escaped.
+#ifndef KVRA2_TOOL_SVG_TEXT_H
+#define KVRA2_TOOL_SVG_TEXT_H
+
+#include <string>
+
+// Characters XML cannot carry (control characters) become U+FFFD.
+std::string svgCharacterData(const char* text);
+
+#endif

@@ -1,0 +1,23 @@
+// Writes one symbol to its output: a file of the format its name gives,
+// written whole through a temporary file, or PNG on standard output.
+#ifndef KVRA2_TOOL_SYMBOL_OUTPUT_H
+#define KVRA2_TOOL_SYMBOL_OUTPUT_H
+
+#include "output_format.h"
+
+#include <string>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+// What the writers need: the module string for SVG, the bitmap for the others.
+struct RenderedSymbol {
+    const std::string& modules;
+    Gdiplus::Bitmap* bitmap;  // null for SVG
+};
+
+bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
+                 std::string& error);
+
+#endif

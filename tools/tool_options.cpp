@@ -1,0 +1,165 @@
+#include "tool_options.h"
+
+#include "number_option.h"
+#include "output_format.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+namespace {
+
+// The library's text buffers hold one byte less than their size.
+constexpr std::size_t kLongestFontName = 31;
+
+enum LongOnly {
+    kDpi = 256,
+    kGs1,
+    kModuleWidth,
+    kBarHeight,
+    kMarginX,
+    kMarginY,
+    kNoText,
+    kTextSize,
+    kFont,
+    kSnap,
+    kPattern,
+    kBatch,
+    kCheck,
+    kVersion,
+};
+
+const option kLongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"dpi", required_argument, nullptr, kDpi},
+    {"gs1", no_argument, nullptr, kGs1},
+    {"module-width", required_argument, nullptr, kModuleWidth},
+    {"bar-height", required_argument, nullptr, kBarHeight},
+    {"margin-x", required_argument, nullptr, kMarginX},
+    {"margin-y", required_argument, nullptr, kMarginY},
+    {"no-text", no_argument, nullptr, kNoText},
+    {"text-size", required_argument, nullptr, kTextSize},
+    {"font", required_argument, nullptr, kFont},
+    {"snap", no_argument, nullptr, kSnap},
+    {"pattern", no_argument, nullptr, kPattern},
+    {"batch", required_argument, nullptr, kBatch},
+    {"check", no_argument, nullptr, kCheck},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char* optionName(int code) {
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (o->val == code) return o->name;
+    }
+    return "?";
+}
+
+enum class Range { Positive, NotNegative };
+
+// Reads the value of a numeric option into target; false with a message when
+// it is no finite number or out of range.
+bool readNumber(int code, const char* text, Range range, std::optional<float>& target, std::string& error) {
+    std::optional<float> value = parseFiniteFloat(text);
+    std::string name = std::string("--") + optionName(code);
+    if (!value) {
+        error = name + ": '" + text + "' is not a finite number";
+        return false;
+    }
+    if (range == Range::Positive && !(*value > 0)) {
+        error = name + ": '" + text + "' must be greater than 0";
+        return false;
+    }
+    if (range == Range::NotNegative && *value < 0) {
+        error = name + ": '" + text + "' must not be negative";
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+// The option as the user wrote it, for an unknown option or a missing value.
+std::string spelledOption(char** argv, int index, int shortOption) {
+    std::string word = argv[index];
+    if (word.rfind("--", 0) != 0 && shortOption > 0 && shortOption < 128) {
+        return std::string("-") + static_cast<char>(shortOption);
+    }
+    std::size_t equals = word.find('=');
+    return equals == std::string::npos ? word : word.substr(0, equals);
+}
+
+bool checkCombination(const ToolOptions& options, std::string& error) {
+    if (options.check && !options.gs1) {
+        error = "--check validates GS1 data and needs --gs1";
+    } else if (options.batchFile && options.data) {
+        error = "--batch reads its data from a file; give no DATA argument";
+    } else if (options.batchFile && options.pattern) {
+        error = "--pattern prints one module string and does not take --batch";
+    } else if (options.batchFile && options.output == kStandardOutput) {
+        error = "--batch writes numbered files and cannot write to standard output";
+    } else if (options.font && options.font->size() > kLongestFontName) {
+        error = "--font: the family name is " + std::to_string(options.font->size()) +
+                " bytes long, the library takes at most " + std::to_string(kLongestFontName);
+    } else if (!options.pattern && !outputFormatOf(options.output)) {
+        error = "'" + options.output + "': unknown output format (use .png, .svg, .pbm or -)";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error) {
+    opterr = 0;  // the messages are ours
+    optind = 1;
+    bool help = false;
+    bool version = false;
+    for (;;) {
+        int index = optind;
+        int code = getopt_long(argc, argv, ":o:h", kLongOptions, nullptr);
+        if (code == -1) break;
+        bool ok = true;
+        switch (code) {
+        case 'o': options.output = optarg; break;
+        case 'h': help = true; break;
+        case kVersion: version = true; break;
+        case kDpi: {
+            std::optional<float> dpi;
+            ok = readNumber(code, optarg, Range::Positive, dpi, error);
+            if (ok) options.dpi = *dpi;
+            break;
+        }
+        case kGs1: options.gs1 = true; break;
+        case kModuleWidth: ok = readNumber(code, optarg, Range::Positive, options.moduleWidth, error); break;
+        case kBarHeight: ok = readNumber(code, optarg, Range::Positive, options.barHeight, error); break;
+        case kMarginX: ok = readNumber(code, optarg, Range::NotNegative, options.marginX, error); break;
+        case kMarginY: ok = readNumber(code, optarg, Range::NotNegative, options.marginY, error); break;
+        case kNoText: options.noText = true; break;
+        case kTextSize: ok = readNumber(code, optarg, Range::Positive, options.textSize, error); break;
+        case kFont: options.font = optarg; break;
+        case kSnap: options.snap = true; break;
+        case kPattern: options.pattern = true; break;
+        case kBatch: options.batchFile = optarg; break;
+        case kCheck: options.check = true; break;
+        case ':':
+            error = "option '" + spelledOption(argv, index, optopt) + "' needs a value";
+            ok = false;
+            break;
+        default:
+            error = "unknown option '" + spelledOption(argv, index, optopt) + "'";
+            ok = false;
+            break;
+        }
+        if (!ok) return ParseOutcome::UsageError;
+    }
+    if (help) return ParseOutcome::Help;
+    if (version) return ParseOutcome::Version;
+    if (optind < argc) options.data = argv[optind++];
+    if (optind < argc) {
+        error = "one DATA argument only; '" + std::string(argv[optind]) + "' is one too many";
+        return ParseOutcome::UsageError;
+    }
+    return checkCombination(options, error) ? ParseOutcome::Run : ParseOutcome::UsageError;
+}

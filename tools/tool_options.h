@@ -1,0 +1,32 @@
+// The command line of kvra2, parsed into one record.
+#ifndef KVRA2_TOOL_OPTIONS_H
+#define KVRA2_TOOL_OPTIONS_H
+
+#include <optional>
+#include <string>
+
+struct ToolOptions {
+    std::string output = "code128.png";
+    float dpi = 300.0f;
+    bool gs1 = false;
+    bool check = false;
+    bool snap = false;
+    bool pattern = false;
+    std::optional<std::string> batchFile;
+    std::optional<std::string> data;
+    // Library settings: absent means the library's default.
+    std::optional<float> moduleWidth;
+    std::optional<float> barHeight;
+    std::optional<float> marginX;
+    std::optional<float> marginY;
+    std::optional<float> textSize;
+    std::optional<std::string> font;
+    bool noText = false;
+};
+
+enum class ParseOutcome { Run, Help, Version, UsageError };
+
+// On UsageError, error holds the one line to print after "kvra2: ".
+ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error);
+
+#endif
