@@ -37,6 +37,8 @@ const LookupCase kLookupCases[] = {
     {"04", false}, {"3576", false}, {"3956", false}, {"4327", false}, {"8201", false}, {"357x", false},
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << "'" << c.ai << "'"; }
+
 class AiLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(AiLookup, TellsVariableLength) {

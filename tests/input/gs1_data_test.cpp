@@ -42,6 +42,8 @@ const Gs1Case kGs1Cases[] = {
     {"UnknownIdentifierIsFixed", "(04)12(10)X", "041210X"},
 };
 
+void PrintTo(const Gs1Case& c, std::ostream* os) { *os << c.name; }
+
 class ParseGs1Data : public ::testing::TestWithParam<Gs1Case> {};
 
 TEST_P(ParseGs1Data, GivesThePreparedText) {
