@@ -16,6 +16,24 @@ struct Catalog {
     std::vector<std::unique_ptr<FamilyEntry>> families;
     const FamilyEntry* genericSansSerif = nullptr;
     bool genericSearched = false;
+
+    void close() {
+        for (auto& file : files) {
+            if (file->face != nullptr) FT_Done_Face(file->face);
+        }
+        if (library != nullptr) FT_Done_FreeType(library);
+        if (config != nullptr) FcConfigDestroy(config);
+        config = nullptr;
+        library = nullptr;
+        listed = false;
+        families.clear();
+        files.clear();
+        genericSansSerif = nullptr;
+        genericSearched = false;
+    }
+    // A host that never shuts the platform down (the barcode library does
+    // not) still gets fontconfig's and FreeType's memory back at exit.
+    ~Catalog() { close(); }
 };
 
 std::mutex catalogMutex;
@@ -147,12 +165,7 @@ FT_Face openFace(FaceFile& file) {
 
 void releaseFontCatalog() {
     auto lock = fontLock();
-    for (auto& file : catalog.files) {
-        if (file->face != nullptr) FT_Done_Face(file->face);
-    }
-    if (catalog.library != nullptr) FT_Done_FreeType(catalog.library);
-    if (catalog.config != nullptr) FcConfigDestroy(catalog.config);
-    catalog = Catalog();
+    catalog.close();
 }
 
 }  // namespace standin
