@@ -74,7 +74,6 @@ protected:
 
 TEST_P(BadInputTest, OneLineAnExitStatusAndNoFile) {
     const BadInput& c = GetParam();
-    if (c.exitCode == kData) REQUIRE_RENDERING();
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(expand(a));
     ToolRun run = runTool(args, folder);

@@ -25,7 +25,6 @@ std::string labelName(int line) {
 }
 
 TEST_F(Batch, AThousandLinesWithSomeBadOnes) {
-    REQUIRE_RENDERING();
     // line number -> what makes it fail
     const std::map<int, std::string> bad = {
         {17, ""},                        // empty

@@ -43,7 +43,6 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 class Gs1Check : public ScratchFolderTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(Gs1Check, FindingsAreErrorsAndNoFileIsWritten) {
-    REQUIRE_RENDERING();
     const CheckCase& c = GetParam();
     ToolRun run = runTool({"--gs1", "--check", "-o", pathOf("c.png"), c.data});
     std::vector<std::string> expected;

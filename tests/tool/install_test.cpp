@@ -42,7 +42,6 @@ TEST_F(Installed, ToolRunsFromTheInstalledTree) {
 }
 
 TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
-    REQUIRE_RENDERING();
     std::string build = pathOf("cmake-host");
     ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build,
                                     "-G", "Ninja", "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release"});
@@ -55,7 +54,6 @@ TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
 }
 
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
-    REQUIRE_RENDERING();
     std::string host = pathOf("pc-host");
     ToolRun compile = runProgram(
         {"sh", "-c", "c++ -std=c++17 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",

@@ -37,7 +37,6 @@ void expectScannersRead(const GreyImage& image, const SymbolCase& c) {
 class OutputFile : public ScratchFolderTest, public ::testing::WithParamInterface<SymbolCase> {};
 
 TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
-    REQUIRE_RENDERING();
     const SymbolCase& c = GetParam();
     ToolRun run = runTool(argsFor(c, pathOf("label.png")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -51,7 +50,6 @@ TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
 }
 
 TEST_P(OutputFile, PbmHoldsTheBitmapsBlackPixels) {
-    REQUIRE_RENDERING();
     const SymbolCase& c = GetParam();
     ASSERT_EQ(runTool(argsFor(c, pathOf("label.png"))).exitCode, 0);
     ToolRun run = runTool(argsFor(c, pathOf("label.pbm")));
@@ -133,7 +131,6 @@ TEST_F(SvgText, IsLeftOutWithNoText) {
 class PngResolution : public ScratchFolderTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
-    REQUIRE_RENDERING();
     float dpi = GetParam();
     ToolRun run = runTool({"-o", pathOf("r.png"), "--dpi", std::to_string(dpi)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -151,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 15
 class StandardOutput : public ScratchFolderTest {};
 
 TEST_F(StandardOutput, DashWritesThePngToStandardOutputOnly) {
-    REQUIRE_RENDERING();
     ToolRun run = runTool({"-o", "-", "--dpi", "203"}, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<PngFile> png = readPng(run.out);
@@ -162,7 +158,6 @@ TEST_F(StandardOutput, DashWritesThePngToStandardOutputOnly) {
 }
 
 TEST_F(StandardOutput, DefaultOutputIsCode128PngInTheCurrentFolder) {
-    REQUIRE_RENDERING();
     ToolRun run = runTool({}, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(entries(), std::vector<std::string>{"code128.png"});

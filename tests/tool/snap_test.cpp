@@ -32,7 +32,6 @@ std::vector<int> moduleRuns(const std::string& modules, char kind) {
 }
 
 TEST_P(Snap, BarsAreWholeMultiplesOfOneDotAt203Dpi) {
-    REQUIRE_RENDERING();
     const SnapCase& c = GetParam();
     ToolRun run = runTool({"-o", pathOf("s.png"), "--dpi", "203", "--snap", "--no-text", "--module-width",
                            c.moduleWidth, "Snap 4711"});
@@ -53,7 +52,6 @@ class NoSnap : public ScratchFolderTest {};
 
 // The fault --snap mends: 0.33 mm is 2.64 dots, so equal bars come out unequal.
 TEST_F(NoSnap, UnsnappedWidthGivesUnequalBars) {
-    REQUIRE_RENDERING();
     ToolRun run = runTool({"-o", pathOf("s.png"), "--dpi", "203", "--no-text", "--module-width", "0.33", "Snap 4711"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");

@@ -5,9 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "gdiplus.h"
-#include "kvra2.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,13 +93,4 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
-}
-
-bool libraryRenders() {
-    static const bool renders = [] {
-        Gdiplus::Bitmap* bitmap = KVRA2createCode(96);
-        delete bitmap;
-        return bitmap != nullptr;
-    }();
-    return renders;
 }

@@ -21,12 +21,6 @@ ToolRun runProgram(const std::vector<std::string>& argv, const std::string& fold
                    const std::vector<std::string>& extraEnvironment = {},
                    const std::string& input = std::string());
 
-// Whether the library's KVRA2createCode makes bitmaps yet; the tests of
-// bitmap output wait for it.
-bool libraryRenders();
-#define REQUIRE_RENDERING() \
-    if (!libraryRenders()) GTEST_SKIP() << "KVRA2createCode makes no bitmap yet"
-
 // The lines of a text, without their line breaks.
 std::vector<std::string> linesOf(const std::string& text);
 
