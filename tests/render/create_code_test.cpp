@@ -165,25 +165,30 @@ TEST_F(RenderTest, TheLineIsDrawnUnderTheBars) {
         for (int x = 0; x < static_cast<int>(5 * pixelsPerMm) - 2; ++x) EXPECT_EQ(pixels.at(x, y), kWhite);
 }
 
+// Fontconfig is asked through a configuration of the test's own, released
+// after each question, so that the test leaves nothing behind.
 std::string genericSansSerifFamily() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string family;
     FcChar8* name = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
         family = reinterpret_cast<const char*>(name);
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return family;
 }
 
 bool familyInstalled(const std::string& family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
     bool found = false;
     for (int i = 0; fonts != nullptr && i < fonts->nfont && !found; ++i) {
         FcChar8* name = nullptr;
@@ -193,6 +198,7 @@ bool familyInstalled(const std::string& family) {
     if (fonts != nullptr) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 
