@@ -7,7 +7,9 @@
 namespace {
 
 // The setters take char*; they copy the text and keep no reference.
-std::vector<char> writableCopy(const std::string& text) { return std::vector<char>(text.c_str(), text.c_str() + text.size() + 1); }
+std::vector<char> writableCopy(const std::string& text) {
+    return std::vector<char>(text.c_str(), text.c_str() + text.size() + 1);
+}
 
 }  // namespace
 

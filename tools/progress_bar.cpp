@@ -15,6 +15,9 @@ ProgressBar startProgressBar(std::size_t total) { return {isatty(STDERR_FILENO) 
 
 void drawProgressBar(const ProgressBar& bar, std::size_t done) {
     if (!bar.shown) return;
+    // Some two hundred updates over the run are smooth enough and cheap.
+    std::size_t step = bar.total / 200 + 1;
+    if (done % step != 0 && done != bar.total) return;
     std::size_t filled = done * kBarWidth / bar.total;
     std::string line = "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
     std::fprintf(stderr, "%s%zu/%zu", line.c_str(), done, bar.total);

@@ -34,7 +34,8 @@ Layout currentLayout(std::size_t moduleCount) {
     l.marginX = KVRA2getMarginX();
     l.marginY = KVRA2getMarginY();
     l.moduleHeight = KVRA2getModuleHeight();
-    l.textBand = KVRA2getHumanReadable() ? static_cast<float>(KVRA2getHumanReadableSize() * kMillimetresPerPoint) : 0.0f;
+    l.textBand =
+        KVRA2getHumanReadable() ? static_cast<float>(KVRA2getHumanReadableSize() * kMillimetresPerPoint) : 0.0f;
     l.width = static_cast<float>(static_cast<double>(moduleCount) * l.moduleWidth + l.marginX * 2);
     l.height = static_cast<float>((l.marginY * 2 + l.moduleHeight) + l.textBand);
     return l;
@@ -75,7 +76,8 @@ std::string svgDocument(const std::string& modules) {
         // The library falls back to the generic sans-serif family, and so does the viewer.
         svg += "<text x=\"" + number(static_cast<float>(l.marginX)) + "\" y=\"" + number(top) +
                "\" font-family=\"" + svgCharacterData(KVRA2getHumanReadableFont()) + ", sans-serif\" font-size=\"" +
-               number(l.textBand) + "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"#000000\">" +
+               number(l.textBand) +
+               "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"#000000\">" +
                svgCharacterData(KVRA2getDataToEncode()) + "</text>\n";
     }
     svg += "</svg>\n";

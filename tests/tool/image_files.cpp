@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -26,6 +25,25 @@ std::uint8_t luminance(unsigned red, unsigned green, unsigned blue) {
 }
 
 constexpr double kMetresPerInch = 0.0254;
+
+// The text of the first <name …> tag from position on, without its brackets.
+std::optional<std::string> firstTag(const std::string& document, const std::string& name, std::size_t position) {
+    std::size_t at = document.find("<" + name + " ", position);
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t end = document.find('>', at);
+    if (end == std::string::npos) return std::nullopt;
+    return document.substr(at + 1, end - at - 1);
+}
+
+std::optional<std::string> attributeOf(const std::string& tag, const std::string& name) {
+    std::string key = " " + name + "=\"";
+    std::size_t at = tag.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t start = at + key.size();
+    std::size_t end = tag.find('"', start);
+    if (end == std::string::npos) return std::nullopt;
+    return tag.substr(start, end - start);
+}
 
 }  // namespace
 
@@ -105,21 +123,28 @@ std::optional<GreyImage> readPbm(const std::string& bytes) {
 
 std::optional<SvgSymbol> readSvg(const std::string& document) {
     SvgSymbol svg;
-    std::smatch match;
-    static const std::regex root(R"re(<svg [^>]*width="([^"]+)" height="([^"]+)" viewBox="0 0 ([0-9.e+-]+) ([0-9.e+-]+)")re");
-    if (!std::regex_search(document, match, root)) return std::nullopt;
-    svg.widthAttribute = match[1];
-    svg.heightAttribute = match[2];
-    svg.width = std::stod(match[3]);
-    svg.height = std::stod(match[4]);
-    static const std::regex bar(R"re(<rect x="([^"]+)" y="([^"]+)" width="([^"]+)" height="([^"]+)"/>)re");
-    for (auto it = std::sregex_iterator(document.begin(), document.end(), bar); it != std::sregex_iterator(); ++it) {
-        svg.bars.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    std::optional<std::string> root = firstTag(document, "svg", 0);
+    std::optional<std::string> viewBox = root ? attributeOf(*root, "viewBox") : std::nullopt;
+    if (!viewBox) return std::nullopt;
+    svg.widthAttribute = attributeOf(*root, "width").value_or("");
+    svg.heightAttribute = attributeOf(*root, "height").value_or("");
+    std::istringstream box(*viewBox);
+    double originX = -1, originY = -1;
+    box >> originX >> originY >> svg.width >> svg.height;
+    if (!box || originX != 0 || originY != 0) return std::nullopt;
+    // The bars are the rectangles without a fill of their own; the one with
+    // a fill is the white background.
+    for (std::size_t at = document.find("<rect "); at != std::string::npos; at = document.find("<rect ", at + 1)) {
+        std::string tag = document.substr(at, document.find('>', at) - at);
+        if (attributeOf(tag, "fill")) continue;
+        auto number = [&tag](const char* name) { return std::stod(attributeOf(tag, name).value_or("nan")); };
+        svg.bars.push_back({number("x"), number("y"), number("width"), number("height")});
     }
-    static const std::regex text(R"re(<text ([^>]*)>([^<]*)</text>)re");
-    if (std::regex_search(document, match, text)) {
-        svg.textAttributes = match[1];
-        svg.text = match[2];
+    std::size_t text = document.find("<text ");
+    if (text != std::string::npos) {
+        std::size_t contentStart = document.find('>', text) + 1;
+        svg.textAttributes = document.substr(text + 6, contentStart - 1 - (text + 6));
+        svg.text = document.substr(contentStart, document.find("</text>", contentStart) - contentStart);
     }
     return svg;
 }

@@ -44,7 +44,8 @@ TEST_F(Installed, ToolRunsFromTheInstalledTree) {
 TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
     std::string build = pathOf("cmake-host");
     ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build,
-                                    "-G", "Ninja", "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release"});
+                                    "-G", "Ninja", "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release",
+                                    std::string("-DCMAKE_CXX_FLAGS=") + KVRA2_HOST_FLAGS});
     ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
     ToolRun compile = runProgram({"cmake", "--build", build});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
@@ -56,8 +57,8 @@ TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
     std::string host = pathOf("pc-host");
     ToolRun compile = runProgram(
-        {"sh", "-c", "c++ -std=c++17 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
-         std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host},
+        {"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
+         std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
         "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});

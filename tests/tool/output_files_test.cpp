@@ -104,6 +104,32 @@ std::string caseName(const ::testing::TestParamInfo<SymbolCase>& info) { return 
 
 INSTANTIATE_TEST_SUITE_P(PlainAndGs1, OutputFile, ::testing::ValuesIn(kSymbolCases), caseName);
 
+class SvgDocument : public ScratchFolderTest {};
+
+// "A" is START B 11010010000, A 10100011000, check character B 10001011000
+// and STOP 1100011101011: bars written out by hand at 1 mm per module.
+TEST_F(SvgDocument, IsExactlyTheExpectedText) {
+    ToolRun run = runTool({"-o", pathOf("a.svg"), "--module-width", "1", "--margin-x", "0", "--margin-y", "0",
+                           "--bar-height", "10", "--no-text", "A"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string bars;
+    for (auto [x, width] : std::vector<std::pair<int, int>>{
+             {0, 2}, {3, 1}, {6, 1}, {11, 1}, {13, 1}, {17, 2}, {22, 1}, {26, 1}, {28, 2}, {33, 2}, {38, 3}, {42, 1},
+             {44, 2}}) {
+        bars += "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(width) +
+                "\" height=\"10\"/>\n";
+    }
+    EXPECT_EQ(fileContents(pathOf("a.svg")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"46mm\" height=\"10mm\" "
+              "viewBox=\"0 0 46 10\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"46\" height=\"10\" fill=\"#ffffff\"/>\n"
+              "<g fill=\"#000000\">\n" +
+                  bars +
+                  "</g>\n"
+                  "</svg>\n");
+}
+
 class SvgText : public ScratchFolderTest {};
 
 TEST_F(SvgText, IsTheDataAsTypedInTheConfiguredFamilyAndSize) {
