@@ -1,17 +1,15 @@
 #include "pixel_blend.h"
 
-#include <cmath>
-#include <initializer_list>
-
 namespace standin {
 namespace {
 
 double channel(std::uint32_t argb, int shift) { return static_cast<double>((argb >> shift) & 0xFFu) / 255.0; }
 
+// Rounds a value in [0, 1] to the nearest byte, halves away from zero.
 std::uint32_t toByte(double value) {
-    long rounded = std::lround(value * 255.0);
-    if (rounded < 0) return 0;
-    return rounded > 255 ? 255u : static_cast<std::uint32_t>(rounded);
+    double scaled = value * 255.0 + 0.5;
+    if (scaled < 1.0) return 0;
+    return scaled >= 255.0 ? 255u : static_cast<std::uint32_t>(scaled);
 }
 
 }  // namespace
@@ -25,7 +23,7 @@ std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double 
     double alpha = sourceAlpha + kept;
     if (alpha <= 0.0) return 0;
     std::uint32_t result = toByte(alpha) << 24;
-    for (int shift : {16, 8, 0}) {
+    for (int shift = 16; shift >= 0; shift -= 8) {
         double mixed = (channel(source, shift) * sourceAlpha + channel(destination, shift) * kept) / alpha;
         result |= toByte(mixed) << shift;
     }
