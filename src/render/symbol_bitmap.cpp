@@ -6,19 +6,10 @@
 #include <gdiplus.h>
 
 #include <cstring>
-#include <new>
 
 namespace {
 
 constexpr float kAntiAliasBelowDpi = 300;
-
-// The object's memory comes from the platform's allocator, which the
-// host's delete returns it to; a failed allocation gives null.
-Gdiplus::Bitmap* newBitmapObject(int widthPx, int heightPx) {
-    void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));
-    if (memory == nullptr) return nullptr;
-    return ::new (memory) Gdiplus::Bitmap(widthPx, heightPx, Gdiplus::PixelFormat32bppARGB);
-}
 
 void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const char* modules,
               const SymbolLayout& layout) {
@@ -43,7 +34,9 @@ Gdiplus::Bitmap* renderSymbolBitmap(const char* modules, const SymbolLayout& lay
     startGraphicsPlatformOnce();
     BitmapSize size = bitmapSizeFor(static_cast<int>(std::strlen(modules)), layout, dpi);
 
-    Gdiplus::Bitmap* bitmap = newBitmapObject(size.widthPx, size.heightPx);
+    // The object's memory comes from the platform's allocator, whose
+    // non-throwing new gives null when it has none.
+    Gdiplus::Bitmap* bitmap = new Gdiplus::Bitmap(size.widthPx, size.heightPx, Gdiplus::PixelFormat32bppARGB);
     if (bitmap == nullptr) return nullptr;
     bitmap->SetResolution(dpi, dpi);
 
