@@ -1,11 +1,9 @@
 #include "pbm_output.h"
 
+#include "file_contents.h"
 #include "gdiplus.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -43,18 +41,7 @@ bool writePbm(Gdiplus::Bitmap& bitmap, const std::string& path, std::string& err
     std::vector<unsigned char> bits = packedRows(data);
     bitmap.UnlockBits(&data);
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = std::fprintf(file, "P4\n%u %u\n", data.Width, data.Height) > 0 &&
-                   std::fwrite(bits.data(), 1, bits.size(), file) == bits.size();
-    int savedErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = std::strerror(written ? errno : savedErrno);
-        return false;
-    }
-    return true;
+    std::string contents = "P4\n" + std::to_string(data.Width) + " " + std::to_string(data.Height) + "\n";
+    contents.append(bits.begin(), bits.end());
+    return writeFileContents(path, contents, error);
 }

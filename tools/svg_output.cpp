@@ -1,9 +1,9 @@
 #include "svg_output.h"
 
+#include "file_contents.h"
 #include "kvra2.h"
 #include "svg_text.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -85,18 +85,5 @@ std::string svgDocument(const std::string& modules) {
 }
 
 bool writeSvg(const std::string& modules, const std::string& path, std::string& error) {
-    std::string svg = svgDocument(modules);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-    int savedErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = std::strerror(written ? errno : savedErrno);
-        return false;
-    }
-    return true;
+    return writeFileContents(path, svgDocument(modules), error);
 }
