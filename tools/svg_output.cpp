@@ -2,6 +2,7 @@
 
 #include "file_contents.h"
 #include "kvra2.h"
+#include "render/symbol_geometry.h"
 #include "svg_text.h"
 
 #include <charconv>
@@ -10,8 +11,6 @@
 
 namespace {
 
-// Millimetres per point, as the library rounds it to single precision.
-constexpr double kMillimetresPerPoint = 0.35277778f;
 // The text's top lies this far below the bars, as in the bitmap.
 constexpr double kTextGap = 1.0;
 
@@ -28,17 +27,14 @@ struct Layout {
     float textBand, width, height;
 };
 
+// The millimetres come from the library's own sizing of the bitmap, which
+// the exports do not offer.
 Layout currentLayout(std::size_t moduleCount) {
-    Layout l{};
-    l.moduleWidth = KVRA2getModuleWidth();
-    l.marginX = KVRA2getMarginX();
-    l.marginY = KVRA2getMarginY();
-    l.moduleHeight = KVRA2getModuleHeight();
-    l.textBand =
-        KVRA2getHumanReadable() ? static_cast<float>(KVRA2getHumanReadableSize() * kMillimetresPerPoint) : 0.0f;
-    l.width = static_cast<float>(static_cast<double>(moduleCount) * l.moduleWidth + l.marginX * 2);
-    l.height = static_cast<float>((l.marginY * 2 + l.moduleHeight) + l.textBand);
-    return l;
+    SymbolLayout symbol{KVRA2getModuleWidth(), KVRA2getModuleHeight(),  KVRA2getMarginX(),
+                        KVRA2getMarginY(),     KVRA2getHumanReadable(), KVRA2getHumanReadableSize()};
+    BitmapSize size = bitmapSizeFor(static_cast<int>(moduleCount), symbol, 0);
+    return Layout{symbol.moduleWidth, symbol.marginX,     symbol.marginY, symbol.moduleHeight,
+                  size.textBandHeight, size.widthMm, size.heightMm};
 }
 
 void appendBars(const std::string& modules, const Layout& l, std::string& svg) {
