@@ -6,8 +6,6 @@
 #include "svg_text.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
