@@ -1,6 +1,6 @@
 // Font families by name (installed families only, without regard to case,
 // never a substitute), the generic sans-serif family and font sizes.
-#include <fontconfig/fontconfig.h>
+#include "installed_fonts.h"
 
 #include <cmath>
 #include <limits>
@@ -12,38 +12,6 @@ using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-bool installedAccordingToFontconfig(const char* family) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, objects);
-    bool installed = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return installed;
-}
-
-std::string bestSansSerifAccordingToFontconfig() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcChar8* name = nullptr;
-    std::string family;
-    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
-        family = reinterpret_cast<const char*>(name);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return family;
-}
 
 std::u16string familyName(const GpFontFamily* family) {
     WCHAR name[LF_FACESIZE] = {};
@@ -69,7 +37,7 @@ TEST_F(FontFamilies, AreFoundByTheirInstalledNameInAnyCase) {
 // fontconfig would offer substitutes for all of these; the platform does not.
 TEST_F(FontFamilies, OtherNamesAreNotFound) {
     std::vector<const char16_t*> names = {u"No Such Family 123", u"sans-serif", u"DejaVu", u"DejaVu Sans ", u""};
-    if (!installedAccordingToFontconfig("Helvetica")) names.push_back(u"Helvetica");
+    if (!fontFamilyInstalled("Helvetica")) names.push_back(u"Helvetica");
     for (const char16_t* name : names) {
         GpFontFamily* family = reinterpret_cast<GpFontFamily*>(this);
         EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), FontFamilyNotFound)
@@ -87,7 +55,7 @@ TEST_F(FontFamilies, OtherNamesAreNotFound) {
 TEST_F(FontFamilies, TheGenericSansSerifIsFontconfigsBestMatch) {
     GpFontFamily* family = nullptr;
     ASSERT_EQ(GdipGetGenericFontFamilySansSerif(&family), Ok);
-    std::string expected = bestSansSerifAccordingToFontconfig();
+    std::string expected = bestSansSerifFamily();
     std::u16string name = familyName(family);
     EXPECT_EQ(std::string(name.begin(), name.end()), expected);
     GdipDeleteFontFamily(family);

@@ -1,7 +1,7 @@
 // KVRA2createCode: sizes, statuses and pixels of the symbol bitmap.
 #include "render_fixture.h"
 
-#include <fontconfig/fontconfig.h>
+#include "installed_fonts.h"
 
 #include <cmath>
 #include <limits>
@@ -165,46 +165,9 @@ TEST_F(RenderTest, TheLineIsDrawnUnderTheBars) {
         for (int x = 0; x < static_cast<int>(5 * pixelsPerMm) - 2; ++x) EXPECT_EQ(pixels.at(x, y), kWhite);
 }
 
-// Fontconfig is asked through a configuration of the test's own, released
-// after each question, so that the test leaves nothing behind.
-std::string genericSansSerifFamily() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string family;
-    FcChar8* name = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-        family = reinterpret_cast<const char*>(name);
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return family;
-}
-
-bool familyInstalled(const std::string& family) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, objects);
-    bool found = false;
-    for (int i = 0; fonts != nullptr && i < fonts->nfont && !found; ++i) {
-        FcChar8* name = nullptr;
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n)
-            if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) found = true;
-    }
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return found;
-}
-
 TEST_F(RenderTest, MissingFamilyFallsBackToGenericSansSerif) {
-    if (familyInstalled("Helvetica")) GTEST_SKIP() << "Helvetica is installed here";
-    std::string generic = genericSansSerifFamily();
+    if (fontFamilyInstalled("Helvetica")) GTEST_SKIP() << "Helvetica is installed here";
+    std::string generic = bestSansSerifFamily();
     ASSERT_FALSE(generic.empty());
     ArgbPixels withHelvetica = pixelsOf(*render(300));
     setFont(generic);
@@ -216,7 +179,7 @@ TEST_F(RenderTest, MissingFamilyFallsBackToGenericSansSerif) {
 }
 
 TEST_F(RenderTest, InstalledFamilyIsUsed) {
-    if (!familyInstalled("DejaVu Serif") || !familyInstalled("DejaVu Sans")) GTEST_SKIP() << "needs DejaVu fonts";
+    if (!fontFamilyInstalled("DejaVu Serif") || !fontFamilyInstalled("DejaVu Sans")) GTEST_SKIP() << "needs DejaVu fonts";
     setFont("DejaVu Serif");
     ArgbPixels serif = pixelsOf(*render(300));
     setFont("DejaVu Sans");
