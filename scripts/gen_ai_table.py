@@ -15,6 +15,8 @@ import os
 import re
 import sys
 
+from tsv_rows import read_tsv
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ORIGINAL = os.path.join(ROOT, "scripts", "ai_table_original.tsv")
 TABLE_OUT = os.path.join(ROOT, "src", "input", "ai_table_rows.cpp")
@@ -29,22 +31,6 @@ MISSING_TITLES = {
     "8110": "COUPON CODE (NORTH AMERICA)",
     "8112": "PAPERLESS COUPON CODE (NORTH AMERICA)",
 }
-
-
-def read_tsv(path):
-    with open(path, encoding="utf-8") as tsv:
-        header = None
-        for line in tsv:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if header is None:
-                header = fields
-                continue
-            if len(fields) != len(header):
-                sys.exit(f"{path}: {len(fields)} fields in {line!r}")
-            yield dict(zip(header, fields))
 
 
 def c_escape(text):

@@ -11,6 +11,8 @@ out, so that the tool never parses format texts at run time.
 import re
 import sys
 
+from tsv_rows import read_tsv
+
 COMPONENT = re.compile(r"^(\[)?([NXYZ])(\.\.)?(\d+)(\])?$")
 MAX_COMPONENTS = 5
 
@@ -33,20 +35,6 @@ def components(fmt):
     return result
 
 
-def rows(path):
-    with open(path, encoding="utf-8") as tsv:
-        header = None
-        for line in tsv:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if header is None:
-                header = fields
-                continue
-            yield dict(zip(header, fields))
-
-
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -57,7 +45,7 @@ def main():
               "const Gs1IdentifierRule kGs1IdentifierRules[] = {\n")
     count = 0
     previous = ""
-    for row in rows(sys.argv[1]):
+    for row in read_tsv(sys.argv[1]):
         ai = row["ai"]
         if not re.fullmatch(r"\d{2,4}", ai) or ai <= previous:
             sys.exit(f"identifier {ai!r} is not a sorted 2 to 4 digit identifier")
