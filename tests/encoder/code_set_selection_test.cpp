@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,15 +26,6 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 }
 
 const std::string kFnc1 = "\x86";
-
-std::string encode(const std::string& text, bool gs1) {
-    char* prepared = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(prepared, text.c_str(), text.size() + 1);
-    char* modules = encodeSymbol(prepared, gs1);
-    std::string result = modules;
-    std::free(modules);
-    return result;
-}
 
 const SelectionCase kCases[] = {
     {"CodeSetB", "Code 128", false, std::vector<int>{START_B} + charsOf("Code 128"), 64, 123},
@@ -100,7 +89,7 @@ class CodeSetSelection : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(CodeSetSelection, WritesTheExpectedSymbols) {
     const SelectionCase& c = GetParam();
-    std::string modules = encode(c.text, c.gs1);
+    std::string modules = encodePrepared(c.text, c.gs1);
     std::vector<int> values = symbolValuesOf(modules);
     ASSERT_FALSE(values.empty()) << modules;
     std::vector<int> data(values.begin(), values.end() - 1);

@@ -5,6 +5,7 @@
 #include "kvra2.h"
 #include "decoders.h"
 #include "module_image.h"
+#include "symbol_values.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +42,6 @@ Expected scannerView(const std::string& prepared) {
         }
     }
     return e;
-}
-
-std::string encodePrepared(const std::string& prepared) {
-    char* copy = static_cast<char*>(std::malloc(prepared.size() + 1));
-    std::memcpy(copy, prepared.c_str(), prepared.size() + 1);
-    char* modules = encodeSymbol(copy, false);
-    std::string result = modules;
-    std::free(modules);
-    return result;
 }
 
 void expectWellFormed(const std::string& modules) {

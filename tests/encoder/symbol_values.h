@@ -20,6 +20,9 @@ constexpr int ctl(int k) { return k + 64; }
 // followed by the stop pattern.
 std::vector<int> symbolValuesOf(const std::string& modules);
 
+// The module string of a prepared text, through the encoder.
+std::string encodePrepared(const std::string& prepared, bool gs1 = false);
+
 // Symbol values of a text in code set B (every byte 32 to 127).
 std::vector<int> charsOf(const std::string& text);
 
