@@ -1,5 +1,4 @@
 // The symbol characters that the code set selection chooses, case by case.
-#include "encoder/encode_symbol.h"
 #include "symbol_values.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 // Symbols drawn from the module strings are read back by ZXing-C++: the
 // decoded bytes must be the prepared text, for texts of every byte class.
-#include "encoder/encode_symbol.h"
 #include "input/escapes.h"
 #include "kvra2.h"
 #include "decoders.h"
