@@ -5,7 +5,6 @@
 namespace Gdiplus {
 class Graphics;
 class Brush;
-class Font;
 }  // namespace Gdiplus
 
 struct TextLine {
