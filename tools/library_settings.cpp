@@ -34,3 +34,8 @@ bool storeDataText(const std::string& data) {
     KVRA2setDataToEncode(text.data());
     return true;
 }
+
+SymbolLayout currentSymbolLayout() {
+    return SymbolLayout{KVRA2getModuleWidth(), KVRA2getModuleHeight(),  KVRA2getMarginX(),
+                        KVRA2getMarginY(),     KVRA2getHumanReadable(), KVRA2getHumanReadableSize()};
+}

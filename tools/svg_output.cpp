@@ -2,7 +2,7 @@
 
 #include "file_contents.h"
 #include "kvra2.h"
-#include "render/symbol_geometry.h"
+#include "library_settings.h"
 #include "svg_text.h"
 
 #include <charconv>
@@ -28,8 +28,7 @@ struct Layout {
 // The millimetres come from the library's own sizing of the bitmap, which
 // the exports do not offer.
 Layout currentLayout(std::size_t moduleCount) {
-    SymbolLayout symbol{KVRA2getModuleWidth(), KVRA2getModuleHeight(),  KVRA2getMarginX(),
-                        KVRA2getMarginY(),     KVRA2getHumanReadable(), KVRA2getHumanReadableSize()};
+    SymbolLayout symbol = currentSymbolLayout();
     BitmapSize size = bitmapSizeFor(static_cast<int>(moduleCount), symbol, 0);
     return Layout{symbol.moduleWidth, symbol.marginX,     symbol.marginY, symbol.moduleHeight,
                   size.textBandHeight, size.widthMm, size.heightMm};

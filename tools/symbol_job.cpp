@@ -7,21 +7,20 @@
 #include "module_pattern.h"
 #include "symbol_output.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-
+// The sizes as the library computes them (no export offers them).
 std::string noBitmapMessage(const std::string& modules, float dpi, int status) {
-    double width = modules.size() * static_cast<double>(KVRA2getModuleWidth()) + KVRA2getMarginX() * 2.0;
-    double height = KVRA2getMarginY() * 2.0 + KVRA2getModuleHeight() +
-                    (KVRA2getHumanReadable() ? KVRA2getHumanReadableSize() * 25.4 / 72 : 0.0);
+    BitmapSize size = bitmapSizeFor(static_cast<int>(modules.size()), currentSymbolLayout(), dpi);
     char text[200];
     std::snprintf(text, sizeof text,
-                  "no bitmap: the symbol is %g x %g mm, %g x %g pixels at %g dpi (platform status %d)", width,
-                  height, width * dpi / kMillimetresPerInch, height * dpi / kMillimetresPerInch,
-                  static_cast<double>(dpi), status);
+                  "no bitmap: the symbol is %g x %g mm, %g x %g pixels at %g dpi (platform status %d)",
+                  static_cast<double>(size.widthMm), static_cast<double>(size.heightMm),
+                  size.widthMm * size.pixelsPerMm, size.heightMm * size.pixelsPerMm, static_cast<double>(dpi),
+                  status);
     return text;
 }
 
