@@ -27,8 +27,8 @@ BitmapObject* allocateBitmap(INT width, INT height, Status* status) {
     }
     bitmap->width = width;
     bitmap->height = height;
-    bitmap->pixels = static_cast<std::uint32_t*>(
-        std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBytesPerPixel));
+    // Left unwritten: the bitmap starts out described as transparent black.
+    bitmap->pixels = static_cast<std::uint32_t*>(std::malloc(bitmap->pixelCount() * kBytesPerPixel));
     if (bitmap->pixels == nullptr) {
         delete bitmap;
         *status = OutOfMemory;
@@ -44,7 +44,7 @@ namespace Gdiplus {
 namespace DllExports {
 
 // Caller-supplied pixel memory (scan0) is not supported; the bitmap always
-// owns its pixels, zeroed (transparent black), and the stride is ignored.
+// owns its pixels, transparent black at first, and the stride is ignored.
 extern "C" GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT, PixelFormat format, BYTE* scan0,
                                               GpBitmap** bitmap) {
     if (bitmap == nullptr) return InvalidParameter;
@@ -79,13 +79,13 @@ extern "C" GpStatus GdipDisposeImage(GpImage* image) {
 extern "C" GpStatus GdipCloneImage(GpImage* image, GpImage** cloneImage) {
     if (cloneImage == nullptr) return InvalidParameter;
     *cloneImage = nullptr;
-    const BitmapObject* source = asBitmap(image);
+    BitmapObject* source = asBitmap(image);
     if (source == nullptr) return InvalidParameter;
     Status status = Ok;
     BitmapObject* copy = allocateBitmap(source->width, source->height, &status);
     if (copy == nullptr) return status;
-    std::memcpy(copy->pixels, source->pixels,
-                static_cast<std::size_t>(source->width) * static_cast<std::size_t>(source->height) * kBytesPerPixel);
+    std::memcpy(copy->pixels, source->row(0), source->pixelCount() * kBytesPerPixel);
+    copy->settled = true;
     copy->dpiX = source->dpiX;
     copy->dpiY = source->dpiY;
     *cloneImage = copy;
@@ -123,7 +123,7 @@ extern "C" GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format)
 }
 
 extern "C" GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
-    const BitmapObject* source = asBitmap(bitmap);
+    BitmapObject* source = asBitmap(bitmap);
     if (source == nullptr || color == nullptr || !inside(source, x, y)) return InvalidParameter;
     *color = source->row(y)[x];
     return Ok;
@@ -156,7 +156,7 @@ extern "C" GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UIN
     lockedBitmapData->Height = static_cast<UINT>(area.Height);
     lockedBitmapData->Stride = target->width * static_cast<INT>(kBytesPerPixel);
     lockedBitmapData->PixelFormat = PixelFormat32bppARGB;
-    lockedBitmapData->Scan0 = target->row(area.Y) + area.X;
+    lockedBitmapData->Scan0 = target->row(area.Y) + area.X;  // settled first
     lockedBitmapData->Reserved = 0;
     return Ok;
 }

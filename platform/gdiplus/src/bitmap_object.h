@@ -1,5 +1,12 @@
 // The native bitmap: 32-bit ARGB pixels (not premultiplied), rows of
 // width × 4 bytes, in memory the bitmap owns.
+//
+// Until its pixels are first needed, a bitmap's content may be held as a
+// description instead: one background colour with rectangle fills on top.
+// A new bitmap is transparent black that way, and filling the whole of it
+// starts a new description, so that no pixel is written twice. The pixels
+// are settled (written from the description) before anything reads or
+// draws on them in another way, and when a graphics context is released.
 #ifndef KVRA2_PLATFORM_BITMAP_OBJECT_H
 #define KVRA2_PLATFORM_BITMAP_OBJECT_H
 
@@ -7,10 +14,25 @@
 #include <cstdlib>
 
 #include "gdiplus.h"
+#include "rect_fill.h"
 
 namespace standin {
 
 constexpr Gdiplus::REAL kDefaultDpi = 96.0f;
+
+// The fills a graphics context has described on its bitmap and not yet
+// settled: room for the bars of the longest symbol.
+struct DeferredFills {
+    static constexpr int kCapacity = 1280;
+    int count = 0;
+    RectFill fills[kCapacity];
+    INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
+};
+
+struct BitmapObject;
+
+// Writes the described content into the pixels (nothing when they hold it).
+void settlePixels(BitmapObject& bitmap);
 
 struct BitmapObject : Gdiplus::GpBitmap {
     INT width = 0;
@@ -20,12 +42,25 @@ struct BitmapObject : Gdiplus::GpBitmap {
     std::uint32_t* pixels = nullptr;
     bool locked = false;
 
+    bool settled = false;  // the pixels hold the content
+    Gdiplus::ARGB background = 0;
+    DeferredFills* deferred = nullptr;  // the describing context's, if any
+
     BitmapObject() = default;
     BitmapObject(const BitmapObject&) = delete;
     BitmapObject& operator=(const BitmapObject&) = delete;
     ~BitmapObject() { std::free(pixels); }
 
-    std::uint32_t* row(INT y) const { return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    std::size_t pixelCount() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+    // A row of settled pixels.
+    std::uint32_t* row(INT y) {
+        if (!settled) settlePixels(*this);
+        return storedRow(y);
+    }
+    // A row as stored, settled or not.
+    std::uint32_t* storedRow(INT y) const {
+        return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
 };
 
 // Every image this platform makes is a bitmap.
@@ -33,6 +68,13 @@ inline BitmapObject* asBitmap(Gdiplus::GpImage* image) {
     return static_cast<BitmapObject*>(static_cast<Gdiplus::GpBitmap*>(image));
 }
 inline BitmapObject* asBitmap(Gdiplus::GpBitmap* bitmap) { return static_cast<BitmapObject*>(bitmap); }
+
+// Fills a rectangle for a context: added to the description while there is
+// one, painted onto the pixels otherwise.
+void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill);
+
+// Settles the bitmap if the context's fills describe it, and forgets them.
+void releaseFills(BitmapObject& bitmap, DeferredFills& contextFills);
 
 }  // namespace standin
 

@@ -26,7 +26,10 @@ extern "C" GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
 
 extern "C" GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
     if (graphics == nullptr) return InvalidParameter;
-    delete asGraphics(graphics);
+    standin::GraphicsObject* context = asGraphics(graphics);
+    // What the context drew is in the pixels once it is gone.
+    standin::releaseFills(*context->target, context->fills);
+    delete context;
     return Ok;
 }
 

@@ -15,6 +15,7 @@ struct GraphicsObject : Gdiplus::GpGraphics {
     Gdiplus::Unit pageUnit = Gdiplus::UnitDisplay;
     Gdiplus::SmoothingMode smoothingMode = Gdiplus::SmoothingModeDefault;
     Gdiplus::TextRenderingHint textRenderingHint = Gdiplus::TextRenderingHintSystemDefault;
+    DeferredFills fills;
 };
 
 inline GraphicsObject* asGraphics(Gdiplus::GpGraphics* graphics) { return static_cast<GraphicsObject*>(graphics); }

@@ -40,7 +40,7 @@ png_uint_32 pixelsPerMetre(REAL dpi) { return static_cast<png_uint_32>(std::lrou
 
 // Rows are converted one at a time, so the only allocation is made before
 // libpng may jump back on an error.
-bool writePng(const BitmapObject& bitmap, std::FILE* file) {
+bool writePng(BitmapObject& bitmap, std::FILE* file) {
     std::vector<png_byte> row(static_cast<std::size_t>(bitmap.width) * 4);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;

@@ -1,0 +1,89 @@
+// Settling a described bitmap band by band: rows between two consecutive
+// edges of the fills are alike, so the first row of each band is painted
+// and the others are copies of it.
+#include <algorithm>
+#include <cstring>
+
+#include "bitmap_object.h"
+
+namespace standin {
+namespace {
+
+void paintRows(BitmapObject& bitmap, const RectFill& fill) {
+    RowRange rows = rowsTouched(fill, bitmap.height);
+    for (INT y = rows.first; y < rows.end; ++y) paintRow(bitmap.storedRow(y), bitmap.width, y, fill);
+}
+
+void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT end) {
+    const std::size_t rowPixels = static_cast<std::size_t>(bitmap.width);
+    std::uint32_t* firstRow = bitmap.storedRow(first);
+    bool painted = false;
+    for (int i = 0; fills != nullptr && i < fills->count; ++i) {
+        const RectFill& fill = fills->fills[i];
+        RowRange rows = rowsTouched(fill, bitmap.height);
+        if (rows.first > first || rows.end < end) continue;  // misses the band
+        if (!painted) storePixels(firstRow, rowPixels, bitmap.background);
+        painted = true;
+        paintRow(firstRow, bitmap.width, first, fill);
+    }
+    if (!painted) {
+        // Rows follow each other in memory: the whole band is one run.
+        storePixels(firstRow, rowPixels * static_cast<std::size_t>(end - first), bitmap.background);
+        return;
+    }
+    for (INT y = first + 1; y < end; ++y) std::memcpy(bitmap.storedRow(y), firstRow, rowPixels * sizeof *firstRow);
+}
+
+}  // namespace
+
+void settlePixels(BitmapObject& bitmap) {
+    if (bitmap.settled) return;
+    DeferredFills* fills = bitmap.deferred;
+    INT fallbackEdges[2];
+    INT* edges = fills != nullptr ? fills->edges : fallbackEdges;
+    int count = 0;
+    edges[count++] = 0;
+    edges[count++] = bitmap.height;
+    for (int i = 0; fills != nullptr && i < fills->count; ++i) {
+        count += rowBoundaries(fills->fills[i], bitmap.height, edges + count);
+    }
+    std::sort(edges, edges + count);
+    count = static_cast<int>(std::unique(edges, edges + count) - edges);
+    for (int i = 0; i + 1 < count; ++i) settleBand(bitmap, fills, edges[i], edges[i + 1]);
+    bitmap.settled = true;
+    if (fills != nullptr) fills->count = 0;
+}
+
+void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill) {
+    if (bitmap.deferred != &contextFills) {
+        // Fills another context described are settled before this one's.
+        if (bitmap.deferred != nullptr && bitmap.deferred->count > 0) {
+            settlePixels(bitmap);
+            bitmap.deferred->count = 0;
+        }
+        bitmap.deferred = &contextFills;
+        contextFills.count = 0;
+    }
+    if (replacesAll(fill, bitmap.width, bitmap.height)) {
+        bitmap.settled = false;
+        bitmap.background = fill.color;
+        contextFills.count = 0;
+        return;
+    }
+    RowRange rows = rowsTouched(fill, bitmap.height);
+    if (rows.end <= rows.first) return;
+    if (!bitmap.settled && contextFills.count == DeferredFills::kCapacity) settlePixels(bitmap);
+    if (!bitmap.settled) {
+        contextFills.fills[contextFills.count++] = fill;
+        return;
+    }
+    paintRows(bitmap, fill);
+}
+
+void releaseFills(BitmapObject& bitmap, DeferredFills& contextFills) {
+    if (bitmap.deferred != &contextFills) return;
+    settlePixels(bitmap);
+    bitmap.deferred = nullptr;
+}
+
+}  // namespace standin

@@ -1,0 +1,112 @@
+#include "rect_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "pixel_blend.h"
+
+namespace standin {
+namespace {
+
+bool opaque(Gdiplus::ARGB color) { return (color >> 24) == 0xFFu; }
+
+// Overlap of the unit interval [pixel, pixel + 1) with [low, high).
+double overlap(INT pixel, double low, double high) {
+    return std::max(0.0, std::min(pixel + 1.0, high) - std::max(static_cast<double>(pixel), low));
+}
+
+// First pixel index whose centre lies at or beyond edge, clamped to [0, limit].
+INT firstCentreFrom(double edge, INT limit) {
+    double index = std::ceil(edge - 0.5);
+    return static_cast<INT>(std::clamp(index, 0.0, static_cast<double>(limit)));
+}
+
+INT clampedFloor(double edge, INT limit) {
+    return static_cast<INT>(std::clamp(std::floor(edge), 0.0, static_cast<double>(limit)));
+}
+INT clampedCeil(double edge, INT limit) {
+    return static_cast<INT>(std::clamp(std::ceil(edge), 0.0, static_cast<double>(limit)));
+}
+
+// Fully covered pixels of a span: an opaque brush replaces them outright.
+void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
+    if (x1 <= x0) return;
+    if (opaque(color)) {
+        storePixels(row + x0, static_cast<std::size_t>(x1 - x0), color);
+        return;
+    }
+    for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], color, 1.0);
+}
+
+void paintCentres(std::uint32_t* row, INT width, const RectFill& fill) {
+    paintSpan(row, firstCentreFrom(fill.left, width), firstCentreFrom(fill.right, width), fill.color);
+}
+
+void paintCoverage(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
+    INT x0 = clampedFloor(fill.left, width), x1 = clampedCeil(fill.right, width);
+    double rowCoverage = overlap(y, fill.top, fill.bottom);
+    if (rowCoverage < 1.0) {
+        for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
+        return;
+    }
+    // Columns whose pixels lie wholly inside [left, right).
+    INT inner0 = std::min(clampedCeil(fill.left, width), x1);
+    INT inner1 = std::max(clampedFloor(fill.right, width), inner0);
+    for (INT x = x0; x < inner0; ++x) row[x] = blendOver(row[x], fill.color, overlap(x, fill.left, fill.right));
+    paintSpan(row, inner0, inner1, fill.color);
+    for (INT x = inner1; x < x1; ++x) row[x] = blendOver(row[x], fill.color, overlap(x, fill.left, fill.right));
+}
+
+}  // namespace
+
+RowRange rowsTouched(const RectFill& fill, INT height) {
+    if (fill.antiAliased) return {clampedFloor(fill.top, height), clampedCeil(fill.bottom, height)};
+    return {firstCentreFrom(fill.top, height), firstCentreFrom(fill.bottom, height)};
+}
+
+int rowBoundaries(const RectFill& fill, INT height, INT* boundaries) {
+    RowRange rows = rowsTouched(fill, height);
+    boundaries[0] = rows.first;
+    boundaries[1] = rows.end;
+    if (!fill.antiAliased) return 2;
+    // Partly covered top and bottom rows are painted unlike the others.
+    boundaries[2] = clampedCeil(fill.top, height);
+    boundaries[3] = clampedFloor(fill.bottom, height);
+    return 4;
+}
+
+bool replacesAll(const RectFill& fill, INT width, INT height) {
+    if (!opaque(fill.color)) return false;
+    if (fill.antiAliased) return fill.left <= 0 && fill.top <= 0 && fill.right >= width && fill.bottom >= height;
+    return firstCentreFrom(fill.left, width) == 0 && firstCentreFrom(fill.top, height) == 0 &&
+           firstCentreFrom(fill.right, width) == width && firstCentreFrom(fill.bottom, height) == height;
+}
+
+void paintRow(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
+    if (fill.antiAliased) {
+        paintCoverage(row, width, y, fill);
+    } else {
+        paintCentres(row, width, fill);
+    }
+}
+
+// Short spans (a bar's row) are stored one by one; long ones by copying ever
+// longer runs of themselves, or by memset when the four bytes are alike.
+void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color) {
+    const unsigned char byte = static_cast<unsigned char>(color);
+    if (color == byte * 0x01010101u) {
+        std::memset(pixels, byte, n * sizeof *pixels);
+        return;
+    }
+    constexpr std::size_t kShortSpan = 64;
+    std::size_t head = std::min(n, kShortSpan);
+    for (std::size_t x = 0; x < head; ++x) pixels[x] = color;
+    for (std::size_t done = head; done < n;) {
+        std::size_t chunk = std::min(done, n - done);
+        std::memcpy(pixels + done, pixels, chunk * sizeof *pixels);
+        done += chunk;
+    }
+}
+
+}  // namespace standin

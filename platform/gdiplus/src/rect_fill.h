@@ -1,0 +1,48 @@
+// One filled rectangle in pixel coordinates, and how it paints a row.
+// Without anti-aliasing a pixel is filled when its centre lies in the
+// half-open rectangle [left, right) × [top, bottom), so that adjacent
+// rectangles neither overlap nor leave a gap. With anti-aliasing each pixel
+// takes the brush in proportion to the area the rectangle covers.
+#ifndef KVRA2_PLATFORM_RECT_FILL_H
+#define KVRA2_PLATFORM_RECT_FILL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gdiplus.h"
+
+namespace standin {
+
+// Plain data, so that a context's room for many of them costs nothing to make.
+struct RectFill {
+    double left, top, right, bottom;  // pixels; right > left, bottom > top
+    Gdiplus::ARGB color;
+    bool antiAliased;
+};
+
+struct RowRange {
+    INT first = 0;  // first row touched
+    INT end = 0;    // one past the last
+};
+
+// The rows the fill touches on a bitmap of that height.
+RowRange rowsTouched(const RectFill& fill, INT height);
+
+// Where the fill's effect on a row can change from one row to the next:
+// rows between two consecutive boundaries are painted alike. Writes at
+// most kMaxRowBoundaries values and returns their number.
+constexpr int kMaxRowBoundaries = 4;
+int rowBoundaries(const RectFill& fill, INT height, INT* boundaries);
+
+// Whether the fill replaces every pixel of a width × height bitmap.
+bool replacesAll(const RectFill& fill, INT width, INT height);
+
+// Paints the fill onto row y (width pixels), one of the rows it touches.
+void paintRow(std::uint32_t* row, INT width, INT y, const RectFill& fill);
+
+// Stores one colour into n consecutive pixels.
+void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color);
+
+}  // namespace standin
+
+#endif
