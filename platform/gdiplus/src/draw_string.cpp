@@ -8,6 +8,7 @@
 
 #include "brush_object.h"
 #include "font_objects.h"
+#include "glyph_cache.h"
 #include "graphics_object.h"
 #include "pixel_blend.h"
 #include "unicode_text.h"
@@ -61,22 +62,23 @@ char32_t nextCodePoint(const char16_t* text, std::size_t length, std::size_t* in
     return kReplacementCharacter;
 }
 
-double coverageAt(const FT_Bitmap& glyph, unsigned row, unsigned column) {
-    const unsigned char* line = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
-    if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 1.0 : 0.0;
-    if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) return line[column] / static_cast<double>(glyph.num_grays - 1);
-    return 0.0;
-}
-
-void blitGlyph(BitmapObject* bitmap, const FT_Bitmap& glyph, std::int64_t left, std::int64_t top, ARGB color) {
+// Fully covered pixels take an opaque brush outright; the others blend.
+void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
+               ARGB color) {
+    const bool opaque = (color >> 24) == 0xFFu;
     for (unsigned row = 0; row < glyph.rows; ++row) {
         std::int64_t y = top + row;
         if (y < 0 || y >= bitmap->height) continue;
         std::uint32_t* pixels = bitmap->row(static_cast<INT>(y));
+        const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
         for (unsigned column = 0; column < glyph.width; ++column) {
             std::int64_t x = left + column;
-            if (x < 0 || x >= bitmap->width) continue;
-            pixels[x] = standin::blendOver(pixels[x], color, coverageAt(glyph, row, column));
+            if (coverage[column] == 0 || x < 0 || x >= bitmap->width) continue;
+            if (coverage[column] == 255 && opaque) {
+                pixels[x] = color;
+            } else {
+                pixels[x] = standin::blendOver(pixels[x], color, coverage[column] / 255.0);
+            }
         }
     }
 }
@@ -85,8 +87,7 @@ std::int64_t floorToPixel(std::int64_t value26d6) { return value26d6 >= 0 ? valu
 
 GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size_t length, const FontObject& font,
                   double x, double y, ARGB color) {
-    FT_Face face = standin::openFace(*font.face);
-    if (face == nullptr) return GenericError;
+    if (standin::openFace(*font.face) == nullptr) return GenericError;
     double emX = emPixels(font, context.pageUnit, context.dpiX);
     double emY = emPixels(font, context.pageUnit, context.dpiY);
     if (!(emX <= kMaxEmPixels && emY <= kMaxEmPixels)) return ValueOverflow;
@@ -96,35 +97,34 @@ GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size
 
     FT_F26Dot6 width = std::max<FT_F26Dot6>(1, std::lround(emX * 64));
     FT_F26Dot6 height = std::max<FT_F26Dot6>(1, std::lround(emY * 64));
-    if (FT_Set_Char_Size(face, width, height, 72, 72) != 0) return GenericError;
     const GlyphMode mode = glyphModeFor(context.textRenderingHint);
-    const bool kerning = FT_HAS_KERNING(face);
+    standin::SizedFace* face = standin::sizedFace(*font.face, width, height, mode.loadFlags);
+    if (face == nullptr) return GenericError;
+    const bool kerning = standin::hasKerning(*face);
     const std::int64_t lineStart = std::llround(originX * 64);
     const std::int64_t rightEdge = static_cast<std::int64_t>(context.target->width) * 64;
     std::int64_t pen = lineStart;
-    std::int64_t baseline = std::llround(originY * 64) + face->size->metrics.ascender;
+    std::int64_t baseline = std::llround(originY * 64) + standin::ascender(*face);
     FT_UInt previous = 0;
     for (std::size_t index = 0; index < length;) {
         char32_t codePoint = nextCodePoint(text, length, &index);
         if (codePoint == U'\r') continue;
         if (codePoint == U'\n') {
             pen = lineStart;
-            baseline += face->size->metrics.height;
+            baseline += standin::lineHeight(*face);
             previous = 0;
             continue;
         }
         if (pen > rightEdge) continue;  // the rest of this line is off the bitmap
-        FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
-        if (kerning && previous != 0 && glyph != 0) {
-            FT_Vector delta{0, 0};
-            if (FT_Get_Kerning(face, previous, glyph, mode.kerningMode, &delta) == 0) pen += delta.x;
+        const standin::CachedGlyph& glyph = standin::glyphFor(*face, codePoint);
+        if (kerning && previous != 0 && glyph.index != 0) {
+            pen += standin::kerningBetween(*face, previous, glyph.index, mode.kerningMode);
         }
-        previous = glyph;
-        if (FT_Load_Glyph(face, glyph, mode.loadFlags) != 0) continue;
-        FT_GlyphSlot slot = face->glyph;
-        blitGlyph(context.target, slot->bitmap, floorToPixel(pen + 32) + slot->bitmap_left,
-                  floorToPixel(baseline + 32) - slot->bitmap_top, color);
-        pen += slot->advance.x;
+        previous = glyph.index;
+        if (!glyph.drawn) continue;
+        blitGlyph(context.target, glyph, floorToPixel(pen + 32) + glyph.left, floorToPixel(baseline + 32) - glyph.top,
+                  color);
+        pen += glyph.advance;
     }
     return Ok;
 }

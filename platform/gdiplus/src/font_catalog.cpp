@@ -1,5 +1,7 @@
 #include "font_catalog.h"
 
+#include "glyph_cache.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <climits>
@@ -18,6 +20,7 @@ struct Catalog {
     bool genericSearched = false;
 
     void close() {
+        clearGlyphCache();
         for (auto& file : files) {
             if (file->face != nullptr) FT_Done_Face(file->face);
         }

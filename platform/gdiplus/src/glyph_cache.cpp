@@ -1,0 +1,133 @@
+#include "glyph_cache.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace standin {
+
+struct SizedFace {
+    FaceFile* file = nullptr;
+    FT_F26Dot6 width = 0;
+    FT_F26Dot6 height = 0;
+    FT_Int32 loadFlags = 0;
+    FT_Pos ascender = 0;
+    FT_Pos lineHeight = 0;
+    bool kerning = false;
+    std::unordered_map<char32_t, CachedGlyph> glyphs;
+    std::unordered_map<std::uint64_t, FT_Pos> kernings;
+};
+
+namespace {
+
+// Enough for the sizes and modes a process draws its labels in; a size
+// holds the glyphs of many texts before it starts afresh.
+constexpr std::size_t kMaxSizedFaces = 16;
+constexpr std::size_t kMaxGlyphsPerSize = 1024;
+constexpr std::size_t kMaxKerningsPerSize = 4096;
+
+// Most recently used first. Reached through a pointer so that it can be
+// released from the font catalog's own exit handler, whatever the order.
+std::vector<std::unique_ptr<SizedFace>>* sizedFaces = nullptr;
+
+// Makes the face's FreeType size this one; setting a size runs the font's
+// hinting set-up, so it is done only when another size was set last.
+bool activate(const SizedFace& sized) {
+    FaceFile& file = *sized.file;
+    if (file.activeWidth == sized.width && file.activeHeight == sized.height) return true;
+    if (FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72) != 0) {
+        file.activeWidth = file.activeHeight = 0;
+        return false;
+    }
+    file.activeWidth = sized.width;
+    file.activeHeight = sized.height;
+    return true;
+}
+
+std::uint8_t coverageOf(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
+    const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays > 1) {
+        return static_cast<std::uint8_t>((line[column] * 255u + (bitmap.num_grays - 1) / 2) / (bitmap.num_grays - 1));
+    }
+    return 0;
+}
+
+CachedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
+    CachedGlyph glyph;
+    FT_Face face = sized.file->face;
+    glyph.index = FT_Get_Char_Index(face, codePoint);
+    if (!activate(sized) || FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return glyph;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.drawn = true;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = slot->advance.x;
+    glyph.width = bitmap.width;
+    glyph.rows = bitmap.rows;
+    glyph.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        for (unsigned column = 0; column < bitmap.width; ++column) {
+            glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = coverageOf(bitmap, row, column);
+        }
+    }
+    return glyph;
+}
+
+}  // namespace
+
+SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags) {
+    if (file.face == nullptr) return nullptr;
+    if (sizedFaces == nullptr) sizedFaces = new std::vector<std::unique_ptr<SizedFace>>();
+    auto& faces = *sizedFaces;
+    auto found = std::find_if(faces.begin(), faces.end(), [&](const std::unique_ptr<SizedFace>& sized) {
+        return sized->file == &file && sized->width == width && sized->height == height &&
+               sized->loadFlags == loadFlags;
+    });
+    if (found != faces.end()) {
+        std::rotate(faces.begin(), found, found + 1);
+        return faces.front().get();
+    }
+    auto sized = std::make_unique<SizedFace>();
+    sized->file = &file;
+    sized->width = width;
+    sized->height = height;
+    sized->loadFlags = loadFlags;
+    if (!activate(*sized)) return nullptr;
+    sized->ascender = file.face->size->metrics.ascender;
+    sized->lineHeight = file.face->size->metrics.height;
+    sized->kerning = FT_HAS_KERNING(file.face);
+    if (faces.size() == kMaxSizedFaces) faces.pop_back();
+    faces.insert(faces.begin(), std::move(sized));
+    return faces.front().get();
+}
+
+FT_Pos ascender(const SizedFace& face) { return face.ascender; }
+FT_Pos lineHeight(const SizedFace& face) { return face.lineHeight; }
+bool hasKerning(const SizedFace& face) { return face.kerning; }
+
+const CachedGlyph& glyphFor(SizedFace& face, char32_t codePoint) {
+    auto found = face.glyphs.find(codePoint);
+    if (found != face.glyphs.end()) return found->second;
+    if (face.glyphs.size() >= kMaxGlyphsPerSize) face.glyphs.clear();
+    return face.glyphs.emplace(codePoint, renderGlyph(face, codePoint)).first->second;
+}
+
+FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode) {
+    const std::uint64_t pair = (static_cast<std::uint64_t>(left) << 32) | right;
+    auto found = face.kernings.find(pair);
+    if (found != face.kernings.end()) return found->second;
+    FT_Vector delta{0, 0};
+    if (!activate(face) || FT_Get_Kerning(face.file->face, left, right, kerningMode, &delta) != 0) delta.x = 0;
+    if (face.kernings.size() >= kMaxKerningsPerSize) face.kernings.clear();
+    face.kernings.emplace(pair, delta.x);
+    return delta.x;
+}
+
+void clearGlyphCache() {
+    delete sizedFaces;
+    sizedFaces = nullptr;
+}
+
+}  // namespace standin

@@ -1,0 +1,46 @@
+// Glyphs as FreeType renders them, kept per face, size and rendering mode,
+// so that drawing the same text again neither hints nor rasterises again.
+// The cache is bounded: a few sizes per process, and a size's glyphs are
+// forgotten when it has gathered too many. Callers hold fontLock().
+#ifndef KVRA2_PLATFORM_GLYPH_CACHE_H
+#define KVRA2_PLATFORM_GLYPH_CACHE_H
+
+#include <cstdint>
+#include <vector>
+
+#include "font_catalog.h"
+
+namespace standin {
+
+struct CachedGlyph {
+    FT_UInt index = 0;    // 0: the face has no glyph for the character
+    bool drawn = false;   // FreeType loaded and rendered it
+    int left = 0;         // bitmap origin relative to the pen, pixels
+    int top = 0;
+    FT_Pos advance = 0;   // 26.6 pixels
+    unsigned width = 0;
+    unsigned rows = 0;
+    std::vector<std::uint8_t> coverage;  // width × rows, 0 none to 255 full
+};
+
+struct SizedFace;
+
+// The face at that size (26.6 pixels at 72 dpi) and load mode, or null
+// when FreeType cannot scale it.
+SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags);
+
+FT_Pos ascender(const SizedFace& face);
+FT_Pos lineHeight(const SizedFace& face);
+bool hasKerning(const SizedFace& face);
+
+const CachedGlyph& glyphFor(SizedFace& face, char32_t codePoint);
+
+// Kerning of a glyph pair along x, 26.6 pixels.
+FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode);
+
+// Forgets every glyph; called before the faces are closed.
+void clearGlyphCache();
+
+}  // namespace standin
+
+#endif
