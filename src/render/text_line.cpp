@@ -6,10 +6,12 @@
 #include <gdiplus.h>
 
 void drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
-    std::u16string family = toPlatformText(line.fontFamily);
-    std::unique_ptr<Gdiplus::Font> font = createTextFont(family.c_str(), line.emSize, Gdiplus::FontStyleRegular);
+    PlatformText family;
+    toPlatformText(line.fontFamily, &family);
+    std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
     if (font == nullptr) return;
-    std::u16string text = toPlatformText(line.text);
+    PlatformText text;
+    toPlatformText(line.text, &text);
     Gdiplus::RectF layout(line.originX, line.originY, 0, 0);
-    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), layout, nullptr, &brush);
+    graphics.DrawString(text.units, text.length, font.get(), layout, nullptr, &brush);
 }

@@ -2,22 +2,31 @@
 
 #include <text_conversion.h>
 
-#include <cstring>
+namespace {
 
-std::u16string toPlatformText(const char* text) {
-    // A multibyte text hardly ever gives more UTF-16 units than it has
-    // bytes, so one conversion into a buffer of that size usually does;
-    // only when it does not is the size asked for first.
-    int capacity = static_cast<int>(std::strlen(text)) + 1;
-    std::u16string converted(static_cast<size_t>(capacity), u'\0');
-    int written = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, converted.data(), capacity);
-    if (written <= 0) {
-        capacity = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
-        if (capacity <= 0) return std::u16string();
-        converted.assign(static_cast<size_t>(capacity), u'\0');
-        written = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, converted.data(), capacity);
-        if (written <= 0) return std::u16string();
+// The converted text including its terminator, or 0 when it fails or does
+// not fit.
+int convertInto(const char* text, char16_t* out, int capacity) {
+    return MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, out, capacity);
+}
+
+}  // namespace
+
+void toPlatformText(const char* text, PlatformText* converted) {
+    converted->units = u"";
+    converted->length = 0;
+    int written = convertInto(text, converted->inPlace, PlatformText::kInPlaceUnits);
+    if (written > 0) {
+        converted->units = converted->inPlace;
+        converted->length = written - 1;
+        return;
     }
-    converted.resize(static_cast<size_t>(written - 1));  // without the terminator
-    return converted;
+    // Too long for the room in place: ask for the size first.
+    int capacity = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
+    if (capacity <= 0) return;
+    converted->onHeap.assign(static_cast<size_t>(capacity), u'\0');
+    written = convertInto(text, converted->onHeap.data(), capacity);
+    if (written <= 0) return;
+    converted->units = converted->onHeap.c_str();
+    converted->length = written - 1;
 }

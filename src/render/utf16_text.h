@@ -4,7 +4,18 @@
 #include <string>
 
 // A text setting as the graphics platform takes it: converted from the
-// calling thread's ANSI code page. Empty when the conversion fails.
-std::u16string toPlatformText(const char* text);
+// calling thread's ANSI code page. The settings' texts (at most 99 bytes)
+// convert in place, since a multibyte text gives no more UTF-16 units than
+// it has bytes; only a conversion that does not fit takes heap memory.
+struct PlatformText {
+    static constexpr int kInPlaceUnits = 128;
+    char16_t inPlace[kInPlaceUnits];
+    std::u16string onHeap;
+    const char16_t* units = u"";  // NUL-terminated
+    int length = 0;               // before the terminator
+};
+
+// Empty when the conversion fails.
+void toPlatformText(const char* text, PlatformText* converted);
 
 #endif

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "gdiplus.h"
+#include "recycled_memory.h"
 #include "rect_fill.h"
 
 namespace standin {
@@ -34,7 +35,7 @@ struct BitmapObject;
 // Writes the described content into the pixels (nothing when they hold it).
 void settlePixels(BitmapObject& bitmap);
 
-struct BitmapObject : Gdiplus::GpBitmap {
+struct BitmapObject : Gdiplus::GpBitmap, Recycled {
     INT width = 0;
     INT height = 0;
     Gdiplus::REAL dpiX = kDefaultDpi;

@@ -3,10 +3,11 @@
 #define KVRA2_PLATFORM_BRUSH_OBJECT_H
 
 #include "gdiplus.h"
+#include "recycled_memory.h"
 
 namespace standin {
 
-struct SolidFillObject : Gdiplus::GpSolidFill {
+struct SolidFillObject : Gdiplus::GpSolidFill, Recycled {
     Gdiplus::ARGB color = 0;
 };
 

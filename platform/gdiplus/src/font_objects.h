@@ -5,14 +5,15 @@
 
 #include "font_catalog.h"
 #include "gdiplus.h"
+#include "recycled_memory.h"
 
 namespace standin {
 
-struct FamilyObject : Gdiplus::GpFontFamily {
+struct FamilyObject : Gdiplus::GpFontFamily, Recycled {
     const FamilyEntry* family = nullptr;
 };
 
-struct FontObject : Gdiplus::GpFont {
+struct FontObject : Gdiplus::GpFont, Recycled {
     const FamilyEntry* family = nullptr;
     FaceFile* face = nullptr;
     Gdiplus::REAL emSize = 0;

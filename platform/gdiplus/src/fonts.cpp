@@ -36,7 +36,7 @@ extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
     *fontFamily = nullptr;
     if (name == nullptr || fontCollection != nullptr) return InvalidParameter;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
-    std::string utf8Name;
+    thread_local std::string utf8Name;  // its room is kept for the next name
     if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &utf8Name)) return FontFamilyNotFound;
     auto lock = standin::fontLock();
     return makeFamily(standin::findInstalledFamily(utf8Name), fontFamily);

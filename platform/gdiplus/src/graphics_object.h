@@ -8,7 +8,7 @@
 
 namespace standin {
 
-struct GraphicsObject : Gdiplus::GpGraphics {
+struct GraphicsObject : Gdiplus::GpGraphics, Recycled {
     BitmapObject* target = nullptr;
     double dpiX = kDefaultDpi;
     double dpiY = kDefaultDpi;

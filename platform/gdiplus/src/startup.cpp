@@ -6,6 +6,7 @@
 #include "font_catalog.h"
 #include "gdiplus.h"
 #include "platform_state.h"
+#include "recycled_memory.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ extern "C" void GdiplusShutdown(ULONG_PTR) {
 
 namespace DllExports {
 
-extern "C" void* GdipAlloc(std::size_t size) { return std::malloc(size); }
+extern "C" void* GdipAlloc(std::size_t size) { return standin::allocateRecycled(size); }
 
-extern "C" void GdipFree(void* ptr) { std::free(ptr); }
+extern "C" void GdipFree(void* ptr) { standin::releaseRecycled(ptr); }
 
 }  // namespace DllExports
 }  // namespace Gdiplus

@@ -35,7 +35,8 @@ extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const cha
     if (text == nullptr || byteCount == 0 || byteCount < -1 || outCount < 0) return 0;
     if (outCount > 0 && out == nullptr) return 0;
     std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
-    std::u16string converted;
+    // Kept by the thread, so that its room is there for the next text.
+    thread_local std::u16string converted;
     bool replaceInvalid = (flags & MB_ERR_INVALID_CHARS) == 0;
     if (!standin::toUtf16(charsetOf(codePage).c_str(), text, length, replaceInvalid, &converted)) return 0;
     if (converted.size() > static_cast<std::size_t>(INT32_MAX)) return 0;

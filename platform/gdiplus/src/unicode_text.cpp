@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace standin {
 namespace {
@@ -39,23 +40,68 @@ bool convertAll(iconv_t converter, char** input, std::size_t* inputLeft, std::ba
     }
 }
 
+// Opening a converter loads and sets up conversion tables, so each thread
+// keeps the few it uses open (a converter carries shift state and must not
+// be shared between threads).
+constexpr int kKeptConverters = 4;
+constexpr std::size_t kMaxCharsetName = 64;
+
+struct KeptConverter {
+    char to[kMaxCharsetName] = {};
+    char from[kMaxCharsetName] = {};
+    iconv_t converter = kNoConverter;
+};
+
+struct ThreadConverters {
+    KeptConverter kept[kKeptConverters];
+    int next = 0;  // the slot to reuse when all are taken
+    ~ThreadConverters() {
+        for (KeptConverter& slot : kept) {
+            if (slot.converter != kNoConverter) iconv_close(slot.converter);
+        }
+    }
+};
+
+thread_local ThreadConverters threadConverters;
+
+bool fits(const char* name) { return std::strlen(name) < kMaxCharsetName; }
+
+// A converter in its initial state; kept by the thread, never closed by
+// the caller.
+iconv_t converterFor(const char* to, const char* from) {
+    if (!fits(to) || !fits(from)) return kNoConverter;
+    for (KeptConverter& slot : threadConverters.kept) {
+        if (slot.converter != kNoConverter && std::strcmp(slot.to, to) == 0 && std::strcmp(slot.from, from) == 0) {
+            iconv(slot.converter, nullptr, nullptr, nullptr, nullptr);
+            return slot.converter;
+        }
+    }
+    iconv_t converter = iconv_open(to, from);
+    if (converter == kNoConverter) return kNoConverter;
+    KeptConverter& slot = threadConverters.kept[threadConverters.next];
+    threadConverters.next = (threadConverters.next + 1) % kKeptConverters;
+    if (slot.converter != kNoConverter) iconv_close(slot.converter);
+    std::strcpy(slot.to, to);
+    std::strcpy(slot.from, from);
+    slot.converter = converter;
+    return converter;
+}
+
 }  // namespace
 
 bool utf16ToUtf8(const char16_t* text, std::size_t length, std::string* out) {
     out->clear();
-    iconv_t converter = iconv_open("UTF-8", kUtf16);
+    iconv_t converter = converterFor("UTF-8", kUtf16);
     if (converter == kNoConverter) return false;
     char* input = const_cast<char*>(reinterpret_cast<const char*>(text));
     std::size_t inputLeft = length * sizeof(char16_t);
     int error = 0;
-    bool converted = convertAll(converter, &input, &inputLeft, out, &error);
-    iconv_close(converter);
-    return converted;
+    return convertAll(converter, &input, &inputLeft, out, &error);
 }
 
 bool toUtf16(const char* charset, const char* bytes, std::size_t length, bool replaceInvalid, std::u16string* out) {
     out->clear();
-    iconv_t converter = iconv_open(kUtf16, charset);
+    iconv_t converter = converterFor(kUtf16, charset);
     if (converter == kNoConverter) return false;
     char* input = const_cast<char*>(bytes);
     std::size_t inputLeft = length;
@@ -72,7 +118,6 @@ bool toUtf16(const char* charset, const char* bytes, std::size_t length, bool re
         --inputLeft;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(converter);
     return converted;
 }
 

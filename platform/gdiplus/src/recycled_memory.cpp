@@ -1,0 +1,97 @@
+#include "recycled_memory.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace standin {
+namespace {
+
+// Blocks are plain malloc blocks (so that tools see ordinary heap memory),
+// shelved by the size the C heap says they hold; a request takes a block
+// that holds it with little to spare.
+constexpr int kSizes = 16;  // distinct sizes kept
+constexpr int kMaxBlocksPerSize = 8;
+constexpr std::size_t kKeptBytesPerSize = 128 * 1024;
+constexpr std::size_t kSlackBytes = 64;
+
+struct Shelf {
+    std::size_t bytes = 0;  // 0: unused
+    int count = 0;
+    void* blocks[kMaxBlocksPerSize] = {};
+};
+
+struct Store {
+    std::mutex mutex;
+    Shelf shelves[kSizes];
+    bool closed = false;
+
+    // The blocks still kept go back to the C heap at exit; anything
+    // released later goes straight there.
+    ~Store() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Shelf& shelf : shelves) {
+            for (int i = 0; i < shelf.count; ++i) std::free(shelf.blocks[i]);
+            shelf.count = 0;
+        }
+        closed = true;
+    }
+};
+
+Store store;
+
+int blocksKeptFor(std::size_t bytes) {
+    std::size_t fit = kKeptBytesPerSize / bytes;
+    if (fit < 1) return 1;
+    return fit > kMaxBlocksPerSize ? kMaxBlocksPerSize : static_cast<int>(fit);
+}
+
+// The shelf of blocks of exactly that usable size, made when missing.
+Shelf* shelfOf(std::size_t usableBytes) {
+    Shelf* unused = nullptr;
+    for (Shelf& shelf : store.shelves) {
+        if (shelf.bytes == usableBytes) return &shelf;
+        if (shelf.bytes == 0 && unused == nullptr) unused = &shelf;
+    }
+    if (unused != nullptr) unused->bytes = usableBytes;
+    return unused;
+}
+
+// A kept block that holds the request with little to spare, or null.
+void* takeBlock(std::size_t bytes) {
+    Shelf* best = nullptr;
+    for (Shelf& shelf : store.shelves) {
+        if (shelf.count == 0 || shelf.bytes < bytes || shelf.bytes - bytes > kSlackBytes) continue;
+        if (best == nullptr || shelf.bytes < best->bytes) best = &shelf;
+    }
+    return best != nullptr ? best->blocks[--best->count] : nullptr;
+}
+
+}  // namespace
+
+void* allocateRecycled(std::size_t bytes) noexcept {
+    if (bytes == 0) bytes = 1;
+    {
+        std::lock_guard<std::mutex> lock(store.mutex);
+        void* kept = store.closed ? nullptr : takeBlock(bytes);
+        if (kept != nullptr) return kept;
+    }
+    return std::malloc(bytes);
+}
+
+void releaseRecycled(void* block) noexcept {
+    if (block == nullptr) return;
+    const std::size_t usable = malloc_usable_size(block);
+    {
+        std::lock_guard<std::mutex> lock(store.mutex);
+        Shelf* shelf = store.closed ? nullptr : shelfOf(usable);
+        if (shelf != nullptr && shelf->count < blocksKeptFor(shelf->bytes)) {
+            shelf->blocks[shelf->count++] = block;
+            return;
+        }
+    }
+    std::free(block);
+}
+
+}  // namespace standin
