@@ -1,0 +1,153 @@
+// A bitmap's content is kept as a description of fills until its pixels
+// are needed. Whatever the order of fills, contexts and reads, the pixels
+// must come out as if every fill had been painted at once.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "started_platform.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+struct Fill {
+    int context;  // which of two contexts draws it
+    REAL x, y, width, height;
+    ARGB color;
+    SmoothingMode mode;
+};
+
+std::vector<ARGB> pixelsOf(GpBitmap* bitmap, INT width, INT height) {
+    std::vector<ARGB> pixels(static_cast<size_t>(width) * height);
+    BitmapData data{};
+    Rect all(0, 0, width, height);
+    EXPECT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+    for (INT y = 0; y < height; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * width], static_cast<const char*>(data.Scan0) + y * data.Stride,
+                    static_cast<size_t>(width) * sizeof(ARGB));
+    }
+    EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+    return pixels;
+}
+
+class DescribedBitmap : public StartedPlatform {
+protected:
+    GpBitmap* newBitmap(INT width, INT height) {
+        GpBitmap* bitmap = nullptr;
+        EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+        bitmaps.push_back(bitmap);
+        return bitmap;
+    }
+    // Draws the fills with two contexts; with settleEach, a pixel is read
+    // after every fill, so that each one lands on settled pixels.
+    void draw(GpBitmap* bitmap, const std::vector<Fill>& fills, bool settleEach) {
+        GpGraphics* contexts[2] = {};
+        for (GpGraphics*& context : contexts) ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &context), Ok);
+        for (const Fill& fill : fills) {
+            GpSolidFill* brush = nullptr;
+            ASSERT_EQ(GdipCreateSolidFill(fill.color, &brush), Ok);
+            ASSERT_EQ(GdipSetSmoothingMode(contexts[fill.context], fill.mode), Ok);
+            ASSERT_EQ(GdipFillRectangle(contexts[fill.context], brush, fill.x, fill.y, fill.width, fill.height), Ok);
+            GdipDeleteBrush(brush);
+            if (settleEach) pixelAt(bitmap, 0, 0);
+        }
+        for (GpGraphics* context : contexts) GdipDeleteGraphics(context);
+    }
+    void TearDown() override {
+        for (GpBitmap* bitmap : bitmaps) GdipDisposeImage(bitmap);
+        StartedPlatform::TearDown();
+    }
+    std::vector<GpBitmap*> bitmaps;
+};
+
+// Label-like sequences: a background, bars sharing their rows, the odd
+// translucent or anti-aliased fill, fills reaching past the edges, and
+// now and then a fill of the whole bitmap that starts afresh.
+std::vector<Fill> randomFills(unsigned seed, int count, INT width, INT height) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double low, double high) { return static_cast<REAL>(std::uniform_real_distribution<>(low, high)(random)); };
+    const ARGB colours[] = {0xFF000000, 0xFFFFFFFF, 0xFF3366CC, 0x80FF0000, 0x4000FF00, 0x00000000};
+    const REAL barTop = uniform(-2, height / 2.0), barHeight = uniform(1, height);
+    std::vector<Fill> fills;
+    fills.push_back({0, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height), 0xFFFFFFFF, SmoothingModeDefault});
+    for (int i = 0; i < count; ++i) {
+        Fill fill{static_cast<int>(random() % 2), uniform(-3, width), barTop, uniform(0.2, 6), barHeight,
+                  colours[random() % 2], random() % 4 == 0 ? SmoothingModeAntiAlias : SmoothingModeDefault};
+        switch (random() % 8) {
+            case 0:  // anywhere, any colour
+                fill.y = uniform(-3, height);
+                fill.height = uniform(0.3, height);
+                fill.color = colours[random() % 6];
+                break;
+            case 1:
+                if (random() % 4 == 0) {
+                    fill.x = fill.y = -1;
+                    fill.width = width + 2.0f;
+                    fill.height = height + 2.0f;
+                    fill.color = colours[random() % 3];
+                    fill.mode = SmoothingModeDefault;
+                }
+                break;
+            default: break;
+        }
+        fills.push_back(fill);
+    }
+    return fills;
+}
+
+TEST_F(DescribedBitmap, NewBitmapIsTransparentBlack) {
+    GpBitmap* bitmap = newBitmap(7, 5);
+    EXPECT_EQ(pixelsOf(bitmap, 7, 5), std::vector<ARGB>(35, 0u));
+}
+
+TEST_F(DescribedBitmap, FillsComeOutAsIfPaintedOneByOne) {
+    struct Case {
+        unsigned seed;
+        int fills;
+        INT width, height;
+    };
+    const Case cases[] = {{1, 5, 16, 9},   {2, 40, 64, 30},   {3, 40, 64, 30}, {4, 200, 97, 41},
+                          {5, 12, 3, 200}, {6, 300, 300, 5},  {7, 60, 1, 1},   {8, 3000, 4000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::vector<Fill> fills = randomFills(c.seed, c.fills, c.width, c.height);
+        GpBitmap* described = newBitmap(c.width, c.height);
+        GpBitmap* settled = newBitmap(c.width, c.height);
+        draw(described, fills, false);
+        draw(settled, fills, true);
+        EXPECT_EQ(pixelsOf(described, c.width, c.height), pixelsOf(settled, c.width, c.height));
+    }
+}
+
+TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
+    GpBitmap* bitmap = newBitmap(10, 4);
+    GpGraphics* graphics = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+    GpSolidFill* white = nullptr;
+    GpSolidFill* black = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFFFFFFFF, &white), Ok);
+    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
+    ASSERT_EQ(GdipFillRectangleI(graphics, white, 0, 0, 10, 4), Ok);
+    ASSERT_EQ(GdipFillRectangleI(graphics, black, 2, 1, 3, 2), Ok);
+    EXPECT_EQ(pixelAt(bitmap, 2, 1), 0xFF000000u);
+    EXPECT_EQ(pixelAt(bitmap, 5, 1), 0xFFFFFFFFu);
+    // Drawn on after the read: the earlier fills stay.
+    ASSERT_EQ(GdipFillRectangleI(graphics, black, 7, 0, 1, 4), Ok);
+    GpImage* copy = nullptr;
+    ASSERT_EQ(GdipCloneImage(bitmap, &copy), Ok);
+    GdipDeleteBrush(white);
+    GdipDeleteBrush(black);
+    GdipDeleteGraphics(graphics);
+    std::vector<ARGB> expected(40, 0xFFFFFFFF);
+    for (INT y = 1; y < 3; ++y) {
+        for (INT x = 2; x < 5; ++x) expected[static_cast<size_t>(y) * 10 + x] = 0xFF000000;
+    }
+    for (INT y = 0; y < 4; ++y) expected[static_cast<size_t>(y) * 10 + 7] = 0xFF000000;
+    EXPECT_EQ(pixelsOf(bitmap, 10, 4), expected);
+    EXPECT_EQ(pixelsOf(static_cast<GpBitmap*>(copy), 10, 4), expected);
+    GdipDisposeImage(copy);
+}
+
+}  // namespace
