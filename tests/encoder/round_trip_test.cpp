@@ -4,6 +4,7 @@
 #include "kvra2.h"
 #include "decoders.h"
 #include "module_image.h"
+#include "scanner_view.h"
 #include "symbol_values.h"
 
 #include <gtest/gtest.h>
@@ -14,41 +15,6 @@
 
 namespace {
 
-constexpr unsigned char kFnc1 = 134;
-
-struct Expected {
-    std::string bytes;
-    std::string symbologyIdentifier;
-};
-
-bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// What a scanner reports for a plain Code 128 symbol: an FNC1 at the very
-// beginning marks GS1 data (]C1), one right after a single leading letter
-// is an application indicator (]C2); every other FNC1 reads as GS.
-Expected scannerView(const std::string& prepared) {
-    Expected e{"", "]C0"};
-    for (unsigned char c : prepared) {
-        if (c != kFnc1) {
-            e.bytes += static_cast<char>(c);
-        } else if (e.bytes.empty()) {
-            e.symbologyIdentifier = "]C1";
-        } else if (e.bytes.size() == 1 && isLetter(e.bytes[0])) {
-            e.symbologyIdentifier = "]C2";
-        } else {
-            e.bytes += '\x1d';
-        }
-    }
-    return e;
-}
-
-void expectWellFormed(const std::string& modules) {
-    ASSERT_GE(modules.size(), 35u);
-    EXPECT_EQ(modules.compare(0, 2, "11"), 0);
-    EXPECT_EQ(modules.compare(modules.size() - 13, 13, "1100011101011"), 0);
-    EXPECT_EQ((modules.size() - 13) % 11, 0u);
-}
-
 // Byte classes of a prepared text that a scanner can give back.
 unsigned char randomByte(std::mt19937& rng, int byteClass) {
     auto pick = [&rng](int lo, int hi) { return static_cast<unsigned char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
@@ -57,7 +23,7 @@ unsigned char randomByte(std::mt19937& rng, int byteClass) {
         case 1: return pick(32, 95);
         case 2: return pick(96, 127);
         case 3: return pick(1, 31);
-        case 4: return kFnc1;
+        case 4: return kFnc1Byte;
         default: return pick(138, 255);
     }
 }
@@ -77,9 +43,9 @@ std::string randomPreparedText(std::mt19937& rng) {
 }
 
 void expectRoundTrip(const std::string& prepared, const std::string& modules) {
-    expectWellFormed(modules);
+    EXPECT_EQ(symbolShapeFault(modules, false), "") << testing::PrintToString(prepared);
     DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));
-    Expected expected = scannerView(prepared);
+    ScannerView expected = scannerView(prepared);
     ASSERT_TRUE(decoded.found) << testing::PrintToString(prepared);
     EXPECT_EQ(decoded.bytes, expected.bytes) << testing::PrintToString(prepared);
     EXPECT_EQ(decoded.symbologyIdentifier, expected.symbologyIdentifier) << testing::PrintToString(prepared);
@@ -99,7 +65,7 @@ TEST(RoundTrip, Fnc1AtEveryPosition) {
     for (const std::string& base : bases) {
         for (size_t at = 0; at <= base.size(); ++at) {
             std::string prepared = base;
-            prepared.insert(at, 1, static_cast<char>(kFnc1));
+            prepared.insert(at, 1, static_cast<char>(kFnc1Byte));
             expectRoundTrip(prepared, encodePrepared(prepared));
         }
     }

@@ -1,7 +1,9 @@
-// Reads a module string back into Code 128 symbol values, so that tests
-// can state expected symbols by name instead of as long runs of modules.
+// Code 128 symbol values by name, so that tests can state expected symbols
+// instead of long runs of modules (read back by symbolValuesOf).
 #ifndef KVRA2_TEST_SYMBOL_VALUES_H
 #define KVRA2_TEST_SYMBOL_VALUES_H
+
+#include "code128_symbols.h"
 
 #include <string>
 #include <vector>
@@ -14,11 +16,6 @@ constexpr int FNC4_B = CODE_B, FNC4_A = CODE_A;  // the same symbols, read in co
 constexpr int ch(char c) { return static_cast<unsigned char>(c) - 32; }
 constexpr int ctl(int k) { return k + 64; }
 }  // namespace sym
-
-// Symbol values of a module string, check character included, stop
-// excluded; empty when the string is not a whole number of symbols
-// followed by the stop pattern.
-std::vector<int> symbolValuesOf(const std::string& modules);
 
 // The module string of a prepared text, through the encoder.
 std::string encodePrepared(const std::string& prepared, bool gs1 = false);

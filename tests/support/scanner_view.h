@@ -1,0 +1,29 @@
+// What ZXing-C++ reports for a Code 128 symbol, worked out from the prepared
+// text that the symbol encodes, so that tests and fuzz targets can read a
+// symbol back and compare.
+#ifndef KVRA2_TEST_SCANNER_VIEW_H
+#define KVRA2_TEST_SCANNER_VIEW_H
+
+#include <string>
+
+constexpr unsigned char kFnc1Byte = 134;
+
+struct ScannerView {
+    std::string bytes;
+    std::string symbologyIdentifier;  // "]C0", "]C1" or "]C2"
+};
+
+// Whether a scanner can give a prepared text back: the bytes 128 to 133 and
+// 135 to 137 are written as function, shift, switch or start characters,
+// which change how the rest of the symbol reads.
+bool scannerReadsBack(const std::string& prepared);
+
+// A plain symbol: an FNC1 at the very beginning marks GS1 data (]C1), one
+// right after a single leading letter is an application indicator (]C2);
+// every other FNC1 reads as GS.
+ScannerView scannerView(const std::string& prepared);
+
+// A GS1-128 symbol, whose encoder writes FNC1 before the prepared text.
+ScannerView gs1ScannerView(const std::string& prepared);
+
+#endif
