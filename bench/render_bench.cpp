@@ -1,52 +1,62 @@
-// Rendering the default symbol, beside the cost of clearing a bitmap of
-// the same size once: the floor that any renderer pays.
+// KVRA2createCode on the default symbol, beside a malloc and memset of the
+// bitmap's pixels.
+#include "against_limit.h"
 #include "kvra2.h"
 
-#include <benchmark/benchmark.h>
 #include <gdiplus.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <cstddef>
+#include <string>
 
 namespace {
 
-void renderDefaultSymbol(benchmark::State& state, float dpi, bool humanReadable) {
+struct RenderSettings {
+    float dpi;
+    bool humanReadable;
+    bool gs1;
+};
+
+void applySettings(const RenderSettings& settings) {
     KVRA2resetToDefaults();
-    KVRA2setHumanReadable(humanReadable);
+    KVRA2setHumanReadable(settings.humanReadable);
+    if (settings.gs1) {
+        std::string data = "(01)09501101530003(10)LOT42";
+        KVRA2setDataToEncode(data.data());
+        KVRA2setGs1(true);
+    }
+}
+
+std::size_t pixelBytes(float dpi) {
+    Gdiplus::Bitmap* bitmap = KVRA2createCode(dpi);
+    std::size_t bytes = static_cast<std::size_t>(bitmap->GetWidth()) * bitmap->GetHeight() * 4;
+    delete bitmap;
+    return bytes;
+}
+
+void renderSymbol(benchmark::State& state, RenderSettings settings, double goalRatio) {
+    applySettings(settings);
+    const std::size_t bytes = pixelBytes(settings.dpi);  // also finds the fonts
+    BenchClock::time_point start = BenchClock::now();
     for (auto _ : state) {
-        Gdiplus::Bitmap* bitmap = KVRA2createCode(dpi);
+        Gdiplus::Bitmap* bitmap = KVRA2createCode(settings.dpi);
         benchmark::DoNotOptimize(bitmap);
         delete bitmap;
     }
+    reportAgainstLimit(state, BenchClock::now() - start, bytes, goalRatio);
     KVRA2resetToDefaults();
 }
 
-// 844 × 463 and 1688 × 926 pixels: the default symbol at 300 and 600 dpi.
-void clearSameBitmap(benchmark::State& state) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(state.range(0)) * state.range(1) * 4);
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0xFF, pixels.size());
-        benchmark::ClobberMemory();
-    }
-}
-
-// The same with fresh memory each time, as every render gets.
-void allocateAndClearSameBitmap(benchmark::State& state) {
-    size_t bytes = static_cast<size_t>(state.range(0)) * state.range(1) * 4;
-    for (auto _ : state) {
-        void* pixels = std::malloc(bytes);
-        std::memset(pixels, 0xFF, bytes);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
-    }
-}
-
-BENCHMARK_CAPTURE(renderDefaultSymbol, bars300dpi, 300.0f, false);
-BENCHMARK_CAPTURE(renderDefaultSymbol, withText300dpi, 300.0f, true);
-BENCHMARK_CAPTURE(renderDefaultSymbol, withText203dpi, 203.0f, true);
-BENCHMARK_CAPTURE(renderDefaultSymbol, withText600dpi, 600.0f, true);
-BENCHMARK(clearSameBitmap)->Args({844, 463})->Args({1688, 926});
-BENCHMARK(allocateAndClearSameBitmap)->Args({844, 463})->Args({1688, 926});
+BENCHMARK_CAPTURE(renderSymbol, text96dpi, RenderSettings{96, true, false}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, text300dpi, RenderSettings{300, true, false}, 3.0);
+BENCHMARK_CAPTURE(renderSymbol, text600dpi, RenderSettings{600, true, false}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, bars96dpi, RenderSettings{96, false, false}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, bars300dpi, RenderSettings{300, false, false}, 1.5);
+BENCHMARK_CAPTURE(renderSymbol, bars600dpi, RenderSettings{600, false, false}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Text96dpi, RenderSettings{96, true, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Text300dpi, RenderSettings{300, true, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Text600dpi, RenderSettings{600, true, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars96dpi, RenderSettings{96, false, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars300dpi, RenderSettings{300, false, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars600dpi, RenderSettings{600, false, true}, 0.0);
 
 }  // namespace

@@ -133,7 +133,9 @@ void writeStart(Encoding& e) {
 
 char* encodeSymbol(char* preparedText, bool gs1) {
     auto* symbols = static_cast<unsigned char*>(std::calloc(kSymbolBufferSize, 1));
-    auto* modules = static_cast<char*>(std::calloc(kModuleBufferSize, 1));
+    // Only the string and its terminator are ever written or read: the rest
+    // of the module buffer needs no zero fill.
+    auto* modules = static_cast<char*>(std::malloc(kModuleBufferSize));
     if (symbols == nullptr || modules == nullptr) {
         std::free(symbols);
         std::free(modules);

@@ -2,6 +2,8 @@
 
 #include "encoder/symbol_bytes.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char keyAFor(int v) { return static_cast<unsigned char>(v >= 64 && v <= 95 ? v - 64 : v + 32); }
@@ -13,7 +15,7 @@ constexpr unsigned char keyCFor(int v) { return static_cast<unsigned char>(v < 1
     { keyAFor(v), static_cast<unsigned char>((v) + 32), keyCFor(v), { b1, s1, b2, s2, b3, s3 } }
 
 // The Code 128 symbol characters of ISO/IEC 15417, in value order.
-const SymbolEntry kSymbolTable[kSymbolCount] = {
+constexpr SymbolEntry kSymbolTable[kSymbolCount] = {
     ROW(0, 2, 1, 2, 2, 2, 2),   ROW(1, 2, 2, 2, 1, 2, 2),   ROW(2, 2, 2, 2, 2, 2, 1),
     ROW(3, 1, 2, 1, 2, 2, 3),   ROW(4, 1, 2, 1, 3, 2, 2),   ROW(5, 1, 3, 1, 2, 2, 2),
     ROW(6, 1, 2, 2, 2, 1, 3),   ROW(7, 1, 2, 2, 3, 1, 2),   ROW(8, 1, 3, 2, 2, 1, 2),
@@ -54,7 +56,7 @@ const SymbolEntry kSymbolTable[kSymbolCount] = {
 
 #undef ROW
 
-const unsigned char kStopPattern[7] = {2, 3, 3, 1, 1, 1, 2};
+constexpr unsigned char kStopPattern[7] = {2, 3, 3, 1, 1, 1, 2};
 
 int symbolRow(unsigned char symbolByte) { return symbolByte - kSymbolOffset; }
 
@@ -66,19 +68,37 @@ unsigned char checkCharacter(const unsigned char* symbols, int n) {
 
 namespace {
 
-// Writes alternating bars ('1') and spaces ('0'), bar first.
-char* writeElements(char* out, const unsigned char* widths, int count) {
+// The modules of every symbol character and of the stop, spelt out once
+// from the widths: alternating bars ('1') and spaces ('0'), bar first.
+struct SpeltModules {
+    char symbols[kSymbolCount][kModulesPerSymbol];
+    char stop[kStopModules];
+};
+
+constexpr int spell(char* out, const unsigned char* widths, int count) {
+    int written = 0;
     for (int e = 0; e < count; ++e) {
-        char module = (e % 2 == 0) ? '1' : '0';
-        for (int w = 0; w < widths[e]; ++w) *out++ = module;
+        for (int w = 0; w < widths[e]; ++w) out[written++] = (e % 2 == 0) ? '1' : '0';
     }
-    return out;
+    return written;
 }
+
+constexpr SpeltModules spellAll() {
+    SpeltModules spelt{};
+    for (int row = 0; row < kSymbolCount; ++row) spell(spelt.symbols[row], kSymbolTable[row].widths, 6);
+    spell(spelt.stop, kStopPattern, 7);
+    return spelt;
+}
+
+constexpr SpeltModules kSpeltModules = spellAll();
 
 }  // namespace
 
 void expandModules(const unsigned char* symbols, int n, char* moduleBuffer) {
     char* out = moduleBuffer;
-    for (int i = 0; i < n; ++i) out = writeElements(out, kSymbolTable[symbolRow(symbols[i])].widths, 6);
-    writeElements(out, kStopPattern, 7);
+    for (int i = 0; i < n; ++i, out += kModulesPerSymbol) {
+        std::memcpy(out, kSpeltModules.symbols[symbolRow(symbols[i])], kModulesPerSymbol);
+    }
+    std::memcpy(out, kSpeltModules.stop, kStopModules);
+    out[kStopModules] = '\0';
 }

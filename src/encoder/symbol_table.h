@@ -24,7 +24,7 @@ int symbolRow(unsigned char symbolByte);
 // start character first.
 unsigned char checkCharacter(const unsigned char* symbols, int n);
 
-// Writes the modules of n symbol bytes and the stop into a zero-filled
+// Writes the modules of n symbol bytes, the stop and the terminator into a
 // buffer of at least n * 11 + 13 + 1 bytes.
 void expandModules(const unsigned char* symbols, int n, char* moduleBuffer);
 

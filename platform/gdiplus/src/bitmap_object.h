@@ -27,6 +27,7 @@ struct DeferredFills {
     static constexpr int kCapacity = 1280;
     int count = 0;
     RectFill fills[kCapacity];
+    RowRange rows[kCapacity];  // the rows each fill touches
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
 };
 

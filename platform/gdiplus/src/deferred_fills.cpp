@@ -20,7 +20,7 @@ void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT
     bool painted = false;
     for (int i = 0; fills != nullptr && i < fills->count; ++i) {
         const RectFill& fill = fills->fills[i];
-        RowRange rows = rowsTouched(fill, bitmap.height);
+        const RowRange& rows = fills->rows[i];
         if (rows.first > first || rows.end < end) continue;  // misses the band
         if (!painted) storePixels(firstRow, rowPixels, bitmap.background);
         painted = true;
@@ -74,7 +74,8 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
     if (rows.end <= rows.first) return;
     if (!bitmap.settled && contextFills.count == DeferredFills::kCapacity) settlePixels(bitmap);
     if (!bitmap.settled) {
-        contextFills.fills[contextFills.count++] = fill;
+        contextFills.fills[contextFills.count] = fill;
+        contextFills.rows[contextFills.count++] = rows;
         return;
     }
     paintRows(bitmap, fill);

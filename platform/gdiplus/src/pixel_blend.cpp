@@ -18,6 +18,15 @@ std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double 
     if (coverage <= 0.0) return destination;
     double sourceAlpha = channel(source, 24) * (coverage < 1.0 ? coverage : 1.0);
     if (sourceAlpha >= 1.0) return source;
+    if ((destination >> 24) == 0xFFu) {
+        // Onto an opaque pixel (all a label holds) the result stays opaque.
+        double kept = 1.0 - sourceAlpha;
+        std::uint32_t result = 0xFF000000u;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            result |= toByte(channel(source, shift) * sourceAlpha + channel(destination, shift) * kept) << shift;
+        }
+        return result;
+    }
     double destinationAlpha = channel(destination, 24);
     double kept = destinationAlpha * (1.0 - sourceAlpha);
     double alpha = sourceAlpha + kept;
