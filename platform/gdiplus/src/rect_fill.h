@@ -21,8 +21,8 @@ struct RectFill {
 };
 
 struct RowRange {
-    INT first = 0;  // first row touched
-    INT end = 0;    // one past the last
+    INT first;  // first row touched
+    INT end;    // one past the last
 };
 
 // The rows the fill touches on a bitmap of that height.
