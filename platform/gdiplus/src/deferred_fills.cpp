@@ -3,6 +3,7 @@
 // and the others are copies of it.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "bitmap_object.h"
 
@@ -31,7 +32,14 @@ void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT
         storePixels(firstRow, rowPixels * static_cast<std::size_t>(end - first), bitmap.background);
         return;
     }
-    for (INT y = first + 1; y < end; ++y) std::memcpy(bitmap.storedRow(y), firstRow, rowPixels * sizeof *firstRow);
+    // Copying from a row as far back as makes source and destination
+    // equally aligned to a cache line lets the copy run at full speed.
+    const std::size_t rowBytes = rowPixels * sizeof *firstRow;
+    const INT stride = static_cast<INT>(64 / std::gcd(rowBytes, std::size_t{64}));
+    for (INT y = first + 1; y < end; ++y) {
+        const std::uint32_t* source = y - first >= stride ? bitmap.storedRow(y - stride) : firstRow;
+        std::memcpy(bitmap.storedRow(y), source, rowBytes);
+    }
 }
 
 }  // namespace
