@@ -1,21 +1,29 @@
-// Any text through the plain path: a module string that is well formed,
-// or null; never a crash or an overrun.
+// Any text through the plain path: null exactly when the prepared text is
+// empty or longer than 100 bytes; otherwise a well-formed symbol that reads
+// back as the prepared text wherever a scanner can give it back.
+#include "fuzz_checks.h"
+#include "input/escapes.h"
 #include "kvra2.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    text = text.c_str();  // a C text ends at its first NUL
+    std::string text = textOf(data, size, size);
+    char* expanded = expandEscapes(text.c_str());
+    if (expanded == nullptr) fuzzFailure("expandEscapes gave null", text);
+    std::string prepared = expanded;
+    std::free(expanded);
+    if (prepared.size() > text.size()) fuzzFailure("the prepared text is longer than the text", text);
+
     char* modules = KVRA2bitpattern_code128(text.data());
+    bool encodable = !prepared.empty() && prepared.size() <= 100;
+    if ((modules != nullptr) != encodable)
+        fuzzFailure(encodable ? "null for an encodable text" : "a symbol for a text with no pattern", text);
     if (modules == nullptr) return 0;
-    std::size_t length = std::strlen(modules);
-    if (length < 35 || (length - 13) % 11 != 0 || std::strncmp(modules, "11", 2) != 0 ||
-        std::strcmp(modules + length - 13, "1100011101011") != 0)
-        std::abort();
+    std::string symbol = modules;
     std::free(modules);
+    checkSymbol(symbol, prepared, false, text);
     return 0;
 }

@@ -1,26 +1,83 @@
-// Any settings and data through KVRA2createCode: an object, null, or an
-// object with an error status; never a crash. Finite lengths are kept small
-// so that each bitmap stays small enough to fuzz quickly.
+// Any settings (floats of every kind, NaN and infinities included), font
+// name, data text and flags through KVRA2createCode: null exactly when the
+// data gives no module string; otherwise an object whose status is an
+// error when the settings give no bitmap, or an Ok bitmap of the size and
+// resolution that the settings give. Finite lengths are kept small so that
+// each bitmap stays small enough to fuzz quickly.
+#include "fuzz_checks.h"
+#include "input/gs1_data.h"
 #include "kvra2.h"
 
 #include <gdiplus.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace {
 
-float settingFrom(const std::uint8_t*& data, std::size_t& size, float limit) {
+struct Input {
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+float settingFrom(Input& in, float limit) {
     float value = 0;
-    if (size >= sizeof value) {
-        std::memcpy(&value, data, sizeof value);
-        data += sizeof value;
-        size -= sizeof value;
+    if (in.size >= sizeof value) {
+        std::memcpy(&value, in.data, sizeof value);
+        in.data += sizeof value;
+        in.size -= sizeof value;
     }
     if (std::isfinite(value)) value = std::fmod(value, limit);
     return value;
+}
+
+std::uint8_t byteFrom(Input& in) {
+    if (in.size == 0) return 0;
+    --in.size;
+    return *in.data++;
+}
+
+// Millimetres × pixels per millimetre, rounded to single precision and
+// truncated; -1 when that is no number an int holds.
+long long pixelsFor(double size) {
+    float single = static_cast<float>(size);
+    if (!std::isfinite(single) || std::fabs(single) >= 2147483648.0f) return -1;
+    return static_cast<long long>(single);
+}
+
+struct ExpectedSize {
+    long long width;
+    long long height;
+    bool valid() const {
+        return width >= 1 && height >= 1 && width * height * 4 <= std::numeric_limits<std::int32_t>::max();
+    }
+};
+
+// The bitmap's size from the settings: lengths in double precision, the
+// millimetre sizes and the text band rounded to single precision.
+ExpectedSize sizeFor(std::size_t moduleCount, float dpi) {
+    const double mmPerPoint = 0.35277778f, mmPerInch = 25.4f;
+    float band = KVRA2getHumanReadable() ? static_cast<float>(KVRA2getHumanReadableSize() * mmPerPoint) : 0.0f;
+    float widthMm = static_cast<float>(static_cast<double>(moduleCount) * KVRA2getModuleWidth() +
+                                       static_cast<double>(KVRA2getMarginX()) * 2);
+    float heightMm = static_cast<float>(
+        (static_cast<double>(KVRA2getMarginY()) * 2 + KVRA2getModuleHeight()) + band);
+    double pixelsPerMm = dpi / mmPerInch;
+    return {pixelsFor(widthMm * pixelsPerMm), pixelsFor(heightMm * pixelsPerMm)};
+}
+
+// The module string that the stored settings give, or "" for none.
+std::string storedPattern() {
+    char* data = KVRA2getDataToEncode();
+    char* modules = KVRA2getGs1() ? patternFromGs1Data(data) : KVRA2bitpattern_code128(data);
+    std::string pattern = modules != nullptr ? modules : "";
+    std::free(modules);
+    return pattern;
 }
 
 }  // namespace
@@ -33,23 +90,52 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    Input in{data, size};
     KVRA2resetToDefaults();
-    float dpi = settingFrom(data, size, 150);
-    KVRA2setModuleWidth(settingFrom(data, size, 2));
-    KVRA2setModuleHeight(settingFrom(data, size, 40));
-    KVRA2setMarginX(settingFrom(data, size, 20));
-    KVRA2setMarginY(settingFrom(data, size, 20));
-    KVRA2setHumanReadableSize(settingFrom(data, size, 40));
-    std::uint8_t flags = size > 0 ? data[0] : 0;
-    if (size > 0) {
-        ++data;
-        --size;
-    }
+    float dpi = settingFrom(in, 400);  // both sides of 300, where anti-aliasing stops
+    KVRA2setModuleWidth(settingFrom(in, 0.25f));
+    KVRA2setModuleHeight(settingFrom(in, 10));
+    KVRA2setMarginX(settingFrom(in, 5));
+    KVRA2setMarginY(settingFrom(in, 5));
+    KVRA2setHumanReadableSize(settingFrom(in, 20));
+    std::uint8_t flags = byteFrom(in);
     KVRA2setGs1(flags & 1);
     KVRA2setHumanReadable(flags & 2);
-    std::string text(reinterpret_cast<const char*>(data), size);
-    text = text.c_str();
+    // A name of up to 39 bytes, so that too long ones are tried as well.
+    std::size_t fontLength = byteFrom(in) % 40;
+    if (fontLength > in.size) fontLength = in.size;
+    std::string font = textOf(in.data, fontLength, fontLength);
+    in.data += fontLength;
+    in.size -= fontLength;
+    if (flags & 4) KVRA2setHumanReadableFont(font.data());
+    std::string text = textOf(in.data, in.size, in.size);
     KVRA2setDataToEncode(text.data());
-    delete KVRA2createCode(dpi);
+
+    std::string pattern = storedPattern();
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(KVRA2createCode(dpi));
+    if ((bitmap == nullptr) != pattern.empty())
+        fuzzFailure(pattern.empty() ? "a bitmap for data with no pattern" : "null for data with a pattern", input);
+    if (bitmap == nullptr) return 0;
+
+    ExpectedSize expected = sizeFor(pattern.size(), dpi);
+    // The platform takes only a positive, finite resolution; a negative dpi
+    // with negative lengths still gives a positive size.
+    bool resolutionTaken = dpi > 0 && std::isfinite(dpi);
+    Gdiplus::Status status = bitmap->GetLastStatus();
+    if (!expected.valid() || !resolutionTaken) {
+        if (status == Gdiplus::Ok) fuzzFailure("an Ok bitmap where the settings give no bitmap", input);
+        return 0;
+    }
+    if (status != Gdiplus::Ok) fuzzFailure("status " + std::to_string(status) + " for a bitmap of a valid size", input);
+    if (bitmap->GetWidth() != expected.width || bitmap->GetHeight() != expected.height)
+        fuzzFailure("a bitmap of " + std::to_string(bitmap->GetWidth()) + " x " + std::to_string(bitmap->GetHeight()) +
+                        " pixels, expected " + std::to_string(expected.width) + " x " + std::to_string(expected.height),
+                    input);
+    if (bitmap->GetHorizontalResolution() != dpi || bitmap->GetVerticalResolution() != dpi)
+        fuzzFailure("a resolution other than the dpi", input);
+    // Reading a pixel has the platform paint the bars and the text line.
+    Gdiplus::Color corner;
+    if (bitmap->GetPixel(0, 0, &corner) != Gdiplus::Ok) fuzzFailure("no pixel can be read", input);
     return 0;
 }

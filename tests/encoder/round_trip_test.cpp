@@ -45,7 +45,7 @@ std::string randomPreparedText(std::mt19937& rng) {
 void expectRoundTrip(const std::string& prepared, const std::string& modules) {
     EXPECT_EQ(symbolShapeFault(modules, false), "") << testing::PrintToString(prepared);
     DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));
-    ScannerView expected = scannerView(prepared);
+    ScannerView expected = scannerView(prepared, modules);
     ASSERT_TRUE(decoded.found) << testing::PrintToString(prepared);
     EXPECT_EQ(decoded.bytes, expected.bytes) << testing::PrintToString(prepared);
     EXPECT_EQ(decoded.symbologyIdentifier, expected.symbologyIdentifier) << testing::PrintToString(prepared);

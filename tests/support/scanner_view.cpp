@@ -1,8 +1,16 @@
 #include "scanner_view.h"
 
+#include "code128_symbols.h"
+
+#include <vector>
+
 namespace {
 
+constexpr int kFnc1Value = 102;
+
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isApplicationIndicator(const std::string& bytes) { return bytes.size() == 1 && isLetter(bytes[0]); }
 
 }  // namespace
 
@@ -13,22 +21,25 @@ bool scannerReadsBack(const std::string& prepared) {
     return true;
 }
 
-ScannerView scannerView(const std::string& prepared) {
+ScannerView scannerView(const std::string& prepared, const std::string& modules) {
     ScannerView view{"", "]C0"};
     for (unsigned char c : prepared) {
         if (c != kFnc1Byte) {
             view.bytes += static_cast<char>(c);
         } else if (view.bytes.empty()) {
             view.symbologyIdentifier = "]C1";
-        } else if (view.bytes.size() == 1 && isLetter(view.bytes[0])) {
+        } else if (isApplicationIndicator(view.bytes)) {
             view.symbologyIdentifier = "]C2";
         } else {
             view.bytes += '\x1d';
         }
     }
+    std::vector<int> values = symbolValuesOf(modules);
+    if (!values.empty() && values.back() == kFnc1Value && isApplicationIndicator(view.bytes))
+        view.symbologyIdentifier = "]C2";
     return view;
 }
 
-ScannerView gs1ScannerView(const std::string& prepared) {
-    return scannerView(static_cast<char>(kFnc1Byte) + prepared);
+ScannerView gs1ScannerView(const std::string& prepared, const std::string& modules) {
+    return scannerView(static_cast<char>(kFnc1Byte) + prepared, modules);
 }

@@ -18,12 +18,16 @@ struct ScannerView {
 // which change how the rest of the symbol reads.
 bool scannerReadsBack(const std::string& prepared);
 
-// A plain symbol: an FNC1 at the very beginning marks GS1 data (]C1), one
-// right after a single leading letter is an application indicator (]C2);
-// every other FNC1 reads as GS.
-ScannerView scannerView(const std::string& prepared);
+// ZXing-C++ 1.4 reads the symbol of a prepared text (its module string
+// given) as follows. An FNC1 at the very beginning marks GS1 data (]C1);
+// one right after a single leading letter is an application indicator
+// (]C2); every other FNC1 reads as GS. The check character goes through the
+// same reading before it is cut off, so a check value of 102 (FNC1's)
+// after a single letter also gives ]C2.
+ScannerView scannerView(const std::string& prepared, const std::string& modules);
 
-// A GS1-128 symbol, whose encoder writes FNC1 before the prepared text.
-ScannerView gs1ScannerView(const std::string& prepared);
+// The same for a GS1-128 symbol, whose encoder writes FNC1 before the
+// prepared text.
+ScannerView gs1ScannerView(const std::string& prepared, const std::string& modules);
 
 #endif
