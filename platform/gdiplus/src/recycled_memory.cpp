@@ -41,6 +41,20 @@ struct Store {
 
 Store store;
 
+// Under AddressSanitizer every block goes back to the C heap, so that a
+// use after release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
 int blocksKeptFor(std::size_t bytes) {
     std::size_t fit = kKeptBytesPerSize / bytes;
     if (fit < 1) return 1;
@@ -72,7 +86,7 @@ void* takeBlock(std::size_t bytes) {
 
 void* allocateRecycled(std::size_t bytes) noexcept {
     if (bytes == 0) bytes = 1;
-    {
+    if (kRecycle) {
         std::lock_guard<std::mutex> lock(store.mutex);
         void* kept = store.closed ? nullptr : takeBlock(bytes);
         if (kept != nullptr) return kept;
@@ -83,7 +97,7 @@ void* allocateRecycled(std::size_t bytes) noexcept {
 void releaseRecycled(void* block) noexcept {
     if (block == nullptr) return;
     const std::size_t usable = malloc_usable_size(block);
-    {
+    if (kRecycle) {
         std::lock_guard<std::mutex> lock(store.mutex);
         Shelf* shelf = store.closed ? nullptr : shelfOf(usable);
         if (shelf != nullptr && shelf->count < blocksKeptFor(shelf->bytes)) {
