@@ -76,6 +76,8 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
             if (coverage[column] == 0 || x < 0 || x >= bitmap->width) continue;
             if (coverage[column] == 255 && opaque) {
                 pixels[x] = color;
+            } else if (opaque && (pixels[x] >> 24) == 0xFFu) {
+                pixels[x] = standin::blendOpaqueOver(pixels[x], color, coverage[column]);
             } else {
                 pixels[x] = standin::blendOver(pixels[x], color, coverage[column] / 255.0);
             }

@@ -3,7 +3,20 @@
 namespace standin {
 namespace {
 
-double channel(std::uint32_t argb, int shift) { return static_cast<double>((argb >> shift) & 0xFFu) / 255.0; }
+struct ByteFractions {
+    double of[256];
+};
+
+constexpr ByteFractions makeByteFractions() {
+    ByteFractions fractions{};
+    for (int byte = 0; byte < 256; ++byte) fractions.of[byte] = byte / 255.0;
+    return fractions;
+}
+
+// byte / 255 for every byte, worked out once instead of dividing per pixel.
+constexpr ByteFractions kByteFractions = makeByteFractions();
+
+double channel(std::uint32_t argb, int shift) { return kByteFractions.of[(argb >> shift) & 0xFFu]; }
 
 // Rounds a value in [0, 1] to the nearest byte, halves away from zero.
 std::uint32_t toByte(double value) {
