@@ -54,7 +54,7 @@ void renderAndDelete(int n) {
     std::unique_ptr<Gdiplus::Bitmap> bitmap(KVRA2createCode(dpi));
     ASSERT_NE(bitmap, nullptr);
     ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
-    // Reading a pixel has the platform paint the bitmap, text line included.
+    // The corner lies in the white margin.
     Gdiplus::Color corner;
     ASSERT_EQ(bitmap->GetPixel(0, 0, &corner), Gdiplus::Ok);
     EXPECT_EQ(corner.GetValue(), 0xFFFFFFFFu);
