@@ -3,6 +3,7 @@
 // baseline lies one ascent below it. Kerning is applied where the font has
 // a kerning table. The default hint draws bilevel glyphs; the anti-aliased
 // hints draw grey-scale glyphs.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -66,20 +67,24 @@ char32_t nextCodePoint(const char16_t* text, std::size_t length, std::size_t* in
 void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
                ARGB color) {
     const bool opaque = (color >> 24) == 0xFFu;
-    for (unsigned row = 0; row < glyph.rows; ++row) {
-        std::int64_t y = top + row;
-        if (y < 0 || y >= bitmap->height) continue;
-        std::uint32_t* pixels = bitmap->row(static_cast<INT>(y));
+    // The columns and rows of the glyph that lie on the bitmap.
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
+    const std::int64_t endColumn = std::min<std::int64_t>(glyph.width, bitmap->width - left);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
+    const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, bitmap->height - top);
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        std::uint32_t* pixels = bitmap->row(static_cast<INT>(top + row));
         const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
-        for (unsigned column = 0; column < glyph.width; ++column) {
-            std::int64_t x = left + column;
-            if (coverage[column] == 0 || x < 0 || x >= bitmap->width) continue;
-            if (coverage[column] == 255 && opaque) {
-                pixels[x] = color;
-            } else if (opaque && (pixels[x] >> 24) == 0xFFu) {
-                pixels[x] = standin::blendOpaqueOver(pixels[x], color, coverage[column]);
+        for (std::int64_t column = firstColumn; column < endColumn; ++column) {
+            const std::uint32_t covered = coverage[column];
+            if (covered == 0) continue;
+            std::uint32_t& pixel = pixels[left + column];
+            if (covered == 255 && opaque) {
+                pixel = color;
+            } else if (opaque && (pixel >> 24) == 0xFFu) {
+                pixel = standin::blendOpaqueOver(pixel, color, covered);
             } else {
-                pixels[x] = standin::blendOver(pixels[x], color, coverage[column] / 255.0);
+                pixel = standin::blendOver(pixel, color, covered / 255.0);
             }
         }
     }
