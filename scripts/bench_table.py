@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks with repetitions and prints a Markdown table of the
+medians: time per call, the limit measured beside it, their ratio and the
+goal where there is one. Usage: scripts/bench_table.py [BENCH_BINARY]"""
+import json
+import subprocess
+import sys
+
+binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/kvra2_bench"
+run = subprocess.run(
+    [binary, "--benchmark_format=json", "--benchmark_repetitions=7",
+     "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
+    check=True, capture_output=True, text=True)
+results = json.loads(run.stdout)["benchmarks"]
+
+
+def microseconds(nanoseconds):
+    return f"{nanoseconds / 1000:.2f} µs" if nanoseconds >= 1000 else f"{nanoseconds:.0f} ns"
+
+
+print("| benchmark | time | limit | × limit | goal |")
+print("|---|---:|---:|---:|---:|")
+failed = False
+for result in results:
+    if result.get("aggregate_name") != "median":
+        continue
+    goal = result.get("goal_x", 0)
+    ratio = result["x_limit"]
+    verdict = ""
+    if goal:
+        verdict = f"≤ {goal:g}×" + (" ✓" if ratio <= goal else " ✗")
+        failed = failed or ratio > goal
+    print(f"| {result['run_name']} | {microseconds(result['real_time'])} | "
+          f"{microseconds(result['limit_ns'])} | {ratio:.2f} | {verdict} |")
+sys.exit(1 if failed else 0)
