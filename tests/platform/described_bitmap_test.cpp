@@ -150,4 +150,22 @@ TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
     GdipDisposeImage(copy);
 }
 
+// A host may dispose of the bitmap before the context drawing on it; the
+// context must then be released without touching the bitmap.
+TEST_F(DescribedBitmap, BitmapDisposedBeforeItsContext) {
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(8, 8, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+    GpGraphics* graphics = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+    GpSolidFill* black = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
+    ASSERT_EQ(GdipFillRectangleI(graphics, black, 1, 1, 2, 2), Ok);
+    ASSERT_EQ(GdipDisposeImage(bitmap), Ok);
+    // Likely in the disposed bitmap's memory: it must stay as it is made.
+    GpBitmap* next = newBitmap(8, 8);
+    EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+    GdipDeleteBrush(black);
+    EXPECT_EQ(pixelsOf(next, 8, 8), std::vector<ARGB>(64, 0u));
+}
+
 }  // namespace

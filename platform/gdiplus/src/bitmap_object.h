@@ -23,15 +23,16 @@ constexpr Gdiplus::REAL kDefaultDpi = 96.0f;
 
 // The fills a graphics context has described on its bitmap and not yet
 // settled: room for the bars of the longest symbol.
+struct BitmapObject;
+
 struct DeferredFills {
     static constexpr int kCapacity = 1280;
+    BitmapObject* describing = nullptr;  // the bitmap they are held for
     int count = 0;
     RectFill fills[kCapacity];
     RowRange rows[kCapacity];  // the rows each fill touches
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
 };
-
-struct BitmapObject;
 
 // Writes the described content into the pixels (nothing when they hold it).
 void settlePixels(BitmapObject& bitmap);
@@ -51,7 +52,10 @@ struct BitmapObject : Gdiplus::GpBitmap, Recycled {
     BitmapObject() = default;
     BitmapObject(const BitmapObject&) = delete;
     BitmapObject& operator=(const BitmapObject&) = delete;
-    ~BitmapObject() { std::free(pixels); }
+    ~BitmapObject() {
+        if (deferred != nullptr) deferred->describing = nullptr;  // a context may outlive it
+        std::free(pixels);
+    }
 
     std::size_t pixelCount() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
     // A row of settled pixels.
@@ -75,8 +79,9 @@ inline BitmapObject* asBitmap(Gdiplus::GpBitmap* bitmap) { return static_cast<Bi
 // one, painted onto the pixels otherwise.
 void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill);
 
-// Settles the bitmap if the context's fills describe it, and forgets them.
-void releaseFills(BitmapObject& bitmap, DeferredFills& contextFills);
+// Settles the bitmap the context's fills describe, if it is still there,
+// and forgets them.
+void releaseFills(DeferredFills& contextFills);
 
 }  // namespace standin
 

@@ -65,11 +65,13 @@ void settlePixels(BitmapObject& bitmap) {
 void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill) {
     if (bitmap.deferred != &contextFills) {
         // Fills another context described are settled before this one's.
-        if (bitmap.deferred != nullptr && bitmap.deferred->count > 0) {
-            settlePixels(bitmap);
+        if (bitmap.deferred != nullptr) {
+            if (bitmap.deferred->count > 0) settlePixels(bitmap);
             bitmap.deferred->count = 0;
+            bitmap.deferred->describing = nullptr;
         }
         bitmap.deferred = &contextFills;
+        contextFills.describing = &bitmap;
         contextFills.count = 0;
     }
     if (replacesAll(fill, bitmap.width, bitmap.height)) {
@@ -89,10 +91,13 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
     paintRows(bitmap, fill);
 }
 
-void releaseFills(BitmapObject& bitmap, DeferredFills& contextFills) {
-    if (bitmap.deferred != &contextFills) return;
-    settlePixels(bitmap);
-    bitmap.deferred = nullptr;
+void releaseFills(DeferredFills& contextFills) {
+    BitmapObject* bitmap = contextFills.describing;
+    if (bitmap == nullptr) return;
+    settlePixels(*bitmap);
+    bitmap->deferred = nullptr;
+    contextFills.describing = nullptr;
+    contextFills.count = 0;
 }
 
 }  // namespace standin

@@ -28,7 +28,7 @@ extern "C" GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
     if (graphics == nullptr) return InvalidParameter;
     standin::GraphicsObject* context = asGraphics(graphics);
     // What the context drew is in the pixels once it is gone.
-    standin::releaseFills(*context->target, context->fills);
+    standin::releaseFills(context->fills);
     delete context;
     return Ok;
 }
