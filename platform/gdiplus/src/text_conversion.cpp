@@ -35,14 +35,21 @@ extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const cha
     if (text == nullptr || byteCount == 0 || byteCount < -1 || outCount < 0) return 0;
     if (outCount > 0 && out == nullptr) return 0;
     std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
-    // Kept by the thread, so that its room is there for the next text.
+    // Kept by the thread, so that its room is there for the next text;
+    // the room a rare long text took is given back.
+    constexpr std::size_t kKeptUnits = 4096;
     thread_local std::u16string converted;
     bool replaceInvalid = (flags & MB_ERR_INVALID_CHARS) == 0;
-    if (!standin::toUtf16(charsetOf(codePage).c_str(), text, length, replaceInvalid, &converted)) return 0;
-    if (converted.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
-    int needed = static_cast<int>(converted.size());
-    if (outCount == 0) return needed;
-    if (needed > outCount) return 0;
-    std::memcpy(out, converted.data(), converted.size() * sizeof(WCHAR));
+    bool ok = standin::toUtf16(charsetOf(codePage).c_str(), text, length, replaceInvalid, &converted) &&
+              converted.size() <= static_cast<std::size_t>(INT32_MAX);
+    int needed = ok ? static_cast<int>(converted.size()) : 0;
+    if (ok && outCount > 0) {
+        if (needed <= outCount) {
+            std::memcpy(out, converted.data(), converted.size() * sizeof(WCHAR));
+        } else {
+            needed = 0;
+        }
+    }
+    if (converted.capacity() > kKeptUnits) std::u16string().swap(converted);
     return needed;
 }
