@@ -66,7 +66,7 @@ char32_t nextCodePoint(const char16_t* text, std::size_t length, std::size_t* in
 // Fully covered pixels take an opaque brush outright; the others blend.
 void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
                ARGB color) {
-    const bool opaque = (color >> 24) == 0xFFu;
+    const bool opaque = standin::isOpaque(color);
     // The columns and rows of the glyph that lie on the bitmap.
     const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
     const std::int64_t endColumn = std::min<std::int64_t>(glyph.width, bitmap->width - left);
@@ -81,7 +81,7 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
             std::uint32_t& pixel = pixels[left + column];
             if (covered == 255 && opaque) {
                 pixel = color;
-            } else if (opaque && (pixel >> 24) == 0xFFu) {
+            } else if (opaque && standin::isOpaque(pixel)) {
                 pixel = standin::blendOpaqueOver(pixel, color, covered);
             } else {
                 pixel = standin::blendOver(pixel, color, covered / 255.0);

@@ -31,7 +31,7 @@ std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double 
     if (coverage <= 0.0) return destination;
     double sourceAlpha = channel(source, 24) * (coverage < 1.0 ? coverage : 1.0);
     if (sourceAlpha >= 1.0) return source;
-    if ((destination >> 24) == 0xFFu) {
+    if (isOpaque(destination)) {
         // Onto an opaque pixel (all a label holds) the result stays opaque.
         double kept = 1.0 - sourceAlpha;
         std::uint32_t result = 0xFF000000u;

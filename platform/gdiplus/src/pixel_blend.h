@@ -7,6 +7,8 @@
 
 namespace standin {
 
+inline bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFFu; }
+
 // coverage in [0, 1].
 std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double coverage);
 

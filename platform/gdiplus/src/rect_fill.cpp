@@ -9,8 +9,6 @@
 namespace standin {
 namespace {
 
-bool opaque(Gdiplus::ARGB color) { return (color >> 24) == 0xFFu; }
-
 // Overlap of the unit interval [pixel, pixel + 1) with [low, high).
 double overlap(INT pixel, double low, double high) {
     return std::max(0.0, std::min(pixel + 1.0, high) - std::max(static_cast<double>(pixel), low));
@@ -32,7 +30,7 @@ INT clampedCeil(double edge, INT limit) {
 // Fully covered pixels of a span: an opaque brush replaces them outright.
 void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     if (x1 <= x0) return;
-    if (opaque(color)) {
+    if (isOpaque(color)) {
         storePixels(row + x0, static_cast<std::size_t>(x1 - x0), color);
         return;
     }
@@ -77,7 +75,7 @@ int rowBoundaries(const RectFill& fill, INT height, INT* boundaries) {
 }
 
 bool replacesAll(const RectFill& fill, INT width, INT height) {
-    if (!opaque(fill.color)) return false;
+    if (!isOpaque(fill.color)) return false;
     if (fill.antiAliased) return fill.left <= 0 && fill.top <= 0 && fill.right >= width && fill.bottom >= height;
     return firstCentreFrom(fill.left, width) == 0 && firstCentreFrom(fill.top, height) == 0 &&
            firstCentreFrom(fill.right, width) == width && firstCentreFrom(fill.bottom, height) == height;
