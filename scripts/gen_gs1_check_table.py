@@ -2,7 +2,7 @@
 """Turns the GS1 application identifier list (a TSV file) into the C++ table
 that `kvra2 --check` validates element strings against.
 
-usage: scripts/gen_gs1_check_table.py LIST.tsv > tools/gs1_check_table.cpp
+usage: scripts/gen_gs1_check_table.py LIST.tsv > tools/gs1/gs1_check_table.cpp
 
 Each format component ("N14", "X..20", "[N..12]") becomes one record with its
 character set, its shortest and longest length and whether it may be left

@@ -1,13 +1,13 @@
 // kvra2: Code 128 / GS1-128 symbols from the command line.
-#include "batch.h"
-#include "diagnostics.h"
+#include "batch/batch.h"
+#include "job/diagnostics.h"
 #include "kvra2.h"
-#include "library_settings.h"
-#include "module_pattern.h"
-#include "snap.h"
-#include "symbol_job.h"
-#include "tool_options.h"
-#include "usage.h"
+#include "job/library_settings.h"
+#include "job/module_pattern.h"
+#include "job/snap.h"
+#include "job/symbol_job.h"
+#include "cli/tool_options.h"
+#include "cli/usage.h"
 
 #include <clocale>
 #include <cstdio>

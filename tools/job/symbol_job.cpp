@@ -1,11 +1,11 @@
-#include "symbol_job.h"
+#include "job/symbol_job.h"
 
 #include "gdiplus.h"
-#include "gs1_check.h"
+#include "gs1/gs1_check.h"
 #include "kvra2.h"
-#include "library_settings.h"
-#include "module_pattern.h"
-#include "symbol_output.h"
+#include "job/library_settings.h"
+#include "job/module_pattern.h"
+#include "output/symbol_output.h"
 
 #include <cstdio>
 #include <memory>

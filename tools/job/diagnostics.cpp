@@ -1,4 +1,4 @@
-#include "diagnostics.h"
+#include "job/diagnostics.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #ifndef KVRA2_TOOL_SYMBOL_OUTPUT_H
 #define KVRA2_TOOL_SYMBOL_OUTPUT_H
 
-#include "output_format.h"
+#include "output/output_format.h"
 
 #include <string>
 

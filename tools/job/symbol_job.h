@@ -3,8 +3,8 @@
 #ifndef KVRA2_TOOL_SYMBOL_JOB_H
 #define KVRA2_TOOL_SYMBOL_JOB_H
 
-#include "diagnostics.h"
-#include "tool_options.h"
+#include "job/diagnostics.h"
+#include "cli/tool_options.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "snap.h"
+#include "job/snap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "pbm_output.h"
+#include "output/pbm_output.h"
 
-#include "file_contents.h"
+#include "output/file_contents.h"
 #include "gdiplus.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gs1_elements.h"
+#include "gs1/gs1_elements.h"
 
 namespace {
 

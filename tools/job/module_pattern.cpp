@@ -1,4 +1,4 @@
-#include "module_pattern.h"
+#include "job/module_pattern.h"
 
 #include "input/gs1_data.h"
 #include "kvra2.h"

@@ -2,7 +2,7 @@
 #ifndef KVRA2_TOOL_BATCH_H
 #define KVRA2_TOOL_BATCH_H
 
-#include "tool_options.h"
+#include "cli/tool_options.h"
 
 // Exit status: 0 when every line was written, 1 when any failed or the
 // file could not be read.

@@ -1,4 +1,4 @@
-#include "file_contents.h"
+#include "output/file_contents.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "batch.h"
+#include "batch/batch.h"
 
-#include "output_format.h"
-#include "progress_bar.h"
-#include "symbol_job.h"
+#include "output/output_format.h"
+#include "batch/progress_bar.h"
+#include "job/symbol_job.h"
 
 #include <cerrno>
 #include <cstdio>

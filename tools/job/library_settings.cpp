@@ -1,4 +1,4 @@
-#include "library_settings.h"
+#include "job/library_settings.h"
 
 #include "kvra2.h"
 

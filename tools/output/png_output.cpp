@@ -1,4 +1,4 @@
-#include "png_output.h"
+#include "output/png_output.h"
 
 #include "gdiplus.h"
 #include "text_conversion.h"

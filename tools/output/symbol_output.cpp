@@ -1,9 +1,9 @@
-#include "symbol_output.h"
+#include "output/symbol_output.h"
 
-#include "pbm_output.h"
-#include "png_output.h"
-#include "svg_output.h"
-#include "temporary_file.h"
+#include "output/pbm_output.h"
+#include "output/png_output.h"
+#include "output/svg_output.h"
+#include "output/temporary_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "svg_output.h"
+#include "output/svg_output.h"
 
-#include "file_contents.h"
+#include "output/file_contents.h"
 #include "kvra2.h"
-#include "library_settings.h"
-#include "svg_text.h"
+#include "job/library_settings.h"
+#include "output/svg_text.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
-#include "tool_options.h"
+#include "cli/tool_options.h"
 
-#include "number_option.h"
-#include "output_format.h"
+#include "cli/number_option.h"
+#include "output/output_format.h"
 
 #include <getopt.h>
 

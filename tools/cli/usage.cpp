@@ -1,4 +1,4 @@
-#include "usage.h"
+#include "cli/usage.h"
 
 #ifndef KVRA2_VERSION
 #define KVRA2_VERSION "unknown"

@@ -1,7 +1,7 @@
-#include "gs1_check.h"
+#include "gs1/gs1_check.h"
 
-#include "gs1_check_table.h"
-#include "gs1_elements.h"
+#include "gs1/gs1_check_table.h"
+#include "gs1/gs1_elements.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #define KVRA2_TOOL_LIBRARY_SETTINGS_H
 
 #include "render/symbol_geometry.h"
-#include "tool_options.h"
+#include "cli/tool_options.h"
 
 // Every setting the options leave out keeps the library's default.
 void applyLibrarySettings(const ToolOptions& options);

@@ -1,4 +1,4 @@
-#include "output_format.h"
+#include "output/output_format.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "svg_text.h"
+#include "output/svg_text.h"
 
 #include "text_conversion.h"
 
