@@ -132,6 +132,15 @@ void writeStart(Encoding& e) {
 }  // namespace
 
 char* encodeSymbol(char* preparedText, bool gs1) {
+    if (preparedText == nullptr) return nullptr;
+    // The buffers below are sized for this bound, so it is tested here, at
+    // the one entry every caller goes through.
+    size_t length = std::strlen(preparedText);
+    if (length == 0 || length > static_cast<size_t>(kMaxPreparedLength)) {
+        std::free(preparedText);
+        return nullptr;
+    }
+
     auto* symbols = static_cast<unsigned char*>(std::calloc(kSymbolBufferSize, 1));
     // Only the string and its terminator are ever written or read: the rest
     // of the module buffer needs no zero fill.
@@ -143,8 +152,8 @@ char* encodeSymbol(char* preparedText, bool gs1) {
         return nullptr;
     }
 
-    Encoding e{reinterpret_cast<const unsigned char*>(preparedText),
-               static_cast<int>(std::strlen(preparedText)), 0, symbols, 0, kCodeB};
+    Encoding e{reinterpret_cast<const unsigned char*>(preparedText), static_cast<int>(length), 0, symbols, 0,
+               kCodeB};
     writeStart(e);
     if (gs1) put(e, kFnc1);
     while (e.position < e.length) iterate(e);

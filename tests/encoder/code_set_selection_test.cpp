@@ -65,8 +65,6 @@ const SelectionCase kCases[] = {
     {"Fnc3TakenOver", "A\x80" "B", false, {START_B, ch('A'), FNC3, ch('B')}, 19, 0},
     {"DelInB", "a\x7f", false, {START_B, ch('a'), 95}, 50, 0},
     {"ShiftToDel", "\x01\x7f", false, {START_A, ctl(1), SHIFT, 95}, 31, 0},
-    {"EmptyText", "", false, {START_B}, -1, 35},
-    {"EmptyTextGs1", "", true, {START_B, FNC1}, 0, 46},
     // After an FNC1 no look-ahead has prepared the next byte: one control
     // byte comes by SHIFT, two or more by a code switch.
     {"ShiftAfterFnc1", "a" + kFnc1 + "\x01" "b", false, {START_B, ch('a'), FNC1, SHIFT, ctl(1), ch('b')}, -1, 0},

@@ -15,7 +15,7 @@ std::string encodePrepared(const std::string& prepared, bool gs1) {
     char* copy = static_cast<char*>(std::malloc(prepared.size() + 1));
     std::memcpy(copy, prepared.c_str(), prepared.size() + 1);
     char* modules = encodeSymbol(copy, gs1);  // takes the copy over
-    std::string result = modules;
+    std::string result = modules != nullptr ? modules : "";
     std::free(modules);
     return result;
 }

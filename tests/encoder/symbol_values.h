@@ -17,7 +17,8 @@ constexpr int ch(char c) { return static_cast<unsigned char>(c) - 32; }
 constexpr int ctl(int k) { return k + 64; }
 }  // namespace sym
 
-// The module string of a prepared text, through the encoder.
+// The module string of a prepared text, through the encoder; empty when
+// the encoder gives none.
 std::string encodePrepared(const std::string& prepared, bool gs1 = false);
 
 // Symbol values of a text in code set B (every byte 32 to 127).
