@@ -13,29 +13,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "deferred_fills.h"
 #include "gdiplus.h"
 #include "recycled_memory.h"
-#include "rect_fill.h"
 
 namespace standin {
 
 constexpr Gdiplus::REAL kDefaultDpi = 96.0f;
-
-// The fills a graphics context has described on its bitmap and not yet
-// settled: room for the bars of the longest symbol.
-struct BitmapObject;
-
-struct DeferredFills {
-    static constexpr int kCapacity = 1280;
-    BitmapObject* describing = nullptr;  // the bitmap they are held for
-    int count = 0;
-    RectFill fills[kCapacity];
-    RowRange rows[kCapacity];  // the rows each fill touches
-    INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
-};
-
-// Writes the described content into the pixels (nothing when they hold it).
-void settlePixels(BitmapObject& bitmap);
 
 struct BitmapObject : Gdiplus::GpBitmap, Recycled {
     INT width = 0;
@@ -74,14 +58,6 @@ inline BitmapObject* asBitmap(Gdiplus::GpImage* image) {
     return static_cast<BitmapObject*>(static_cast<Gdiplus::GpBitmap*>(image));
 }
 inline BitmapObject* asBitmap(Gdiplus::GpBitmap* bitmap) { return static_cast<BitmapObject*>(bitmap); }
-
-// Fills a rectangle for a context: added to the description while there is
-// one, painted onto the pixels otherwise.
-void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill);
-
-// Settles the bitmap the context's fills describe, if it is still there,
-// and forgets them.
-void releaseFills(DeferredFills& contextFills);
 
 }  // namespace standin
 

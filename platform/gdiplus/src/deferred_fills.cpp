@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "deferred_fills.h"
+
 #include "bitmap_object.h"
 
 namespace standin {

@@ -1,4 +1,8 @@
+// The recycled memory, and the platform allocator (GdipAlloc, GdipFree)
+// that hands it to the wrapper objects.
 #include "recycled_memory.h"
+
+#include "gdiplus_flat.h"
 
 #include <malloc.h>
 
@@ -109,3 +113,15 @@ void releaseRecycled(void* block) noexcept {
 }
 
 }  // namespace standin
+
+// The wrapper objects a host makes with new take the same memory as the
+// native objects behind them.
+namespace Gdiplus {
+namespace DllExports {
+
+extern "C" void* GdipAlloc(std::size_t size) { return standin::allocateRecycled(size); }
+
+extern "C" void GdipFree(void* ptr) { standin::releaseRecycled(ptr); }
+
+}  // namespace DllExports
+}  // namespace Gdiplus

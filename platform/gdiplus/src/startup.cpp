@@ -1,12 +1,9 @@
-// Start-up and shut-down of the platform, and the allocator behind the
-// wrapper objects.
+// Start-up and shut-down of the platform.
 #include <atomic>
-#include <cstdlib>
 
 #include "font_catalog.h"
 #include "gdiplus.h"
 #include "platform_state.h"
-#include "recycled_memory.h"
 
 namespace {
 
@@ -51,11 +48,4 @@ extern "C" void GdiplusShutdown(ULONG_PTR) {
     if (expected == 1) standin::releaseFontCatalog();
 }
 
-namespace DllExports {
-
-extern "C" void* GdipAlloc(std::size_t size) { return standin::allocateRecycled(size); }
-
-extern "C" void GdipFree(void* ptr) { standin::releaseRecycled(ptr); }
-
-}  // namespace DllExports
 }  // namespace Gdiplus

@@ -1,0 +1,91 @@
+// Font families (installed ones, by name, or the generic sans-serif) and
+// the fonts made from them.
+#ifndef KVRA2_PLATFORM_GDIPLUS_FONT_H
+#define KVRA2_PLATFORM_GDIPLUS_FONT_H
+
+#include "gdiplus_base.h"
+
+namespace Gdiplus {
+
+class FontCollection;
+class Font;
+class Graphics;
+
+class FontFamily : public GdiplusBase, protected Detail::LastStatus {
+public:
+    friend class Font;
+    using LastStatus::GetLastStatus;
+
+    FontFamily() : LastStatus(Ok), nativeFamily(nullptr) {}
+    // Only the system's installed fonts are searched; a collection is not
+    // supported.
+    explicit FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr) : nativeFamily(nullptr) {
+        lastResult = fontCollection != nullptr
+                         ? NotImplemented
+                         : DllExports::GdipCreateFontFamilyFromName(name, nullptr, &nativeFamily);
+    }
+    ~FontFamily() { DllExports::GdipDeleteFontFamily(nativeFamily); }
+
+    // One object for the life of the process.
+    static const FontFamily* GenericSansSerif() {
+        static FontFamily* const family = [] {
+            GpFontFamily* native = nullptr;
+            Status status = DllExports::GdipGetGenericFontFamilySansSerif(&native);
+            return new FontFamily(native, status);
+        }();
+        return family;
+    }
+
+    Status GetFamilyName(WCHAR name[LF_FACESIZE], LANGID language = 0) const {
+        return SetStatus(DllExports::GdipGetFamilyName(nativeFamily, name, language));
+    }
+    BOOL IsAvailable() const { return nativeFamily != nullptr; }
+
+    FontFamily(const FontFamily&) = delete;
+    FontFamily& operator=(const FontFamily&) = delete;
+
+protected:
+    FontFamily(GpFontFamily* family, Status status) : LastStatus(status), nativeFamily(family) {}
+
+    GpFontFamily* nativeFamily;
+};
+
+class Font : public GdiplusBase, protected Detail::LastStatus {
+public:
+    friend class Graphics;
+    using LastStatus::GetLastStatus;
+
+    Font(const FontFamily* family, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint)
+        : nativeFont(nullptr) {
+        lastResult = DllExports::GdipCreateFont(family != nullptr ? family->nativeFamily : nullptr, emSize, style, unit,
+                                                &nativeFont);
+    }
+    ~Font() { DllExports::GdipDeleteFont(nativeFont); }
+
+    REAL GetSize() const {
+        REAL size = 0;
+        SetStatus(DllExports::GdipGetFontSize(nativeFont, &size));
+        return size;
+    }
+    Unit GetUnit() const {
+        Unit unit = UnitPoint;
+        SetStatus(DllExports::GdipGetFontUnit(nativeFont, &unit));
+        return unit;
+    }
+    INT GetStyle() const {
+        INT style = FontStyleRegular;
+        SetStatus(DllExports::GdipGetFontStyle(nativeFont, &style));
+        return style;
+    }
+    BOOL IsAvailable() const { return nativeFont != nullptr; }
+
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+protected:
+    GpFont* nativeFont;
+};
+
+}  // namespace Gdiplus
+
+#endif

@@ -1,0 +1,36 @@
+// The fills a graphics context has described on its bitmap and not yet
+// written into the pixels, and the functions that add to them and settle
+// them (see bitmap_object.h for when pixels are settled).
+#ifndef KVRA2_PLATFORM_DEFERRED_FILLS_H
+#define KVRA2_PLATFORM_DEFERRED_FILLS_H
+
+#include "rect_fill.h"
+
+namespace standin {
+
+struct BitmapObject;
+
+// Room for the bars of the longest symbol.
+struct DeferredFills {
+    static constexpr int kCapacity = 1280;
+    BitmapObject* describing = nullptr;  // the bitmap they are held for
+    int count = 0;
+    RectFill fills[kCapacity];
+    RowRange rows[kCapacity];  // the rows each fill touches
+    INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
+};
+
+// Writes the described content into the pixels (nothing when they hold it).
+void settlePixels(BitmapObject& bitmap);
+
+// Fills a rectangle for a context: added to the description while there is
+// one, painted onto the pixels otherwise.
+void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill);
+
+// Settles the bitmap the context's fills describe, if it is still there,
+// and forgets them.
+void releaseFills(DeferredFills& contextFills);
+
+}  // namespace standin
+
+#endif
