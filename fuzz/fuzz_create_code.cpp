@@ -5,7 +5,7 @@
 // resolution that the settings give. Finite lengths are kept small so that
 // each bitmap stays small enough to fuzz quickly.
 #include "fuzz_checks.h"
-#include "input/gs1_data.h"
+#include "core/module_pattern.h"
 #include "kvra2.h"
 
 #include <gdiplus.h>

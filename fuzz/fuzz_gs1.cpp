@@ -2,6 +2,7 @@
 // exactly when the prepared text is empty; otherwise a well-formed GS1-128
 // symbol that reads back as "]C1" and the element string.
 #include "fuzz_checks.h"
+#include "core/module_pattern.h"
 #include "input/gs1_data.h"
 
 #include <cstdint>

@@ -1,13 +1,11 @@
 // kvra2: Code 128 / GS1-128 symbols from the command line.
 #include "batch/batch.h"
-#include "job/diagnostics.h"
-#include "kvra2.h"
-#include "job/library_settings.h"
-#include "job/module_pattern.h"
-#include "job/snap.h"
-#include "job/symbol_job.h"
 #include "cli/tool_options.h"
 #include "cli/usage.h"
+#include "job/diagnostics.h"
+#include "job/snap.h"
+#include "job/symbol_job.h"
+#include "job/symbol_request_options.h"
 
 #include <clocale>
 #include <cstdio>
@@ -17,24 +15,20 @@ namespace {
 constexpr int kExitData = 1;
 constexpr int kExitUsage = 2;
 
-void snapModuleWidthToDots(float dpi) {
-    SnappedWidth snapped = snapModuleWidth(KVRA2getModuleWidth(), dpi);
-    KVRA2setModuleWidth(snapped.moduleWidth);
+void snapModuleWidthToDots(SymbolRequest& request, float dpi) {
+    SnappedWidth snapped = snapModuleWidth(request.geometry.moduleWidth, dpi);
+    request.geometry.moduleWidth = snapped.moduleWidth;
     std::fprintf(stderr, "kvra2: module width snapped to %.7g mm (%.0f dots at %g dpi)\n",
                  static_cast<double>(snapped.moduleWidth), snapped.dots, static_cast<double>(dpi));
 }
 
-int printPattern(const ToolOptions& options, const std::string& data) {
+int printPattern(const ToolOptions& options, const SymbolRequest& request, const std::string& data) {
     Diagnostics diagnostics;
-    std::optional<std::string> modules = modulePattern(data, options.gs1);
-    if (!modules) {
-        diagnostics.push_back({false, whyNoPattern(data, options.gs1)});
-    } else if (!checkGs1Findings(options, data, diagnostics)) {
-        modules.reset();
-    }
+    std::optional<SymbolDescription> symbol = describeData(request, data, diagnostics);
+    if (symbol && !checkGs1Findings(options, data, diagnostics)) symbol.reset();
     printDiagnostics(diagnostics);
-    if (!modules) return kExitData;
-    std::printf("%s\n", modules->c_str());
+    if (!symbol) return kExitData;
+    std::printf("%s\n", symbol->modules.get());
     return 0;
 }
 
@@ -53,14 +47,14 @@ int main(int argc, char** argv) {
     case ParseOutcome::Run: break;
     }
 
-    applyLibrarySettings(options);
-    std::string data = options.data ? *options.data : std::string(KVRA2getDataToEncode());
-    if (options.pattern) return printPattern(options, data);
-    if (options.snap) snapModuleWidthToDots(options.dpi);
-    if (options.batchFile) return runBatch(options);
+    SymbolRequest request = requestFromOptions(options);
+    std::string data = options.data ? *options.data : std::string(request.data);
+    if (options.pattern) return printPattern(options, request, data);
+    if (options.snap) snapModuleWidthToDots(request, options.dpi);
+    if (options.batchFile) return runBatch(options, request);
 
     Diagnostics diagnostics;
-    bool written = renderSymbol(options, data, options.output, diagnostics);
+    bool written = renderSymbol(options, request, data, options.output, diagnostics);
     printDiagnostics(diagnostics);
     return written ? 0 : kExitData;
 }

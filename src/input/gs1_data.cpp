@@ -1,7 +1,6 @@
 #include "input/gs1_data.h"
 
 #include "input/ai_table.h"
-#include "input/prepared_text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,11 +50,4 @@ char* parseGs1Data(const char* dataText) {
         p += aiLength + 2;
     }
     return prepared;
-}
-
-char* patternFromGs1Data(const char* dataText) {
-    if (dataText == nullptr || dataText[0] == '\0') return nullptr;
-    char* prepared = parseGs1Data(dataText);
-    if (prepared == nullptr) return nullptr;
-    return encodePreparedText(prepared, true);
 }

@@ -6,7 +6,4 @@
 // field that another element follows. Null when no memory can be had.
 char* parseGs1Data(const char* dataText);
 
-// GS1-128 module string of a data text in bracketed notation, or null.
-char* patternFromGs1Data(const char* dataText);
-
 #endif

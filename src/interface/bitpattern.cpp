@@ -1,5 +1,5 @@
 #include "kvra2.h"
 
-#include "input/plain_path.h"
+#include "core/module_pattern.h"
 
 char* KVRA2bitpattern_code128(char* text) { return patternFromText(text); }

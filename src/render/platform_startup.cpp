@@ -2,13 +2,15 @@
 
 #include <gdiplus.h>
 
+#include <mutex>
+
 void startGraphicsPlatformOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
-    ULONG_PTR token = 0;
-    // The status is not examined: a platform that did not start refuses
-    // every later operation, which rendering already tolerates.
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
+        ULONG_PTR token = 0;
+        // The status is not examined: a platform that did not start refuses
+        // every later operation, which rendering already tolerates.
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    });
 }

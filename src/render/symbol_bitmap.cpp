@@ -1,42 +1,40 @@
 #include "render/symbol_bitmap.h"
 
+#include "core/pixel_size.h"
 #include "render/platform_startup.h"
 #include "render/text_line.h"
 
 #include <gdiplus.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr float kAntiAliasBelowDpi = 300;
 
-void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const char* modules,
-              const SymbolLayout& layout) {
-    for (int i = 0; modules[i] != '\0';) {
-        if (modules[i] != '1') {
-            ++i;
-            continue;
-        }
-        int run = 1;
-        while (modules[i + run] == '1') ++run;
-        float x = static_cast<float>(i * static_cast<double>(layout.moduleWidth) + layout.marginX);
-        float width = static_cast<float>(static_cast<double>(layout.moduleWidth) * run);
-        graphics.FillRectangle(&black, x, layout.marginY, width, layout.moduleHeight);
-        i += run;
-    }
+// The whole millimetres that cover a length; 0 for one no int holds.
+int wholeMillimetres(float mm) {
+    return mm > 0 && mm < 2147483520.0f ? static_cast<int>(std::ceil(mm)) : 0;
+}
+
+void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const SymbolDescription& symbol) {
+    const SymbolGeometry& g = symbol.geometry;
+    forEachBar(symbol, [&](const BarRun& bar) {
+        graphics.FillRectangle(&black, bar.x, g.marginY, bar.width, g.barHeight);
+    });
 }
 
 }  // namespace
 
-Gdiplus::Bitmap* renderSymbolBitmap(const char* modules, const SymbolLayout& layout, float dpi, const char* text,
-                                    const char* fontFamily) {
+Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi) {
+    if (!symbol.modules) return nullptr;
     startGraphicsPlatformOnce();
-    BitmapSize size = bitmapSizeFor(static_cast<int>(std::strlen(modules)), layout, dpi);
+    PixelSize size = pixelSizeAt(symbol, dpi);
 
     // The object's memory comes from the platform's allocator, whose
     // non-throwing new gives null when it has none.
-    Gdiplus::Bitmap* bitmap = new Gdiplus::Bitmap(size.widthPx, size.heightPx, Gdiplus::PixelFormat32bppARGB);
+    auto* bitmap = new Gdiplus::Bitmap(size.width, size.height, Gdiplus::PixelFormat32bppARGB);
     if (bitmap == nullptr) return nullptr;
     bitmap->SetResolution(dpi, dpi);
 
@@ -48,17 +46,20 @@ Gdiplus::Bitmap* renderSymbolBitmap(const char* modules, const SymbolLayout& lay
         Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFF));
         Gdiplus::SolidBrush black(Gdiplus::Color(0xFF000000));
 
-        // Page units are millimetres: the pixel counts more than cover it.
-        graphics.FillRectangle(&white, 0, 0, size.widthPx, size.heightPx);
+        // Page units are millimetres. Above 25.4 dpi the pixel counts are
+        // the larger numbers, below it the millimetres: either covers the
+        // whole bitmap.
+        graphics.FillRectangle(&white, 0, 0, std::max(size.width, wholeMillimetres(symbol.widthMm)),
+                               std::max(size.height, wholeMillimetres(symbol.heightMm)));
         if (dpi < kAntiAliasBelowDpi) {
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
             graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         }
-        fillBars(graphics, black, modules, layout);
-        if (layout.humanReadable) {
-            float originY = static_cast<float>(static_cast<double>(layout.marginY) + layout.moduleHeight + 1);
+        fillBars(graphics, black, symbol);
+        const TextPlacement& line = symbol.textLine;
+        if (line.shown) {
             drawHumanReadableLine(graphics, black,
-                                  TextLine{text, fontFamily, layout.humanReadableSize, layout.marginX, originY});
+                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY});
         }
     }
     return bitmap;

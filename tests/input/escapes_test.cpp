@@ -1,6 +1,6 @@
 // Tilde escapes and the length bound of the plain path.
 #include "input/escapes.h"
-#include "input/plain_path.h"
+#include "core/module_pattern.h"
 #include "kvra2.h"
 
 #include <gtest/gtest.h>

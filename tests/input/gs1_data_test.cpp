@@ -1,4 +1,5 @@
 // Bracketed GS1 data: the prepared text, and the symbol as a scanner reads it.
+#include "core/module_pattern.h"
 #include "input/gs1_data.h"
 
 #include "decoders.h"

@@ -1,6 +1,6 @@
 // Element strings built from every identifier of the GS1 list, each once as
 // the first element and once as the last, scanned back with ZXing-C++.
-#include "input/gs1_data.h"
+#include "core/module_pattern.h"
 
 #include "decoders.h"
 #include "gs1_identifier_list.h"

@@ -38,6 +38,9 @@ const BadInput kBadInputs[] = {
     {"DataEmpty", {"-o", "@/x.png", ""}, kData, "the data is empty"},
     {"DataYieldsNoPattern", {"-o", "@/x.svg", "~000"}, kData, "'~000' yields no symbol"},
     {"Gs1YieldsNoPattern", {"-o", "@/x.png", "--gs1", "()"}, kData, "'()' yields no symbol"},
+    // --pattern refuses what rendering refuses, even when escapes would shorten it.
+    {"PatternDataTooLong", {"--pattern", std::string(94, 'a') + "~065~066"}, kData,
+     "the data is 102 bytes long, the library takes at most 99"},
     {"PatternYieldsNothing", {"--pattern", "~200"}, kData, "'~200' yields no symbol"},
     {"FolderMissing", {"-o", "@/missing/x.png"}, kData, "No such file or directory"},
     {"FolderIsAFile", {"-o", "@/plain.txt/x.svg"}, kData, "Not a directory"},

@@ -11,8 +11,8 @@ const SymbolCase kPatternCases[] = {
     {"Escapes", "AB~013CD~999x", false, ""},
     {"TildeAtEnd", "A~12", false, ""},
     {"LongDigitRun", "123456789012345678901234567890", false, ""},
-    // Longer than the library stores, but its escapes bring it to 100 bytes.
-    {"EscapesBringItDown", std::string(94, 'a') + "~065~066", false, ""},
+    // As long as the library stores; its escapes bring it to 93 bytes.
+    {"LongestDataText", std::string(91, 'a') + "~065~066", false, ""},
     {"Gs1", "(01)09501101530003(10)AB-123(21)X7", true, ""},
     {"Gs1UnknownIdentifier", "(99)ABC(21)X", true, ""},
 };

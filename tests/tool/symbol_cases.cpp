@@ -1,6 +1,6 @@
 #include "symbol_cases.h"
 
-#include "input/gs1_data.h"
+#include "core/module_pattern.h"
 #include "kvra2.h"
 
 #include <cstdlib>

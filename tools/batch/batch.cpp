@@ -45,7 +45,7 @@ std::optional<std::vector<std::string>> readLines(const std::string& path, std::
 
 }  // namespace
 
-int runBatch(const ToolOptions& options) {
+int runBatch(const ToolOptions& options, const SymbolRequest& request) {
     std::string error;
     std::optional<std::vector<std::string>> lines = readLines(*options.batchFile, error);
     if (!lines) {
@@ -57,7 +57,7 @@ int runBatch(const ToolOptions& options) {
     for (std::size_t i = 0; i < lines->size(); ++i) {
         Diagnostics diagnostics;
         std::string output = numberedOutputPath(options.output, static_cast<long>(i + 1));
-        if (!renderSymbol(options, (*lines)[i], output, diagnostics)) ++failed;
+        if (!renderSymbol(options, request, (*lines)[i], output, diagnostics)) ++failed;
         if (!diagnostics.empty()) {
             clearProgressBar(bar);
             printDiagnostics(diagnostics, "line " + std::to_string(i + 1));

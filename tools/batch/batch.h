@@ -3,9 +3,10 @@
 #define KVRA2_TOOL_BATCH_H
 
 #include "cli/tool_options.h"
+#include "core/kvra2_core.h"
 
 // Exit status: 0 when every line was written, 1 when any failed or the
 // file could not be read.
-int runBatch(const ToolOptions& options);
+int runBatch(const ToolOptions& options, const SymbolRequest& request);
 
 #endif

@@ -1,6 +1,7 @@
 #include "cli/tool_options.h"
 
 #include "cli/number_option.h"
+#include "core/kvra2_core.h"
 #include "output/output_format.h"
 
 #include <getopt.h>
@@ -8,9 +9,6 @@
 #include <cstring>
 
 namespace {
-
-// The library's text buffers hold one byte less than their size.
-constexpr std::size_t kLongestFontName = 31;
 
 enum LongOnly {
     kDpi = 256,

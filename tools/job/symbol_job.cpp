@@ -2,9 +2,6 @@
 
 #include "gdiplus.h"
 #include "gs1/gs1_check.h"
-#include "kvra2.h"
-#include "job/library_settings.h"
-#include "job/module_pattern.h"
 #include "output/symbol_output.h"
 
 #include <cstdio>
@@ -12,16 +9,25 @@
 
 namespace {
 
-// The sizes as the library computes them (no export offers them).
-std::string noBitmapMessage(const std::string& modules, float dpi, int status) {
-    BitmapSize size = bitmapSizeFor(static_cast<int>(modules.size()), currentSymbolLayout(), dpi);
+std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int status) {
+    PixelSize size = pixelSizeAt(symbol, dpi);
     char text[200];
     std::snprintf(text, sizeof text,
                   "no bitmap: the symbol is %g x %g mm, %g x %g pixels at %g dpi (platform status %d)",
-                  static_cast<double>(size.widthMm), static_cast<double>(size.heightMm),
-                  size.widthMm * size.pixelsPerMm, size.heightMm * size.pixelsPerMm, static_cast<double>(dpi),
-                  status);
+                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), size.exactWidth,
+                  size.exactHeight, static_cast<double>(dpi), status);
     return text;
+}
+
+std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1) {
+    if (failure == SymbolFailure::EmptyData) return "the data is empty";
+    if (failure == SymbolFailure::NoMemory) return "out of memory";
+    std::string quoted = "'" + data + "' yields no symbol: ";
+    const char* after = gs1 ? "" : " after the escapes";
+    if (failure == SymbolFailure::TooLong) {
+        return quoted + "more than " + std::to_string(kLongestEncodedText) + " bytes are left to encode" + after;
+    }
+    return quoted + "nothing is left to encode" + after;
 }
 
 }  // namespace
@@ -33,37 +39,45 @@ bool checkGs1Findings(const ToolOptions& options, const std::string& data, Diagn
     return !(options.check && !findings.empty());
 }
 
-bool renderSymbol(const ToolOptions& options, const std::string& data, const std::string& outputPath,
-                  Diagnostics& diagnostics) {
-    if (!storeDataText(data)) {
+std::optional<SymbolDescription> describeData(const SymbolRequest& base, const std::string& data,
+                                              Diagnostics& diagnostics) {
+    SymbolRequest request = base;
+    if (!setRequestData(request, data)) {
         diagnostics.push_back({false, "the data is " + std::to_string(data.size()) +
                                           " bytes long, the library takes at most " +
                                           std::to_string(kLongestDataText)});
-        return false;
+        return std::nullopt;
     }
+    SymbolDescription symbol = describeSymbol(request);
+    if (!symbol.modules) {
+        diagnostics.push_back({false, whyNoSymbol(symbol.failure, data, request.gs1)});
+        return std::nullopt;
+    }
+    return symbol;
+}
+
+bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const std::string& data,
+                  const std::string& outputPath, Diagnostics& diagnostics) {
     // Data that yields no symbol needs no GS1 findings on top.
-    std::optional<std::string> modules = modulePattern(data, options.gs1);
-    if (!modules) {
-        diagnostics.push_back({false, whyNoPattern(data, options.gs1)});
-        return false;
-    }
+    std::optional<SymbolDescription> symbol = describeData(base, data, diagnostics);
+    if (!symbol) return false;
     if (!checkGs1Findings(options, data, diagnostics)) return false;
     OutputFormat format = *outputFormatOf(outputPath);
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     if (format != OutputFormat::Svg) {
-        bitmap.reset(KVRA2createCode(options.dpi));
+        bitmap.reset(renderSymbolBitmap(*symbol, options.dpi));
         if (!bitmap) {
-            diagnostics.push_back({false, "the library made no bitmap"});
+            diagnostics.push_back({false, "out of memory: the library made no bitmap"});
             return false;
         }
         Gdiplus::Status status = bitmap->GetLastStatus();
         if (status != Gdiplus::Ok) {
-            diagnostics.push_back({false, noBitmapMessage(*modules, options.dpi, status)});
+            diagnostics.push_back({false, noBitmapMessage(*symbol, options.dpi, status)});
             return false;
         }
     }
     std::string error;
-    if (!writeSymbol({*modules, bitmap.get()}, format, outputPath, error)) {
+    if (!writeSymbol({*symbol, bitmap.get()}, format, outputPath, error)) {
         diagnostics.push_back({false, error});
         return false;
     }

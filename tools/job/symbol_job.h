@@ -1,10 +1,11 @@
-// One data text to one output: the length and GS1 checks, the module
-// string, the bitmap and the file.
+// One data text to one output: the length and GS1 checks, the symbol's
+// description, the bitmap where the format needs one, and the file.
 #ifndef KVRA2_TOOL_SYMBOL_JOB_H
 #define KVRA2_TOOL_SYMBOL_JOB_H
 
-#include "job/diagnostics.h"
 #include "cli/tool_options.h"
+#include "core/kvra2_core.h"
+#include "job/diagnostics.h"
 
 #include <optional>
 #include <string>
@@ -13,10 +14,14 @@
 // when --check makes them fatal. Does nothing without --gs1.
 bool checkGs1Findings(const ToolOptions& options, const std::string& data, Diagnostics& diagnostics);
 
-// Renders data with the library's current settings (see applyLibrarySettings)
-// to outputPath; false, with the reason in diagnostics, when no complete file
-// was written.
-bool renderSymbol(const ToolOptions& options, const std::string& data, const std::string& outputPath,
-                  Diagnostics& diagnostics);
+// The symbol of data under the request's other settings, described once;
+// nothing, with the reason in diagnostics, when data yields no symbol.
+std::optional<SymbolDescription> describeData(const SymbolRequest& base, const std::string& data,
+                                              Diagnostics& diagnostics);
+
+// Describes data as above and writes it to outputPath; false, with the
+// reason in diagnostics, when no complete file was written.
+bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const std::string& data,
+                  const std::string& outputPath, Diagnostics& diagnostics);
 
 #endif

@@ -1,13 +1,14 @@
-// SVG files: the symbol's geometry in millimetres, one rectangle per bar and
-// the human-readable line as text, laid out as the library lays out the bitmap.
+// SVG files: the described symbol in millimetres, one rectangle per bar and
+// the human-readable line as text.
 #ifndef KVRA2_TOOL_SVG_OUTPUT_H
 #define KVRA2_TOOL_SVG_OUTPUT_H
 
+#include "core/kvra2_core.h"
+
 #include <string>
 
-// The document for a module string under the library's current settings.
-std::string svgDocument(const std::string& modules);
+std::string svgDocument(const SymbolDescription& symbol);
 
-bool writeSvg(const std::string& modules, const std::string& path, std::string& error);
+bool writeSvg(const SymbolDescription& symbol, const std::string& path, std::string& error);
 
 #endif

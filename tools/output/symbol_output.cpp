@@ -15,7 +15,7 @@ bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, const std::s
     switch (format) {
     case OutputFormat::Png: return writePng(*symbol.bitmap, path, error);
     case OutputFormat::Pbm: return writePbm(*symbol.bitmap, path, error);
-    case OutputFormat::Svg: return writeSvg(symbol.modules, path, error);
+    case OutputFormat::Svg: return writeSvg(symbol.symbol, path, error);
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #ifndef KVRA2_TOOL_SYMBOL_OUTPUT_H
 #define KVRA2_TOOL_SYMBOL_OUTPUT_H
 
+#include "core/kvra2_core.h"
 #include "output/output_format.h"
 
 #include <string>
@@ -11,9 +12,9 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-// What the writers need: the module string for SVG, the bitmap for the others.
+// What the writers need: the description for SVG, the bitmap for the others.
 struct RenderedSymbol {
-    const std::string& modules;
+    const SymbolDescription& symbol;
     Gdiplus::Bitmap* bitmap;  // null for SVG
 };
 

@@ -1,0 +1,12 @@
+// The symbol's sizes in millimetres: margins round the bars, the text band
+// under them, the text line's place.
+#ifndef KVRA2_SYMBOL_LAYOUT_H
+#define KVRA2_SYMBOL_LAYOUT_H
+
+#include "core/symbol_description.h"
+#include "core/symbol_request.h"
+
+// Fills in everything but the modules, from symbol.moduleCount.
+void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol);
+
+#endif

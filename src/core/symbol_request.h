@@ -1,0 +1,45 @@
+// What a symbol is made of: the data text and how it is to be drawn, as a
+// value, so that a caller owns its request and nothing is shared.
+#ifndef KVRA2_SYMBOL_REQUEST_H
+#define KVRA2_SYMBOL_REQUEST_H
+
+#include <cstddef>
+#include <string_view>
+
+// The longest texts a request holds, without their terminators.
+inline constexpr std::size_t kLongestDataText = 99;
+inline constexpr std::size_t kLongestFontName = 31;
+
+struct SymbolGeometry {
+    float moduleWidth;  // mm
+    float barHeight;    // mm
+    float marginX;      // mm, left and right
+    float marginY;      // mm, top and bottom
+};
+
+struct TextLineRequest {
+    bool shown;
+    float size;  // points
+    char font[kLongestFontName + 1];
+};
+
+struct SymbolRequest {
+    char data[kLongestDataText + 1];  // plain notation, or GS1 bracketed notation
+    bool gs1;
+    SymbolGeometry geometry;
+    TextLineRequest textLine;
+};
+
+inline constexpr SymbolRequest kDefaultSymbolRequest = {
+    "Code 128",
+    false,
+    {0.5f, 25.0f, 5.0f, 5.0f},
+    {true, 12.0f, "Helvetica"},
+};
+
+// Stores text as the request's data or font name; false, leaving the
+// request as it was, when it is too long or holds a NUL byte.
+bool setRequestData(SymbolRequest& request, std::string_view text);
+bool setRequestFont(SymbolRequest& request, std::string_view name);
+
+#endif

@@ -1,0 +1,10 @@
+// The settings record as a request: the one place where the exports hand
+// the shared record over to the reentrant core.
+#ifndef KVRA2_SETTINGS_REQUEST_H
+#define KVRA2_SETTINGS_REQUEST_H
+
+#include "core/symbol_request.h"
+
+SymbolRequest requestFromSettings();
+
+#endif
