@@ -1,6 +1,6 @@
 // Any text through the plain path: null exactly when the prepared text is
 // empty or longer than 100 bytes; otherwise a well-formed symbol that reads
-// back as the prepared text wherever a scanner can give it back.
+// back as the prepared text.
 #include "fuzz_checks.h"
 #include "input/escapes.h"
 #include "kvra2.h"

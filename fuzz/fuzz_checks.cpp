@@ -39,7 +39,6 @@ void fuzzFailure(const std::string& what, const std::string& input) {
 void checkSymbol(const std::string& modules, const std::string& prepared, bool gs1, const std::string& input) {
     std::string fault = symbolShapeFault(modules, gs1);
     if (!fault.empty()) fuzzFailure("module string: " + fault, input);
-    if (!scannerReadsBack(prepared)) return;
 
     ScannerView expected = gs1 ? gs1ScannerView(prepared, modules) : scannerView(prepared, modules);
     DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));

@@ -13,8 +13,8 @@ std::string textOf(const std::uint8_t* data, std::size_t size, std::size_t maxLe
 [[noreturn]] void fuzzFailure(const std::string& what, const std::string& input);
 
 // A module string of Code 128's shape with the right check character (and
-// FNC1 after the start for GS1-128); where the scanner can give the
-// prepared text back, ZXing-C++ reads the symbol as the scanner view of it.
+// FNC1 after the start for GS1-128) that ZXing-C++ reads as the scanner
+// view of the prepared text.
 void checkSymbol(const std::string& modules, const std::string& prepared, bool gs1, const std::string& input);
 
 #endif

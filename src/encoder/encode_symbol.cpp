@@ -10,8 +10,10 @@
 namespace {
 
 // Every byte of the text costs at most four symbol characters: a switch
-// before it, FNC4 and its character, and a switch after it (a SHIFT and a
-// shifted byte cost two). Start, GS1 FNC1 and check character come on top.
+// before it, FNC4 and its character (any byte of 128 and more but FNC1,
+// FNC2 and FNC3), and a switch after it; a SHIFT and the shifted byte cost
+// two for that byte, a digit pair one for two bytes, FNC1 one. Start, GS1
+// FNC1 and check character come on top.
 constexpr int kMaxSymbolsPerByte = 4;
 constexpr int kSymbolBufferSize = kMaxPreparedLength * kMaxSymbolsPerByte + 3;
 constexpr int kModuleBufferSize = kSymbolBufferSize * kModulesPerSymbol + kStopModules + 1;

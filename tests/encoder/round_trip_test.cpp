@@ -24,12 +24,12 @@ unsigned char randomByte(std::mt19937& rng, int byteClass) {
         case 2: return pick(96, 127);
         case 3: return pick(1, 31);
         case 4: return kFnc1Byte;
-        default: return pick(138, 255);
+        default: return pick(128, 255);
     }
 }
 
 // Texts made of runs of one class, so that digit runs, shifts and
-// switches all occur; FNC1 and the extended bytes come singly.
+// switches all occur; FNC1 and the bytes of 128 and more come singly.
 std::string randomPreparedText(std::mt19937& rng) {
     int length = std::uniform_int_distribution<int>(1, 100)(rng);
     std::string text;
@@ -71,9 +71,9 @@ TEST(RoundTrip, Fnc1AtEveryPosition) {
     }
 }
 
-TEST(RoundTrip, EveryExtendedByteNextToEveryClass) {
-    const std::string neighbours[] = {"A", "a", "\x01", "1234", "\xC1", "\x8A", "\xE1"};
-    for (int b = 138; b <= 255; ++b) {
+TEST(RoundTrip, EveryHighByteNextToEveryClass) {
+    const std::string neighbours[] = {"A", "a", "\x01", "1234", "\xC1", "\x8A", "\xE1", "\x85", "\x80"};
+    for (int b = 128; b <= 255; ++b) {
         for (const std::string& n : neighbours) {
             std::string extended(1, static_cast<char>(b));
             expectRoundTrip(extended + n, encodePrepared(extended + n));
@@ -106,7 +106,8 @@ TEST(RoundTrip, EscapedTextsThroughTheExport) {
 TEST(RoundTrip, WorstCaseTextsStayWithinTheBuffers) {
     // Alternating extended bytes that each need the other code set cost the
     // most symbol characters per byte.
-    const std::string patterns[] = {"\x8A\xE1", "\x8A" "a" "b", "\xE1\x01\x02", "a\x86\x01" "b", "\x01" "a"};
+    const std::string patterns[] = {"\x8A\xE1", "\x8A" "a" "b", "\xE1\x01\x02", "a\x86\x01" "b", "\x01" "a",
+                                    "\xE1\x82",   "\x85" "a" "b", "\x89\x86" "a"};
     for (const std::string& p : patterns) {
         std::string prepared;
         while (prepared.size() + p.size() <= 100) prepared += p;

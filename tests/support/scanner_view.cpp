@@ -14,17 +14,12 @@ bool isApplicationIndicator(const std::string& bytes) { return bytes.size() == 1
 
 }  // namespace
 
-bool scannerReadsBack(const std::string& prepared) {
-    for (unsigned char c : prepared) {
-        if (c >= 128 && c <= 137 && c != kFnc1Byte) return false;
-    }
-    return true;
-}
-
 ScannerView scannerView(const std::string& prepared, const std::string& modules) {
     ScannerView view{"", "]C0"};
     for (unsigned char c : prepared) {
-        if (c != kFnc1Byte) {
+        if (c == kFnc2Byte || c == kFnc3Byte) {
+            continue;
+        } else if (c != kFnc1Byte) {
             view.bytes += static_cast<char>(c);
         } else if (view.bytes.empty()) {
             view.symbologyIdentifier = "]C1";

@@ -6,6 +6,8 @@
 
 #include <string>
 
+constexpr unsigned char kFnc3Byte = 128;
+constexpr unsigned char kFnc2Byte = 129;
 constexpr unsigned char kFnc1Byte = 134;
 
 struct ScannerView {
@@ -13,17 +15,14 @@ struct ScannerView {
     std::string symbologyIdentifier;  // "]C0", "]C1" or "]C2"
 };
 
-// Whether a scanner can give a prepared text back: the bytes 128 to 133 and
-// 135 to 137 are written as function, shift, switch or start characters,
-// which change how the rest of the symbol reads.
-bool scannerReadsBack(const std::string& prepared);
-
 // ZXing-C++ 1.4 reads the symbol of a prepared text (its module string
-// given) as follows. An FNC1 at the very beginning marks GS1 data (]C1);
-// one right after a single leading letter is an application indicator
-// (]C2); every other FNC1 reads as GS. The check character goes through the
-// same reading before it is cut off, so a check value of 102 (FNC1's)
-// after a single letter also gives ]C2.
+// given) as follows. Every byte reads as itself, the bytes of 128 and more
+// (written with FNC4) included, except the function characters: FNC2 and
+// FNC3 read as nothing; an FNC1 before any byte marks GS1 data (]C1); one
+// right after a single leading letter is an application indicator (]C2);
+// every other FNC1 reads as GS. The check character goes through the same
+// reading before it is cut off, so a check value of 102 (FNC1's) after a
+// single letter also gives ]C2.
 ScannerView scannerView(const std::string& prepared, const std::string& modules);
 
 // The same for a GS1-128 symbol, whose encoder writes FNC1 before the
