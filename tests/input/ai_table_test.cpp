@@ -1,5 +1,5 @@
 // The application identifier table and its lookup: the library's own rows
-// keep their answers, the GS1 list fills in what they do not know.
+// keep their answers, the GS1 syntax dictionary fills in what they do not know.
 #include "input/ai_table.h"
 
 #include "gs1_identifier_list.h"
@@ -278,6 +278,65 @@ TEST(AiTable, TextsAreInTheirCharacterSets) {
         EXPECT_NE(row.nameEn[0], '\0') << row.ai;
         const int characters = static_cast<int>(std::strlen(row.ai));
         EXPECT_EQ(row.aiDigits, std::strcmp(row.ai, "23") == 0 ? 3 : characters) << row.ai;
+    }
+}
+
+// What GS1 itself says, written out here rather than derived from the data
+// the table was generated from: AIs with their fixed or variable field.
+struct StandardAi {
+    const char* ai;
+    bool variable;
+    int fixedDataLength;  // of a predefined-length field; 0 for variable ones
+};
+
+const StandardAi kStandardAis[] = {
+    {"00", false, 18}, {"01", false, 14}, {"02", false, 14}, {"03", false, 14}, {"11", false, 6},
+    {"12", false, 6},  {"13", false, 6},  {"15", false, 6},  {"16", false, 6},  {"17", false, 6},
+    {"20", false, 2},  {"3103", false, 6}, {"3202", false, 6}, {"3300", false, 6}, {"3375", false, 6},
+    {"3565", false, 6}, {"3695", false, 6}, {"410", false, 13}, {"414", false, 13}, {"417", false, 13},
+    {"10", true, 0},   {"21", true, 0},   {"22", true, 0},   {"235", true, 0},  {"240", true, 0},
+    {"253", true, 0},  {"254", true, 0},  {"255", true, 0},  {"30", true, 0},   {"37", true, 0},
+    {"3922", true, 0}, {"3932", true, 0}, {"400", true, 0},  {"420", true, 0},  {"421", true, 0},
+    {"4300", true, 0}, {"7003", true, 0}, {"7040", true, 0}, {"8001", true, 0}, {"8004", true, 0},
+    {"8006", true, 0}, {"8020", true, 0}, {"8200", true, 0}, {"90", true, 0},   {"99", true, 0},
+};
+
+TEST(AiTableAgainstGs1, KnowsEachAiAsGs1DefinesIt) {
+    const auto table = tableRows();
+    for (const StandardAi& gs1 : kStandardAis) {
+        EXPECT_EQ(isVariableLengthAi(gs1.ai), gs1.variable) << gs1.ai;
+        if (gs1.variable) continue;
+        const AiEntry* row = nullptr;
+        for (int i = 0; i < kAiTableSize && row == nullptr; ++i) {
+            const std::string key = kAiTable[i].ai;
+            if (key == gs1.ai || (key.size() == 4 && key[3] == 'x' && key.compare(0, 3, gs1.ai, 3) == 0)) {
+                row = &kAiTable[i];
+            }
+        }
+        ASSERT_NE(row, nullptr) << gs1.ai;
+        EXPECT_EQ(row->maxDataLength, gs1.fixedDataLength) << gs1.ai;
+    }
+}
+
+// GS1 General Specifications, "element strings with predefined length": the
+// first two digits of the AI and the length of AI and field together. Every
+// other AI has a variable field.
+const std::map<std::string, int> kPredefinedLengthPrefixes = {
+    {"00", 20}, {"01", 16}, {"02", 16}, {"03", 16}, {"04", 18}, {"11", 8}, {"12", 8}, {"13", 8},
+    {"14", 8},  {"15", 8},  {"16", 8},  {"17", 8},  {"18", 8},  {"19", 8}, {"20", 4}, {"31", 10},
+    {"32", 10}, {"33", 10}, {"34", 10}, {"35", 10}, {"36", 10}, {"41", 16},
+};
+
+TEST(AiTableAgainstGs1, EveryKeyIsFixedExactlyWhenGs1PredefinesItsLength) {
+    for (int i = 0; i < kAiTableSize; ++i) {
+        const AiEntry& row = kAiTable[i];
+        auto predefined = kPredefinedLengthPrefixes.find(std::string(row.ai, 2));
+        if (predefined == kPredefinedLengthPrefixes.end()) {
+            EXPECT_EQ(row.variableLength, 1) << row.ai;
+        } else {
+            EXPECT_EQ(row.variableLength, 0) << row.ai;
+            EXPECT_EQ(row.aiDigits + row.maxDataLength, predefined->second) << row.ai;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gs1/gs1_check.h"
 
-#include "gs1/gs1_check_table.h"
+#include "gs1/gs1_syntax_table.h"
 #include "gs1/gs1_elements.h"
 
 #include <algorithm>
@@ -9,20 +9,26 @@
 
 namespace {
 
-const Gs1IdentifierRule* findRule(const std::string& ai) {
-    int low = 0;
-    int high = kGs1IdentifierRuleCount;
-    while (low < high) {
-        int middle = (low + high) / 2;
-        int order = std::strcmp(kGs1IdentifierRules[middle].ai, ai.c_str());
-        if (order == 0) return &kGs1IdentifierRules[middle];
-        if (order < 0) {
-            low = middle + 1;
+// The specification without its linters, as "N13 [X..17]".
+std::string formatOf(const Gs1AiRule& rule) {
+    std::string format;
+    for (const char* c = rule.specification; *c != '\0'; ++c) {
+        if (*c == ',') {
+            while (c[1] != '\0' && c[1] != ' ') ++c;
         } else {
-            high = middle;
+            format += *c;
         }
     }
-    return nullptr;
+    return format;
+}
+
+int checkDigitComponent(const Gs1AiRule& rule) {
+    for (int i = 0; i < rule.componentCount; ++i) {
+        for (int k = 0; k < rule.components[i].linterCount; ++k) {
+            if (std::strcmp(rule.components[i].linters[k], "csum") == 0) return i + 1;
+        }
+    }
+    return 0;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -37,14 +43,14 @@ std::string describeByte(char c) {
 
 // The field must be as long as its non-optional components at least, and no
 // longer than all of them.
-std::string lengthFinding(const Gs1IdentifierRule& rule, std::size_t length) {
+std::string lengthFinding(const Gs1AiRule& rule, std::size_t length) {
     std::size_t shortest = 0;
     std::size_t longest = 0;
     for (int i = 0; i < rule.componentCount; ++i) {
         if (!rule.components[i].optional) shortest += rule.components[i].shortest;
         longest += rule.components[i].longest;
     }
-    std::string format = rule.format;
+    std::string format = formatOf(rule);
     std::string has = "field has " + std::to_string(length) + " characters, ";
     if (length == 0) return "field is empty, " + format + " needs at least " + std::to_string(shortest);
     if (length < shortest) {
@@ -58,7 +64,7 @@ std::string lengthFinding(const Gs1IdentifierRule& rule, std::size_t length) {
 
 void checkElement(const Gs1Element& element, std::vector<std::string>& findings) {
     std::string name = "(" + element.ai + "): ";
-    const Gs1IdentifierRule* rule = findRule(element.ai);
+    const Gs1AiRule* rule = findGs1AiRule(element.ai);
     if (rule == nullptr) {
         findings.push_back(name + "unknown application identifier");
         return;
@@ -70,13 +76,13 @@ void checkElement(const Gs1Element& element, std::vector<std::string>& findings)
     }
     std::size_t position = 0;
     for (int i = 0; i < rule->componentCount; ++i) {
-        const Gs1FormatComponent& component = rule->components[i];
+        const Gs1Component& component = rule->components[i];
         std::size_t remaining = element.data.size() - position;
         if (remaining == 0 && component.optional) break;
         std::size_t length = std::min<std::size_t>(remaining, component.longest);
         if (length < static_cast<std::size_t>(component.shortest)) {
             findings.push_back(name + "field has " + std::to_string(element.data.size()) +
-                               " characters, which " + rule->format + " does not allow");
+                               " characters, which " + formatOf(*rule) + " does not allow");
             return;
         }
         std::string part = element.data.substr(position, length);
@@ -86,13 +92,13 @@ void checkElement(const Gs1Element& element, std::vector<std::string>& findings)
                 if (!isDigit(part[k])) {
                     findings.push_back(name + "non-digit " + describeByte(part[k]) + " at character " +
                                        std::to_string(position + k + 1) + " of a numeric field (" +
-                                       rule->format + ")");
+                                       formatOf(*rule) + ")");
                     numeric = false;
                     break;
                 }
             }
         }
-        if (i + 1 == rule->checkDigitComponent && numeric) {
+        if (i + 1 == checkDigitComponent(*rule) && numeric) {
             int expected = gs1CheckDigit(part.substr(0, part.size() - 1));
             int actual = part.back() - '0';
             if (expected != actual) {

@@ -1,0 +1,22 @@
+// The codes that list-based linters accept (iso3166, iso4217, packagetype, ...).
+// Generated data: gs1_code_lists.cpp, from data/gs1/code-lists.tsv by
+// scripts/gen_gs1_check_table.py.
+#ifndef KVRA2_TOOL_GS1_CODE_LISTS_H
+#define KVRA2_TOOL_GS1_CODE_LISTS_H
+
+#include <string>
+
+struct Gs1ListedCode {
+    const char* list;
+    const char* code;
+};
+
+// Sorted by list, then code, byte for byte.
+extern const Gs1ListedCode kGs1ListedCodes[];
+extern const int kGs1ListedCodeCount;
+
+bool isGs1ListedCode(const std::string& list, const std::string& code);
+// Whether the data names a list of that name at all.
+bool isGs1CodeList(const std::string& list);
+
+#endif
