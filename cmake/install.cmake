@@ -16,10 +16,15 @@ install(TARGETS kvra2 gdiplus
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS kvra2_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Every header goes to a folder of the project's own: the platform's have
+# generic names (windows_types.h, gdiplus.h) that must not land beside other
+# packages' headers. The CMake package and the pkg-config file put that
+# folder on the include path, so hosts still write #include "kvra2.h".
+set(KVRA2_INSTALL_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kvra2)
+install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${KVRA2_INSTALL_HEADER_DIR})
 # gdiplus.h with the headers it includes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/gdiplus/include/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  DESTINATION ${KVRA2_INSTALL_HEADER_DIR}
   FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT kvra2Targets NAMESPACE kvra2:: DESTINATION ${KVRA2_CMAKE_PACKAGE_DIR})

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
 class Installed : public ScratchFolderTest {
@@ -25,14 +30,109 @@ protected:
 const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
 
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file :
-         {std::string("/include/kvra2.h"), std::string("/include/gdiplus.h"), std::string("/bin/kvra2")}) {
+    for (const std::string& file : {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/gdiplus.h"),
+                                    std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
     for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
                                     "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc"}) {
         EXPECT_TRUE(fileExists(libDir() + file)) << file;
     }
+}
+
+// The names in a folder, without "." and "..", sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The prefix's include folder is shared with every other package: only the
+// project's own folder goes there, and every header, the platform's generic
+// names included, inside it.
+TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
+    EXPECT_EQ(namesIn(prefix + "/include"), std::vector<std::string>{"kvra2"});
+    std::vector<std::string> headers = namesIn(prefix + "/include/kvra2");
+    for (const char* header : {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h",
+                               "text_conversion.h"}) {
+        EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
+    }
+}
+
+// What the platform library exports on purpose: GDI+'s flat API as
+// gdiplus_flat.h declares it, the start-up pair, and MultiByteToWideChar,
+// the Windows text conversion the barcode library calls. Anything more (a
+// helper, a template instance of the standard library) or less fails.
+const std::vector<std::string> kPlatformExports = {
+    "GdipAlloc",
+    "GdipBitmapGetPixel",
+    "GdipBitmapLockBits",
+    "GdipBitmapSetPixel",
+    "GdipBitmapSetResolution",
+    "GdipBitmapUnlockBits",
+    "GdipCloneImage",
+    "GdipCreateBitmapFromScan0",
+    "GdipCreateFont",
+    "GdipCreateFontFamilyFromName",
+    "GdipCreateSolidFill",
+    "GdipDeleteBrush",
+    "GdipDeleteFont",
+    "GdipDeleteFontFamily",
+    "GdipDeleteGraphics",
+    "GdipDisposeImage",
+    "GdipDrawString",
+    "GdipFillRectangle",
+    "GdipFillRectangleI",
+    "GdipFree",
+    "GdipGetFamilyName",
+    "GdipGetFontSize",
+    "GdipGetFontStyle",
+    "GdipGetFontUnit",
+    "GdipGetGenericFontFamilySansSerif",
+    "GdipGetImageEncoders",
+    "GdipGetImageEncodersSize",
+    "GdipGetImageGraphicsContext",
+    "GdipGetImageHeight",
+    "GdipGetImageHorizontalResolution",
+    "GdipGetImagePixelFormat",
+    "GdipGetImageVerticalResolution",
+    "GdipGetImageWidth",
+    "GdipGetPageUnit",
+    "GdipGetSmoothingMode",
+    "GdipGetSolidFillColor",
+    "GdipGetTextRenderingHint",
+    "GdipSaveImageToFile",
+    "GdipSetPageUnit",
+    "GdipSetSmoothingMode",
+    "GdipSetTextRenderingHint",
+    "GdiplusShutdown",
+    "GdiplusStartup",
+    "MultiByteToWideChar",
+};
+
+// The dynamic symbols a library defines, by name, sorted.
+std::vector<std::string> definedDynamicSymbols(const std::string& library) {
+    ToolRun nm = runProgram({"nm", "-D", "--defined-only", "--format=posix", library});
+    EXPECT_EQ(nm.exitCode, 0) << nm.err;
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(nm.out)) {
+        std::istringstream fields(line);
+        std::string name;
+        if (fields >> name) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Installed, PlatformLibraryExportsExactlyItsApi) {
+    EXPECT_EQ(definedDynamicSymbols(libDir() + "/libgdiplus-standin.so"), kPlatformExports);
 }
 
 TEST_F(Installed, ToolRunsFromTheInstalledTree) {

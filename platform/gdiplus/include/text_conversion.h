@@ -20,6 +20,8 @@ constexpr UINT CP_UTF8 = 65001;
 constexpr unsigned long MB_PRECOMPOSED = 0x01;
 constexpr unsigned long MB_ERR_INVALID_CHARS = 0x08;
 
+// Exported under its Windows name, as part of the platform library's
+// surface, so that code written for Windows calls it unchanged.
 extern "C" {
 // byteCount -1 converts up to and including the terminating NUL. outCount 0
 // returns the number of UTF-16 units needed without writing. Returns the
