@@ -18,15 +18,17 @@ constexpr Settings kDefaults = {
     false,        // gs1
 };
 
-// A text fits when it leaves room for its terminator; no text never fits.
-bool fitsInto(const char* text, int bufferSize) {
-    return text != nullptr && std::strlen(text) < static_cast<size_t>(bufferSize);
-}
+// A text fits when it leaves room for its terminator.
+bool fitsInto(const char* text, int bufferSize) { return std::strlen(text) < static_cast<size_t>(bufferSize); }
 
-// Copies the characters and the terminator only: bytes behind the new
-// terminator stay as they were.
-void copyText(char* buffer, const char* text) {
-    std::memcpy(buffer, text, std::strlen(text) + 1);
+// Moves the characters and the terminator to the front of the buffer and
+// returns the length; bytes behind the new terminator stay as they were.
+// The text may lie in the buffer itself: a host may hand back what a getter
+// gave it, or a part of that.
+size_t moveText(char* buffer, const char* text) {
+    size_t length = std::strlen(text);
+    std::memmove(buffer, text, length + 1);
+    return length;
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ void KVRA2resetToDefaults() {
     settings.marginY = kDefaults.marginY;
     settings.humanReadable = kDefaults.humanReadable;
     settings.humanReadableSize = kDefaults.humanReadableSize;
-    copyText(settings.humanReadableFont, kDefaults.humanReadableFont);
-    copyText(settings.dataToEncode, kDefaults.dataToEncode);
+    moveText(settings.humanReadableFont, kDefaults.humanReadableFont);
+    moveText(settings.dataToEncode, kDefaults.dataToEncode);
     settings.gs1 = kDefaults.gs1;
 }
 
@@ -64,17 +66,26 @@ void KVRA2setGs1(bool gs1) { settings.gs1 = gs1; }
 
 char* KVRA2getHumanReadableFont() { return settings.humanReadableFont; }
 
+// A font name that does not fit keeps the previous one: the font only
+// changes how the text line looks.
 void KVRA2setHumanReadableFont(char* fontFamily) {
-    if (!fitsInto(fontFamily, kFontBufferSize)) return;
-    copyText(settings.humanReadableFont, fontFamily);
+    if (fontFamily == nullptr || !fitsInto(fontFamily, kFontBufferSize)) return;
+    moveText(settings.humanReadableFont, fontFamily);
 }
 
 char* KVRA2getDataToEncode() { return settings.dataToEncode; }
 
 void KVRA2setDataToEncode(char* data) {
-    if (!fitsInto(data, kDataBufferSize)) return;
-    // The whole buffer is cleared so that no byte of an older, longer
-    // text survives behind the new terminator.
-    std::memset(settings.dataToEncode, 0, kDataBufferSize);
-    copyText(settings.dataToEncode, data);
+    if (data == nullptr) return;
+    if (!fitsInto(data, kDataBufferSize)) {
+        // Keeping the previous data would have the next KVRA2createCode
+        // draw the previous item's symbol; no data makes it give null.
+        std::memset(settings.dataToEncode, 0, kDataBufferSize);
+        return;
+    }
+    // Cleared behind the new terminator only, after the move, so that a
+    // text taken from this very buffer survives, and no byte of an older,
+    // longer text does.
+    size_t length = moveText(settings.dataToEncode, data);
+    std::memset(settings.dataToEncode + length + 1, 0, kDataBufferSize - length - 1);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -58,9 +59,21 @@ TEST_F(SettingsTest, DataTextUpTo99CharactersIsStored) {
     std::string longest(99, 'D');
     KVRA2setDataToEncode(longest.data());
     EXPECT_EQ(std::string(KVRA2getDataToEncode()), longest);
-    std::string tooLong(100, 'E');
-    KVRA2setDataToEncode(tooLong.data());
-    EXPECT_EQ(std::string(KVRA2getDataToEncode()), longest);
+}
+
+// A labelling loop that sets one item's data after another must not get
+// the previous item's symbol for a text that does not fit.
+TEST_F(SettingsTest, DataTextTooLongLeavesNoData) {
+    for (size_t length : {100, 101, 300}) {
+        std::string previous(99, 'P');
+        KVRA2setDataToEncode(previous.data());
+        std::string tooLong(length, 'E');
+        KVRA2setDataToEncode(tooLong.data());
+        const char* buffer = KVRA2getDataToEncode();
+        EXPECT_STREQ(buffer, "") << length;
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(buffer[i], '\0') << length << ", byte " << i;
+        EXPECT_EQ(KVRA2createCode(300), nullptr) << length;
+    }
 }
 
 TEST_F(SettingsTest, FontNameUpTo31CharactersIsStored) {
@@ -71,6 +84,61 @@ TEST_F(SettingsTest, FontNameUpTo31CharactersIsStored) {
     KVRA2setHumanReadableFont(tooLong.data());
     EXPECT_EQ(std::string(KVRA2getHumanReadableFont()), longest);
 }
+
+TEST_F(SettingsTest, FontNameTooLongKeepsTheDataAndTheFont) {
+    char data[] = "ITEM 7";
+    KVRA2setDataToEncode(data);
+    std::string tooLong(32, 'G');
+    KVRA2setHumanReadableFont(tooLong.data());
+    EXPECT_STREQ(KVRA2getHumanReadableFont(), "Helvetica");
+    EXPECT_STREQ(KVRA2getDataToEncode(), "ITEM 7");
+}
+
+using TextSetter = void (*)(char*);
+using TextGetter = char* (*)();
+
+// A host may hand a text setter what the getter gave it, or a part of that.
+struct OwnBufferCase {
+    const char* name;
+    TextSetter set;
+    TextGetter get;
+    std::string text;  // set first, then the setter is fed its own buffer
+    size_t from;       // from this byte on
+};
+
+const OwnBufferCase kOwnBufferCases[] = {
+    {"DataWhole", KVRA2setDataToEncode, KVRA2getDataToEncode, "Code 128", 0},
+    {"DataSuffix", KVRA2setDataToEncode, KVRA2getDataToEncode, "Code 128", 2},
+    {"DataLastCharacter", KVRA2setDataToEncode, KVRA2getDataToEncode, "Code 128", 7},
+    {"DataTerminatorOnly", KVRA2setDataToEncode, KVRA2getDataToEncode, "Code 128", 8},
+    {"DataLongestWhole", KVRA2setDataToEncode, KVRA2getDataToEncode, std::string(50, 'x') + std::string(49, 'y'), 0},
+    {"DataLongestByOne", KVRA2setDataToEncode, KVRA2getDataToEncode, std::string(50, 'x') + std::string(49, 'y'), 1},
+    {"DataLongestHalf", KVRA2setDataToEncode, KVRA2getDataToEncode, std::string(50, 'x') + std::string(49, 'y'), 50},
+    {"FontWhole", KVRA2setHumanReadableFont, KVRA2getHumanReadableFont, "Helvetica", 0},
+    {"FontSuffix", KVRA2setHumanReadableFont, KVRA2getHumanReadableFont, "Helvetica", 2},
+    {"FontTerminatorOnly", KVRA2setHumanReadableFont, KVRA2getHumanReadableFont, "Helvetica", 9},
+    {"FontLongestByOne", KVRA2setHumanReadableFont, KVRA2getHumanReadableFont, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", 1},
+    {"FontLongestHalf", KVRA2setHumanReadableFont, KVRA2getHumanReadableFont, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", 16},
+};
+
+void PrintTo(const OwnBufferCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnBuffer : public SettingsTest, public ::testing::WithParamInterface<OwnBufferCase> {};
+
+TEST_P(OwnBuffer, SetterKeepsTheText) {
+    const OwnBufferCase& c = GetParam();
+    std::string text = c.text;
+    c.set(text.data());
+    c.set(c.get() + c.from);
+    EXPECT_EQ(std::string(c.get()), c.text.substr(c.from));
+    if (c.get == KVRA2getDataToEncode) {
+        const char* buffer = KVRA2getDataToEncode();
+        for (size_t i = c.text.size() - c.from; i < 100; ++i) EXPECT_EQ(buffer[i], '\0') << "byte " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnBuffer, ::testing::ValuesIn(kOwnBufferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, EmptyTextsAreAccepted) {
     char empty[] = "";
