@@ -82,6 +82,13 @@ TEST(RoundTrip, EveryHighByteNextToEveryClass) {
     }
 }
 
+// Nothing to read but function characters; five FNC3 give a check value
+// of 102, which ZXing reads as an FNC1 before any byte.
+TEST(RoundTrip, FunctionCharactersOnly) {
+    const std::string texts[] = {"\x80", "\x81", "\x81\x80", "\x80\x80\x80\x80\x80", "\x80\x86", "\x86\x81"};
+    for (const std::string& text : texts) expectRoundTrip(text, encodePrepared(text));
+}
+
 TEST(RoundTrip, EscapedTextsThroughTheExport) {
     std::mt19937 rng(7);
     const char* pieces[] = {"~013", "~010", "~999", "~126", "~001", "~031", "~127", "AB", "12345", "xyz", "~~065", "~0"};

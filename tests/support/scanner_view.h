@@ -22,7 +22,8 @@ struct ScannerView {
 // right after a single leading letter is an application indicator (]C2);
 // every other FNC1 reads as GS. The check character goes through the same
 // reading before it is cut off, so a check value of 102 (FNC1's) after a
-// single letter also gives ]C2.
+// single letter also gives ]C2, and one where nothing has been read (only
+// FNC2 and FNC3 before it) ]C1.
 ScannerView scannerView(const std::string& prepared, const std::string& modules);
 
 // The same for a GS1-128 symbol, whose encoder writes FNC1 before the
