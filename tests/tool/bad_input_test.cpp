@@ -54,7 +54,7 @@ const BadInput kBadInputs[] = {
     {"BatchToStandardOutput", {"--batch", "@/plain.txt", "-o", "-"}, kUsage, "cannot write to standard output"},
     {"BatchFileMissing", {"--batch", "@/none.txt", "-o", "@/b.png"}, kData, "cannot read '@/none.txt'"},
     {"Gs1CheckFinding", {"-o", "@/x.png", "--gs1", "--check", "(01)09501101530004"}, kData,
-     "(01): check digit is 4, should be 3"},
+     "(01) 09501101530004: check digit 4 is wrong"},
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }

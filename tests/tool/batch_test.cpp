@@ -76,11 +76,11 @@ TEST_F(Batch, StandardInputAllGoodExitsZero) {
 }
 
 TEST_F(Batch, Gs1CheckFailsOnlyTheLinesWithFindings) {
-    writeLines("gs1.txt", {"(01)09501101530003", "(01)09501101530004", "(10)ABC"});
+    writeLines("gs1.txt", {"(01)09501101530003", "(01)09501101530004", "(01)09501101530003(10)ABC"});
     ToolRun run = runTool({"--batch", pathOf("gs1.txt"), "--gs1", "--check", "-o", pathOf("g.svg")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
-              "kvra2: line 2: (01): check digit is 4, should be 3 (GTIN)\n"
+              "kvra2: line 2: (01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3\n"
               "kvra2: 2 of 3 labels written, 1 failed\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"g-0001.svg", "g-0003.svg", "gs1.txt"}));
 }

@@ -1,5 +1,5 @@
-// --check against the GS1 identifier list: each finding names the
-// identifier and what is wrong; without --check findings only warn.
+// The GS1 check run through the binary: each finding is one line naming the
+// AI, its value and the rule; --check refuses them, without it they warn.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -18,24 +18,32 @@ const CheckCase kCheckCases[] = {
     {"SoundSscc", "(00)106141411234567897", {}},
     {"SoundGlnAndGrai", "(414)9501101530003(8003)00614141123452SER1", {}},
     {"SoundOptionalPartLeftOut", "(253)9501101530003", {}},
-    {"GtinCheckDigit", "(01)09501101530004", {"(01): check digit is 4, should be 3 (GTIN)"}},
-    {"SsccCheckDigit", "(00)106141411234567890", {"(00): check digit is 0, should be 7 (SSCC)"}},
-    {"GlnCheckDigit", "(414)9501101530001", {"(414): check digit is 1, should be 3 (LOC No.)"}},
-    {"GraiCheckDigitInSecondComponent", "(8003)00614141123451", {"(8003): check digit is 1, should be 2 (GRAI)"}},
-    {"UnknownIdentifier", "(999)12(10)A", {"(999): unknown application identifier"}},
-    {"EmptyIdentifier", "(01)09501101530003()X", {"(): unknown application identifier"}},
-    {"FixedFieldTooShort", "(01)0950110153000", {"(01): field has 13 characters, N14 needs 14"}},
-    {"FixedFieldTooLong", "(11)2601011", {"(11): field has 7 characters, N6 needs 6"}},
-    {"VariableFieldTooLong", "(10)ABCDEFGHIJKLMNOPQRSTU",
-     {"(10): field has 21 characters, X..20 allows at most 20"}},
-    {"EmptyField", "(10)(21)A", {"(10): field is empty, X..20 needs at least 1"}},
-    {"NonDigitInNumericField", "(17)2601A1", {"(17): non-digit 'A' at character 5 of a numeric field (N6)"}},
-    {"NonDigitInVariableNumericField", "(30)12x", {"(30): non-digit 'x' at character 3 of a numeric field (N..8)"}},
-    {"DataBeforeFirstIdentifier", "AB(10)X", {"data 'AB' stands before the first application identifier"}},
-    {"NoIdentifierAtAll", "(12345)", {"data '(12345)' stands before the first application identifier"}},
+    {"GtinCheckDigit", "(01)09501101530004",
+     {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3"}},
+    {"SsccCheckDigit", "(00)106141411234567890",
+     {"(00) 106141411234567890: check digit 0 is wrong, GS1's mod-10 check gives 7"}},
+    {"GlnCheckDigit", "(414)9501101530001",
+     {"(414) 9501101530001: check digit 1 is wrong, GS1's mod-10 check gives 3"}},
+    {"GraiCheckDigitInSecondComponent", "(8003)00614141123451",
+     {"(8003) 00614141123451: check digit 1 is wrong, GS1's mod-10 check gives 2"}},
+    {"UnknownIdentifier", "(999)12(01)09501101530003(10)A", {"(999) 12: unknown AI, GS1 defines no (999)"}},
+    {"EmptyIdentifier", "(01)09501101530003()X", {"() X: unknown AI, GS1 defines no ()"}},
+    {"FixedFieldTooShort", "(01)0950110153000", {"(01) 0950110153000: 13 characters, N14 needs 14"}},
+    {"FixedFieldTooLong", "(01)09501101530003(11)2601011", {"(11) 2601011: 7 characters, N6 needs 6"}},
+    {"VariableFieldTooLong", "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRSTU",
+     {"(10) ABCDEFGHIJKLMNOPQRSTU: 21 characters, X..20 allows at most 20"}},
+    {"EmptyField", "(01)09501101530003(10)(21)A", {"(10): the field is empty, X..20 needs at least 1"}},
+    {"NonDigitInNumericField", "(01)09501101530003(17)2601A1", {"(17) 2601A1: 'A' at character 5 is not a digit"}},
+    {"NonDigitInVariableNumericField", "(01)09501101530003(30)12x", {"(30) 12x: 'x' at character 3 is not a digit"}},
+    {"DataBeforeFirstIdentifier", "AB(253)9501101530003", {"data 'AB' stands before the first AI"}},
+    {"NoIdentifierAtAll", "(12345)", {"data '(12345)' stands before the first AI"}},
+    {"ImpossibleMonth", "(01)09501101530003(17)261332", {"(17) 261332: month 13 does not exist"}},
+    {"MandatoryAssociation", "(21)ABC", {"(21) ABC: needs (01), (03) or (8006) on the same label"}},
+    {"ControlCharacterShownEscaped", "(01)09501101530003(10)A\tB",
+     {"(10) A\\x09B: byte 0x09 at character 2 is not in CSET 82"}},
     {"EachFindingOnItsOwnLine", "(01)09501101530004(17)1301(99)",
-     {"(01): check digit is 4, should be 3 (GTIN)", "(17): field has 4 characters, N6 needs 6",
-      "(99): field is empty, X..90 needs at least 1"}},
+     {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3", "(17) 1301: 4 characters, N6 needs 6",
+      "(99): the field is empty, X..90 needs at least 1"}},
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -62,7 +70,7 @@ TEST_P(Gs1Check, WithoutCheckFindingsWarnAndTheSymbolIsWritten) {
     EXPECT_TRUE(fileExists(pathOf("w.svg")));
 }
 
-INSTANTIATE_TEST_SUITE_P(IdentifierList, Gs1Check, ::testing::ValuesIn(kCheckCases),
+INSTANTIATE_TEST_SUITE_P(ThroughTheTool, Gs1Check, ::testing::ValuesIn(kCheckCases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

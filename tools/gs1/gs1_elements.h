@@ -21,4 +21,8 @@ struct Gs1ElementStrings {
 // that no ')' follows.
 Gs1ElementStrings splitGs1Elements(const std::string& dataText);
 
+// The text as a message shows it: control and non-ASCII bytes as \xNN, so
+// that a finding stays on one line.
+std::string printableGs1Text(const std::string& text);
+
 #endif

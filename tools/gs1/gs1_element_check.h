@@ -1,0 +1,19 @@
+// One element string against its AI's rule: the field's length, then each
+// component's character set and linters, in GS1's order.
+#ifndef KVRA2_TOOL_GS1_ELEMENT_CHECK_H
+#define KVRA2_TOOL_GS1_ELEMENT_CHECK_H
+
+#include "gs1/gs1_linters.h"
+#include "gs1/gs1_syntax_table.h"
+
+#include <string>
+#include <vector>
+
+// What is wrong with the field, each problem without the AI and the value.
+std::vector<std::string> gs1FieldProblems(const Gs1AiRule& rule, const std::string& field,
+                                          const Gs1LintContext& context);
+
+// The specification without its linters, as "N13 [X..17]".
+std::string gs1FormatOf(const Gs1AiRule& rule);
+
+#endif
