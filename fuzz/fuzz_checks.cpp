@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-std::string escaped(const std::string& bytes) {
+std::string printable(const std::string& bytes) {
     std::string out;
     char hex[5];
     for (unsigned char c : bytes) {
@@ -24,15 +22,13 @@ std::string escaped(const std::string& bytes) {
     return out;
 }
 
-}  // namespace
-
 std::string textOf(const std::uint8_t* data, std::size_t size, std::size_t maxLength) {
     std::string text(reinterpret_cast<const char*>(data), size < maxLength ? size : maxLength);
     return text.c_str();
 }
 
 void fuzzFailure(const std::string& what, const std::string& input) {
-    std::fprintf(stderr, "\n*** %s\n*** input: \"%s\"\n", what.c_str(), escaped(input).c_str());
+    std::fprintf(stderr, "\n*** %s\n*** input: \"%s\"\n", what.c_str(), printable(input).c_str());
     std::abort();
 }
 
@@ -42,9 +38,9 @@ void checkSymbol(const std::string& modules, const std::string& prepared, bool g
 
     ScannerView expected = gs1 ? gs1ScannerView(prepared, modules) : scannerView(prepared, modules);
     DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));
-    if (!decoded.found) fuzzFailure("ZXing finds no symbol; prepared \"" + escaped(prepared) + "\"", input);
+    if (!decoded.found) fuzzFailure("ZXing finds no symbol; prepared \"" + printable(prepared) + "\"", input);
     if (decoded.symbologyIdentifier != expected.symbologyIdentifier || decoded.bytes != expected.bytes)
-        fuzzFailure("ZXing reads " + decoded.symbologyIdentifier + " \"" + escaped(decoded.bytes) +
-                        "\", expected " + expected.symbologyIdentifier + " \"" + escaped(expected.bytes) + "\"",
+        fuzzFailure("ZXing reads " + decoded.symbologyIdentifier + " \"" + printable(decoded.bytes) +
+                        "\", expected " + expected.symbologyIdentifier + " \"" + printable(expected.bytes) + "\"",
                     input);
 }

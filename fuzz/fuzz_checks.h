@@ -10,6 +10,9 @@
 // The input as a C text: its bytes up to the first NUL, at most maxLength.
 std::string textOf(const std::uint8_t* data, std::size_t size, std::size_t maxLength);
 
+// Bytes as a C string literal's body: printable ASCII as it is, others as \xNN.
+std::string printable(const std::string& bytes);
+
 [[noreturn]] void fuzzFailure(const std::string& what, const std::string& input);
 
 // A module string of Code 128's shape with the right check character (and
