@@ -1,5 +1,6 @@
 // The GS1 check run through the binary: each finding is one line naming the
-// AI, its value and the rule; --check refuses them, without it they warn.
+// AI, its value and the rule; they refuse the data (--check, the default),
+// with --no-check they only warn.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -60,9 +61,19 @@ TEST_P(Gs1Check, FindingsAreErrorsAndNoFileIsWritten) {
     EXPECT_EQ(fileExists(pathOf("c.png")), c.findings.empty());
 }
 
-TEST_P(Gs1Check, WithoutCheckFindingsWarnAndTheSymbolIsWritten) {
+TEST_P(Gs1Check, ByDefaultFindingsAreErrorsToo) {
     const CheckCase& c = GetParam();
-    ToolRun run = runTool({"--gs1", "-o", pathOf("w.svg"), c.data});
+    ToolRun run = runTool({"--gs1", "-o", pathOf("d.pbm"), c.data});
+    std::vector<std::string> expected;
+    for (const std::string& f : c.findings) expected.push_back("kvra2: " + f);
+    EXPECT_EQ(linesOf(run.err), expected);
+    EXPECT_EQ(run.exitCode, c.findings.empty() ? 0 : 1);
+    EXPECT_EQ(fileExists(pathOf("d.pbm")), c.findings.empty());
+}
+
+TEST_P(Gs1Check, WithNoCheckFindingsWarnAndTheSymbolIsWritten) {
+    const CheckCase& c = GetParam();
+    ToolRun run = runTool({"--gs1", "--no-check", "-o", pathOf("w.svg"), c.data});
     std::vector<std::string> expected;
     for (const std::string& f : c.findings) expected.push_back("kvra2: warning: " + f);
     EXPECT_EQ(linesOf(run.err), expected);

@@ -22,7 +22,8 @@ class Pattern : public ::testing::TestWithParam<SymbolCase> {};
 TEST_P(Pattern, EqualsTheLibrarysModuleString) {
     const SymbolCase& c = GetParam();
     std::vector<std::string> args = {"--pattern"};
-    if (c.gs1) args.push_back("--gs1");
+    // GS1 findings would refuse the data; the pattern must match the library's anyway.
+    if (c.gs1) args.insert(args.end(), {"--gs1", "--no-check"});
     args.push_back(c.data);
     ToolRun run = runTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;

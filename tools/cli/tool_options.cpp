@@ -24,6 +24,7 @@ enum LongOnly {
     kPattern,
     kBatch,
     kCheck,
+    kNoCheck,
     kVersion,
 };
 
@@ -42,6 +43,7 @@ const option kLongOptions[] = {
     {"pattern", no_argument, nullptr, kPattern},
     {"batch", required_argument, nullptr, kBatch},
     {"check", no_argument, nullptr, kCheck},
+    {"no-check", no_argument, nullptr, kNoCheck},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -87,9 +89,11 @@ std::string spelledOption(char** argv, int index, int shortOption) {
     return equals == std::string::npos ? word : word.substr(0, equals);
 }
 
-bool checkCombination(const ToolOptions& options, std::string& error) {
-    if (options.check && !options.gs1) {
-        error = "--check validates GS1 data and needs --gs1";
+// checkWritten: --check or --no-check stood on the command line.
+bool checkCombination(const ToolOptions& options, bool checkWritten, std::string& error) {
+    if (checkWritten && !options.gs1) {
+        error = options.check ? "--check validates GS1 data and needs --gs1"
+                              : "--no-check turns the GS1 check into warnings and needs --gs1";
     } else if (options.batchFile && options.data) {
         error = "--batch reads its data from a file; give no DATA argument";
     } else if (options.batchFile && options.pattern) {
@@ -114,6 +118,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
     optind = 1;
     bool help = false;
     bool version = false;
+    bool checkWritten = false;
     for (;;) {
         int index = optind;
         int code = getopt_long(argc, argv, ":o:h", kLongOptions, nullptr);
@@ -140,7 +145,14 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kSnap: options.snap = true; break;
         case kPattern: options.pattern = true; break;
         case kBatch: options.batchFile = optarg; break;
-        case kCheck: options.check = true; break;
+        case kCheck:
+            options.check = true;
+            checkWritten = true;
+            break;
+        case kNoCheck:
+            options.check = false;
+            checkWritten = true;
+            break;
         case ':':
             error = "option '" + spelledOption(argv, index, optopt) + "' needs a value";
             ok = false;
@@ -159,5 +171,5 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         error = "one DATA argument only; '" + std::string(argv[optind]) + "' is one too many";
         return ParseOutcome::UsageError;
     }
-    return checkCombination(options, error) ? ParseOutcome::Run : ParseOutcome::UsageError;
+    return checkCombination(options, checkWritten, error) ? ParseOutcome::Run : ParseOutcome::UsageError;
 }

@@ -9,7 +9,7 @@ struct ToolOptions {
     std::string output = "code128.png";
     float dpi = 300.0f;
     bool gs1 = false;
-    bool check = false;
+    bool check = true;  // with gs1: GS1 findings are errors; --no-check makes them warnings
     bool snap = false;
     bool pattern = false;
     std::optional<std::string> batchFile;
