@@ -1,5 +1,6 @@
 // The described symbol's sizes in millimetres, and in pixels at a resolution.
 #include "core/kvra2_core.h"
+#include "default_symbol_sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,20 @@ struct PixelCase {
     int heightPx;
 };
 
+class DefaultSymbolPixels : public ::testing::TestWithParam<DefaultSymbolSize> {};
+
+TEST_P(DefaultSymbolPixels, TruncatesThePixelSizes) {
+    const DefaultSymbolSize& c = GetParam();
+    PixelSize size = pixelSizeAt(describeSymbol(c.textLine ? defaultRequest() : withoutText()), c.dpi);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DefaultSymbolPixels, ::testing::ValuesIn(kDefaultSymbolSizes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Resolutions that give no bitmap, or a size the platform refuses.
 const PixelCase kPixelCases[] = {
-    {"Default96", defaultRequest(), 96, 270, 148},
-    {"Default300", defaultRequest(), 300, 844, 463},
-    {"Default600", defaultRequest(), 600, 1688, 926},
-    {"NoText300", withoutText(), 300, 844, 413},
     {"ZeroDpi", defaultRequest(), 0, 0, 0},
     {"NegativeDpi", defaultRequest(), -300, -844, -463},
     {"NaNDpi", defaultRequest(), kNaN, 0, 0},

@@ -1,6 +1,7 @@
 // KVRA2createCode: sizes, statuses and pixels of the symbol bitmap.
 #include "render_fixture.h"
 
+#include "default_symbol_sizes.h"
 #include "installed_fonts.h"
 
 #include <cmath>
@@ -9,24 +10,11 @@
 
 namespace {
 
-struct SizeCase {
-    const char* name;
-    float dpi;
-    bool humanReadable;
-    int width;
-    int height;
-};
+class DefaultSymbolBitmap : public RenderTest, public ::testing::WithParamInterface<DefaultSymbolSize> {};
 
-const SizeCase kSizeCases[] = {
-    {"Text96", 96, true, 270, 148},   {"Text300", 300, true, 844, 463},
-    {"Text600", 600, true, 1688, 926}, {"NoText300", 300, false, 844, 413},
-};
-
-class DefaultSymbolSize : public RenderTest, public ::testing::WithParamInterface<SizeCase> {};
-
-TEST_P(DefaultSymbolSize, MatchesTheSettingsInPixels) {
-    const SizeCase& c = GetParam();
-    KVRA2setHumanReadable(c.humanReadable);
+TEST_P(DefaultSymbolBitmap, MatchesTheSettingsInPixels) {
+    const DefaultSymbolSize& c = GetParam();
+    KVRA2setHumanReadable(c.textLine);
     BitmapPtr bitmap = render(c.dpi);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
@@ -37,7 +25,7 @@ TEST_P(DefaultSymbolSize, MatchesTheSettingsInPixels) {
     EXPECT_EQ(bitmap->GetPixelFormat(), Gdiplus::PixelFormat32bppARGB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DefaultSymbolSize, ::testing::ValuesIn(kSizeCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultSymbolBitmap, ::testing::ValuesIn(kDefaultSymbolSizes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class UnusableResolution : public RenderTest, public ::testing::WithParamInterface<float> {};
