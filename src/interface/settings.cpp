@@ -1,22 +1,29 @@
 #include "settings.h"
 
+#include "core/symbol_request.h"
 #include "kvra2.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr Settings kDefaults = {
-    0.5f,         // moduleWidth
-    25.0f,        // moduleHeight
-    5.0f,         // marginX
-    5.0f,         // marginY
-    true,         // humanReadable
-    12.0f,        // humanReadableSize
-    "Helvetica",  // humanReadableFont
-    "Code 128",   // dataToEncode
-    false,        // gs1
-};
+// The core's default request, field by field: one set of defaults for the
+// exports and the tool.
+constexpr Settings settingsOf(const SymbolRequest& request) {
+    Settings defaults{};
+    defaults.moduleWidth = request.geometry.moduleWidth;
+    defaults.moduleHeight = request.geometry.barHeight;
+    defaults.marginX = request.geometry.marginX;
+    defaults.marginY = request.geometry.marginY;
+    defaults.humanReadable = request.textLine.shown;
+    defaults.humanReadableSize = request.textLine.size;
+    for (int i = 0; i < kFontBufferSize; ++i) defaults.humanReadableFont[i] = request.textLine.font[i];
+    for (int i = 0; i < kDataBufferSize; ++i) defaults.dataToEncode[i] = request.data[i];
+    defaults.gs1 = request.gs1;
+    return defaults;
+}
+
+constexpr Settings kDefaults = settingsOf(kDefaultSymbolRequest);
 
 // A text fits when it leaves room for its terminator.
 bool fitsInto(const char* text, int bufferSize) { return std::strlen(text) < static_cast<size_t>(bufferSize); }
