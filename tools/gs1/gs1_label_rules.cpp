@@ -91,7 +91,7 @@ std::vector<Gs1LabelFinding> gs1LabelFindings(const std::vector<Gs1LabelElement>
         const Gs1LabelElement& e = label[i];
         for (std::size_t k = 0; k < i; ++k) {
             if (label[k].element->ai == e.element->ai && label[k].element->data != e.element->data) {
-                findings.push_back({e.element, "(" + e.element->ai + ") already stands on the label with another value, " +
+                findings.push_back({e.element, "(" + printableGs1Text(e.element->ai) + ") already stands on the label with another value, " +
                                                    printableGs1Text(label[k].element->data)});
                 break;
             }
