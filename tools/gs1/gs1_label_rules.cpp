@@ -89,10 +89,13 @@ std::vector<Gs1LabelFinding> gs1LabelFindings(const std::vector<Gs1LabelElement>
     std::set<std::pair<std::string, std::string>> reportedPairs;
     for (std::size_t i = 0; i < label.size(); ++i) {
         const Gs1LabelElement& e = label[i];
+        // The same AI may stand twice only with the same value.
         for (std::size_t k = 0; k < i; ++k) {
-            if (label[k].element->ai == e.element->ai && label[k].element->data != e.element->data) {
-                findings.push_back({e.element, "(" + printableGs1Text(e.element->ai) + ") already stands on the label with another value, " +
-                                                   printableGs1Text(label[k].element->data)});
+            const Gs1Element& earlier = *label[k].element;
+            if (earlier.ai == e.element->ai && earlier.data != e.element->data) {
+                findings.push_back({e.element, "(" + printableGs1Text(earlier.ai) +
+                                                   ") already stands on the label with another value, " +
+                                                   printableGs1Text(earlier.data)});
                 break;
             }
         }
