@@ -3,7 +3,7 @@
 #include "cli/tool_options.h"
 #include "cli/usage.h"
 #include "job/diagnostics.h"
-#include "job/snap.h"
+#include "job/print_geometry.h"
 #include "job/symbol_job.h"
 #include "job/symbol_request_options.h"
 
@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kExitData = 1;
 constexpr int kExitUsage = 2;
-
-void snapModuleWidthToDots(SymbolRequest& request, float dpi) {
-    SnappedWidth snapped = snapModuleWidth(request.geometry.moduleWidth, dpi);
-    request.geometry.moduleWidth = snapped.moduleWidth;
-    std::fprintf(stderr, "kvra2: module width snapped to %.7g mm (%.0f dots at %g dpi)\n",
-                 static_cast<double>(snapped.moduleWidth), snapped.dots, static_cast<double>(dpi));
-}
 
 int printPattern(const ToolOptions& options, const SymbolRequest& request, const std::string& data) {
     Diagnostics diagnostics;
@@ -50,7 +43,12 @@ int main(int argc, char** argv) {
     SymbolRequest request = requestFromOptions(options);
     std::string data = options.data ? *options.data : std::string(request.data);
     if (options.pattern) return printPattern(options, request, data);
-    if (options.snap) snapModuleWidthToDots(request, options.dpi);
+    Diagnostics notes;
+    if (!settlePrintGeometry(options, request, notes, error)) {
+        std::fprintf(stderr, "kvra2: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    printDiagnostics(notes);
     if (options.batchFile) return runBatch(options, request);
 
     Diagnostics diagnostics;

@@ -11,15 +11,9 @@
 #include "core/symbol_request.h"
 #include "core/units.h"
 #include "encoder/symbol_bytes.h"
+#include "render/symbol_bitmap.h"
 
 // The most bytes one symbol encodes once escapes or brackets are read.
 inline constexpr int kLongestEncodedText = kMaxPreparedLength;
-
-namespace Gdiplus {
-class Bitmap;
-}
-
-// See render/symbol_bitmap.h: the caller deletes the bitmap.
-Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi);
 
 #endif

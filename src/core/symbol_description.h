@@ -47,6 +47,8 @@ struct SymbolDescription {
 
 // A maximal run of bar modules, drawn as one rectangle from marginY down
 // barHeight; x and width are the single-precision millimetres it is drawn at.
+// The bar width reduction comes off the right edge, so that each bar keeps
+// its left edge on the module grid (and on a whole dot where the grid is).
 struct BarRun {
     int firstModule;
     int moduleCount;
@@ -60,6 +62,7 @@ void forEachBar(const SymbolDescription& symbol, Visit&& visit) {
     const char* modules = symbol.modules.get();
     if (modules == nullptr) return;
     const double moduleWidth = symbol.geometry.moduleWidth;
+    const double reduction = symbol.geometry.barWidthReduction;
     for (int i = 0; i < symbol.moduleCount;) {
         if (modules[i] != '1') {
             ++i;
@@ -68,7 +71,7 @@ void forEachBar(const SymbolDescription& symbol, Visit&& visit) {
         int run = 1;
         while (i + run < symbol.moduleCount && modules[i + run] == '1') ++run;
         visit(BarRun{i, run, static_cast<float>(i * moduleWidth + symbol.geometry.marginX),
-                     static_cast<float>(moduleWidth * run)});
+                     static_cast<float>(moduleWidth * run - reduction)});
         i += run;
     }
 }

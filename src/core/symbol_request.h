@@ -15,6 +15,10 @@ struct SymbolGeometry {
     float barHeight;    // mm
     float marginX;      // mm, left and right
     float marginY;      // mm, top and bottom
+    // mm taken off the right of every bar, so that spaces widen by as much;
+    // print gain then brings the bars back to their width. Negative widens
+    // the bars. 0 (the exports) draws bars of whole modules.
+    float barWidthReduction = 0;
 };
 
 struct TextLineRequest {

@@ -18,16 +18,16 @@ int wholeMillimetres(float mm) {
     return mm > 0 && mm < 2147483520.0f ? static_cast<int>(std::ceil(mm)) : 0;
 }
 
-void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const SymbolDescription& symbol) {
+void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& ink, const SymbolDescription& symbol) {
     const SymbolGeometry& g = symbol.geometry;
     forEachBar(symbol, [&](const BarRun& bar) {
-        graphics.FillRectangle(&black, bar.x, g.marginY, bar.width, g.barHeight);
+        graphics.FillRectangle(&ink, bar.x, g.marginY, bar.width, g.barHeight);
     });
 }
 
 }  // namespace
 
-Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi) {
+Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
     if (!symbol.modules) return nullptr;
     startGraphicsPlatformOnce();
     PixelSize size = pixelSizeAt(symbol, dpi);
@@ -39,27 +39,27 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi) 
     bitmap->SetResolution(dpi, dpi);
 
     {
-        // Declared so that they are released black brush, white brush,
+        // Declared so that they are released ink brush, ground brush,
         // then the graphics context.
         Gdiplus::Graphics graphics(bitmap);
         graphics.SetPageUnit(Gdiplus::UnitMillimeter);
-        Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFF));
-        Gdiplus::SolidBrush black(Gdiplus::Color(0xFF000000));
+        Gdiplus::SolidBrush ground(Gdiplus::Color(options.ground));
+        Gdiplus::SolidBrush ink(Gdiplus::Color(options.bars));
 
         // Page units are millimetres. Above 25.4 dpi the pixel counts are
         // the larger numbers, below it the millimetres: either covers the
         // whole bitmap.
-        graphics.FillRectangle(&white, 0, 0, std::max(size.width, wholeMillimetres(symbol.widthMm)),
+        graphics.FillRectangle(&ground, 0, 0, std::max(size.width, wholeMillimetres(symbol.widthMm)),
                                std::max(size.height, wholeMillimetres(symbol.heightMm)));
-        if (dpi < kAntiAliasBelowDpi) {
+        if (options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi) {
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
             graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         }
-        fillBars(graphics, black, symbol);
+        fillBars(graphics, ink, symbol);
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
-            drawHumanReadableLine(graphics, black,
-                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY});
+            drawHumanReadableLine(graphics, ink,
+                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset});
         }
     }
     return bitmap;

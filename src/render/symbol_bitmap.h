@@ -3,15 +3,35 @@
 
 #include "core/symbol_description.h"
 
+#include <cstdint>
+
 namespace Gdiplus {
 class Bitmap;
 }
 
-// The bitmap of a described symbol at dpi: white ground, one black
-// rectangle per bar, and the text line below when the description has one.
+enum class RasterMode {
+    // The exports' rendering: edges and text blended below 300 dpi, so
+    // that millimetres between pixels show as grey.
+    AsSpecified,
+    // Nothing blended at any resolution: every pixel takes the bar or the
+    // ground colour. Meant for geometry laid out in whole dots, where each
+    // edge then falls on a pixel boundary.
+    WholeDots,
+};
+
+struct RasterOptions {
+    RasterMode mode = RasterMode::AsSpecified;
+    std::uint32_t bars = 0xFF000000;    // ARGB, bars and text
+    std::uint32_t ground = 0xFFFFFFFF;  // ARGB; alpha 0 leaves the ground transparent
+};
+
+// The bitmap of a described symbol at dpi: the ground, one rectangle per
+// bar, and the text line below when the description has one; the defaults
+// are black on white as the exports draw it.
 // A bitmap the platform refuses is still returned, without an image and
 // with the platform's status; null when the description holds no symbol or
-// no memory can be had for the object.
-Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi);
+// no memory can be had for the object. The caller deletes the bitmap.
+Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi,
+                                    const RasterOptions& options = RasterOptions());
 
 #endif

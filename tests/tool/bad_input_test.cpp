@@ -31,7 +31,7 @@ const BadInput kBadInputs[] = {
     {"DpiZero", {"--dpi", "0"}, kUsage, "--dpi: '0' must be greater than 0"},
     {"DpiNegative", {"--dpi", "-300"}, kUsage, "--dpi: '-300' must be greater than 0"},
     {"NegativeMargin", {"--margin-x", "-1"}, kUsage, "--margin-x: '-1' must not be negative"},
-    {"DpiYieldsNoBitmap", {"-o", "@/x.png", "--dpi", "0.001"}, kData, "no bitmap"},
+    {"DpiYieldsNoBitmap", {"-o", "@/x.png", "--exact", "--dpi", "0.001"}, kData, "no bitmap"},
     {"SizeYieldsNoBitmap", {"-o", "@/x.pbm", "--module-width", "1e30"}, kData, "no bitmap"},
     {"DataTooLong", {"-o", "@/x.png", std::string(100, 'A')}, kData,
      "the data is 100 bytes long, the library takes at most 99"},

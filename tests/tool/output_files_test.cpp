@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,16 @@ namespace {
 int pixelsFor(double millimetres, float dpi) {
     double perMm = dpi / static_cast<double>(25.4f);
     return static_cast<int>(static_cast<float>(static_cast<double>(static_cast<float>(millimetres)) * perMm));
+}
+
+// Whole dots for a length, as the tool rounds raster output by default.
+int dotsFor(double millimetres, float dpi) { return static_cast<int>(std::lround(millimetres * dpi / 25.4)); }
+
+// Width of a whole-dot symbol of the default geometry (0.5 mm modules, a
+// quiet zone of the larger of 5 mm and 10 modules on each side).
+int wholeDotWidth(std::size_t modules, float dpi) {
+    int module = dotsFor(0.5, dpi);
+    return static_cast<int>(modules) * module + 2 * std::max(dotsFor(5, dpi), 10 * module);
 }
 
 std::vector<std::string> argsFor(const SymbolCase& c, const std::string& output) {
@@ -43,8 +54,9 @@ TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
     EXPECT_EQ(run.err, "");
     std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
     ASSERT_TRUE(png);
-    // 300 dpi: (margins + modules) x (margins + bars + text band), truncated.
-    EXPECT_EQ(png->image.width, pixelsFor(modulesOf(c).size() * 0.5 + 10, 300));
+    // 300 dpi: (margins + modules) x (margins + bars + text band) in whole
+    // dots: 6-dot modules, 60-dot quiet zones; 59 + 295 + 59 + 50 rows.
+    EXPECT_EQ(png->image.width, wholeDotWidth(modulesOf(c).size(), 300));
     EXPECT_EQ(png->image.height, 463);
     expectScannersRead(png->image, c);
 }
@@ -166,7 +178,12 @@ TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
     // pHYs stores whole dots per metre.
     EXPECT_NEAR(png->dpiX, dpi, 0.0254);
     EXPECT_NEAR(png->dpiY, dpi, 0.0254);
-    EXPECT_EQ(png->image.width, pixelsFor(71.5, dpi));
+    EXPECT_EQ(png->image.width, wholeDotWidth(123, dpi));
+    // Millimetres as given with --exact.
+    ASSERT_EQ(runTool({"-o", pathOf("e.png"), "--exact", "--dpi", std::to_string(dpi)}).exitCode, 0);
+    std::optional<PngFile> exact = readPng(fileContents(pathOf("e.png")));
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->image.width, pixelsFor(71.5, dpi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 150.0f, 203.0f, 300.0f, 600.0f));
@@ -189,7 +206,7 @@ TEST_F(StandardOutput, DefaultOutputIsCode128PngInTheCurrentFolder) {
     EXPECT_EQ(entries(), std::vector<std::string>{"code128.png"});
     std::optional<PngFile> png = readPng(fileContents(pathOf("code128.png")));
     ASSERT_TRUE(png);
-    EXPECT_EQ(png->image.width, 844);
+    EXPECT_EQ(png->image.width, 858);  // 123 modules of 6 dots, 60-dot quiet zones
     EXPECT_EQ(png->image.height, 463);
 }
 

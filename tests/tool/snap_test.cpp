@@ -13,7 +13,7 @@ struct SnapCase {
     int dots;  // per module at 203 dpi
 };
 
-const SnapCase kSnapCases[] = {{"0.5", 4}, {"0.33", 3}, {"0.25", 2}, {"0.19", 2}, {"0.01", 1}};
+const SnapCase kSnapCases[] = {{"0.5", 4}, {"0.33", 3}, {"0.25", 2}, {"0.19", 2}, {"0.1", 1}};
 
 void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.moduleWidth << " mm"; }
 
@@ -50,9 +50,11 @@ INSTANTIATE_TEST_SUITE_P(ModuleWidths, Snap, ::testing::ValuesIn(kSnapCases));
 
 class NoSnap : public ScratchFolderTest {};
 
-// The fault --snap mends: 0.33 mm is 2.64 dots, so equal bars come out unequal.
-TEST_F(NoSnap, UnsnappedWidthGivesUnequalBars) {
-    ToolRun run = runTool({"-o", pathOf("s.png"), "--dpi", "203", "--no-text", "--module-width", "0.33", "Snap 4711"});
+// The fault whole dots mend: 0.33 mm is 2.64 dots, so with --exact equal bars
+// come out unequal.
+TEST_F(NoSnap, ExactWidthGivesUnequalBars) {
+    ToolRun run = runTool(
+        {"-o", pathOf("s.png"), "--dpi", "203", "--exact", "--no-text", "--module-width", "0.33", "Snap 4711"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::optional<PngFile> png = readPng(fileContents(pathOf("s.png")));

@@ -21,6 +21,8 @@ enum LongOnly {
     kTextSize,
     kFont,
     kSnap,
+    kExact,
+    kQuietZone,
     kPattern,
     kBatch,
     kCheck,
@@ -40,6 +42,8 @@ const option kLongOptions[] = {
     {"text-size", required_argument, nullptr, kTextSize},
     {"font", required_argument, nullptr, kFont},
     {"snap", no_argument, nullptr, kSnap},
+    {"exact", no_argument, nullptr, kExact},
+    {"quiet-zone", required_argument, nullptr, kQuietZone},
     {"pattern", no_argument, nullptr, kPattern},
     {"batch", required_argument, nullptr, kBatch},
     {"check", no_argument, nullptr, kCheck},
@@ -100,6 +104,10 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--pattern prints one module string and does not take --batch";
     } else if (options.batchFile && options.output == kStandardOutput) {
         error = "--batch writes numbered files and cannot write to standard output";
+    } else if (options.quietZone && options.marginX) {
+        error = "--quiet-zone (in modules) and --margin-x (in mm) set the same margin; give one";
+    } else if (options.snap && options.exact) {
+        error = "--snap rounds to whole dots and --exact keeps the millimetres; give one";
     } else if (options.font && options.font->size() > kLongestFontName) {
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(kLongestFontName);
@@ -143,6 +151,8 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kTextSize: ok = readNumber(code, optarg, Range::Positive, options.textSize, error); break;
         case kFont: options.font = optarg; break;
         case kSnap: options.snap = true; break;
+        case kExact: options.exact = true; break;
+        case kQuietZone: ok = readNumber(code, optarg, Range::NotNegative, options.quietZone, error); break;
         case kPattern: options.pattern = true; break;
         case kBatch: options.batchFile = optarg; break;
         case kCheck:

@@ -10,7 +10,8 @@ struct ToolOptions {
     float dpi = 300.0f;
     bool gs1 = false;
     bool check = true;  // with gs1: GS1 findings are errors; --no-check makes them warnings
-    bool snap = false;
+    bool snap = false;   // whole dots for vector output too (raster output has them anyway)
+    bool exact = false;  // millimetres as given, blended edges below 300 dpi: no whole dots
     bool pattern = false;
     std::optional<std::string> batchFile;
     std::optional<std::string> data;
@@ -18,6 +19,7 @@ struct ToolOptions {
     std::optional<float> moduleWidth;
     std::optional<float> barHeight;
     std::optional<float> marginX;
+    std::optional<float> quietZone;  // modules left and right; sets the margin when --margin-x does not
     std::optional<float> marginY;
     std::optional<float> textSize;
     std::optional<std::string> font;

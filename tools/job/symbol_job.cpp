@@ -2,6 +2,7 @@
 
 #include "gdiplus.h"
 #include "gs1/gs1_check.h"
+#include "job/print_geometry.h"
 #include "output/symbol_output.h"
 
 #include <cstdio>
@@ -65,7 +66,7 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
     OutputFormat format = *outputFormatOf(outputPath);
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     if (format != OutputFormat::Svg) {
-        bitmap.reset(renderSymbolBitmap(*symbol, options.dpi));
+        bitmap.reset(renderSymbolBitmap(*symbol, options.dpi, rasterOptionsFor(options)));
         if (!bitmap) {
             diagnostics.push_back({false, "out of memory: the library made no bitmap"});
             return false;

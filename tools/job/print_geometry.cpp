@@ -1,0 +1,99 @@
+#include "job/print_geometry.h"
+
+#include "job/snap.h"
+#include "output/output_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A module width off the request by more than this is worth a warning.
+constexpr double kNotableModuleChange = 0.05;
+
+// Code 128 wants ten modules of clear space each side; the library's
+// margin stays the least, so that narrow modules keep today's margin.
+constexpr double kQuietZoneModules = 10;
+
+bool isRaster(OutputFormat format) { return format == OutputFormat::Png || format == OutputFormat::Pbm; }
+
+std::string formatted(const char* format, double a, double b, double c, double d) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+void noteModuleWidth(const ToolOptions& options, float requested, double dots, float snapped, Diagnostics& notes) {
+    double change = (snapped - requested) / static_cast<double>(requested);
+    bool notable = std::fabs(change) > kNotableModuleChange;
+    // --snap asked for the rounding, so it is told what came of it.
+    if (!notable && !options.snap) return;
+    std::string text = formatted("module width snapped to %.4g mm (%.0f dots at %g dpi)", snapped, dots,
+                                 static_cast<double>(options.dpi), 0);
+    if (notable) {
+        text += formatted(", %+.0f %% off the %.4g mm asked for; --exact keeps it", change * 100, requested, 0, 0);
+    }
+    notes.push_back({notable, text});
+}
+
+// The margin left and right, in modules of the given width: --margin-x
+// when given (in mm, so scaled), else --quiet-zone, else the default.
+double quietZoneIn(const ToolOptions& options, double module, double defaultMargin, double mmToUnits) {
+    if (options.marginX) return *options.marginX * mmToUnits;
+    if (options.quietZone) return *options.quietZone * module;
+    return std::max(defaultMargin * mmToUnits, kQuietZoneModules * module);
+}
+
+void snapToDots(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes) {
+    const float dpi = options.dpi;
+    const SymbolGeometry& g = request.geometry;
+    DotGeometry dots{};
+    dots.module = nearestDots(g.moduleWidth, dpi, 1);
+    double marginDots =
+        quietZoneIn(options, dots.module, kDefaultSymbolRequest.geometry.marginX, dotsIn(1, dpi));
+    dots.marginX = std::max(0.0, std::floor(marginDots + 0.5));
+    dots.marginY = nearestDots(g.marginY, dpi, 0);
+    dots.barHeight = nearestDots(g.barHeight, dpi, 1);
+    if (request.textLine.shown) dots.textBand = nearestDots(request.textLine.size * kMillimetresPerPoint, dpi, 1);
+    float requested = g.moduleWidth;
+    applyDotGeometry(request, dots, dpi);
+    noteModuleWidth(options, requested, dots.module, request.geometry.moduleWidth, notes);
+}
+
+}  // namespace
+
+bool usesWholeDots(const ToolOptions& options) {
+    if (options.exact) return false;
+    std::optional<OutputFormat> format = outputFormatOf(options.output);
+    return options.snap || (format && isRaster(*format));
+}
+
+RasterOptions rasterOptionsFor(const ToolOptions& options) {
+    RasterOptions raster;
+    raster.mode = options.exact ? RasterMode::AsSpecified : RasterMode::WholeDots;
+    return raster;
+}
+
+bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
+                         std::string& error) {
+    bool wholeDots = usesWholeDots(options);
+    double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
+    if (wholeDots && moduleDots < 0.5) {
+        error = formatted("--module-width: %g mm is %.2g dots at %g dpi, too little to round to one; raise --dpi "
+                          "or give --exact",
+                          request.geometry.moduleWidth, moduleDots, static_cast<double>(options.dpi), 0);
+        return false;
+    }
+    if (options.quietZone && *options.quietZone < kQuietZoneModules) {
+        notes.push_back({true, formatted("a quiet zone of %g modules is less than the %g that scanners need",
+                                         *options.quietZone, kQuietZoneModules, 0, 0)});
+    }
+    if (wholeDots) {
+        snapToDots(options, request, notes);
+    } else {
+        request.geometry.marginX = static_cast<float>(
+            quietZoneIn(options, request.geometry.moduleWidth, kDefaultSymbolRequest.geometry.marginX, 1));
+    }
+    return true;
+}
