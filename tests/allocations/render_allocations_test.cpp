@@ -70,7 +70,7 @@ TEST_P(RenderAllocationsTest, OnlyTheBuffersAndTheBitmapOnceWarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renders, RenderAllocationsTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RenderCase>& test) { return test.param.name; });
 
 // An installed family named in the settings is found again on every call;
 // that too allocates nothing once its glyphs are known.

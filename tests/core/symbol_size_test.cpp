@@ -44,7 +44,7 @@ TEST_P(DefaultSymbolPixels, TruncatesThePixelSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DefaultSymbolPixels, ::testing::ValuesIn(kDefaultSymbolSizes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Resolutions that give no bitmap, or a size the platform refuses.
 const PixelCase kPixelCases[] = {
@@ -67,7 +67,7 @@ TEST_P(PixelSizeTest, TruncatesThePixelSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PixelSizeTest, ::testing::ValuesIn(kPixelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SymbolSize, MillimetresOfTheDefaultSymbol) {
     SymbolDescription symbol = describeSymbol(defaultRequest());

@@ -100,6 +100,6 @@ TEST_P(CodeSetSelection, WritesTheExpectedSymbols) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodeSetSelection, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

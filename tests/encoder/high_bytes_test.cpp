@@ -95,7 +95,7 @@ TEST_P(HighBytes, ReadBackAsThemselvesExceptFunctionCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surroundings, HighBytes, ::testing::ValuesIn(kSurroundings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The two texts that showed the fault: the bytes are data, not SHIFT and
 // code switches.

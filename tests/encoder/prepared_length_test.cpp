@@ -52,6 +52,6 @@ TEST_P(PreparedLength, EncodesExactlyOneToHundredBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreparedLength, ::testing::ValuesIn(kLengthCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

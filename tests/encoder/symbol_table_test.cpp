@@ -97,7 +97,7 @@ TEST_P(CheckCharacter, WeightsEachSymbolByItsPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCharacter, ::testing::ValuesIn(kCheckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ExpandModules, CheckValue96ExpandsLikeFnc3) {
     std::string modules = expand({kStartB, 127, 128});

@@ -45,8 +45,8 @@ TEST_P(AiLookup, TellsVariableLength) {
     EXPECT_EQ(isVariableLengthAi(GetParam().ai), GetParam().variable) << "'" << GetParam().ai << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AiLookup, ::testing::ValuesIn(kLookupCases), [](const auto& info) {
-    std::string name = std::string("Ai_") + info.param.ai;
+INSTANTIATE_TEST_SUITE_P(Cases, AiLookup, ::testing::ValuesIn(kLookupCases), [](const auto& test) {
+    std::string name = std::string("Ai_") + test.param.ai;
     return name == "Ai_" ? std::string("Empty") : name;
 });
 

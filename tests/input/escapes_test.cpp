@@ -55,7 +55,7 @@ TEST_P(ExpandEscapes, GivesThePreparedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandEscapes, ::testing::ValuesIn(kEscapeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ExpandEscapes, LeavesTheTextAlone) {
     std::string text = "A~065~999";
@@ -97,7 +97,7 @@ TEST_P(PlainPathBound, EncodesOneTo100PreparedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainPathBound, ::testing::ValuesIn(kBoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlainPath, NullTextGivesNull) {
     EXPECT_EQ(patternFromText(nullptr), nullptr);

@@ -75,7 +75,7 @@ TEST_P(ParseGs1Data, ScansAsTheElementString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseGs1Data, ::testing::ValuesIn(kGs1Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ParseGs1Data, EmptyDataGivesAnEmptyText) {
     for (const char* data : {"", "()", "()()"}) {

@@ -138,7 +138,7 @@ TEST_P(OwnBuffer, SetterKeepsTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OwnBuffer, ::testing::ValuesIn(kOwnBufferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, EmptyTextsAreAccepted) {
     char empty[] = "";

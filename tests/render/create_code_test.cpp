@@ -26,7 +26,7 @@ TEST_P(DefaultSymbolBitmap, MatchesTheSettingsInPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultSymbolBitmap, ::testing::ValuesIn(kDefaultSymbolSizes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class UnusableResolution : public RenderTest, public ::testing::WithParamInterface<float> {};
 

@@ -95,7 +95,7 @@ TEST_P(BadInputTest, OneLineAnExitStatusAndNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProblem, BadInputTest, ::testing::ValuesIn(kBadInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadInput>& test) { return std::string(test.param.name); });
 
 class FailedRun : public ScratchFolderTest {};
 

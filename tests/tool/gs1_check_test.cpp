@@ -82,6 +82,6 @@ TEST_P(Gs1Check, WithNoCheckFindingsWarnAndTheSymbolIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughTheTool, Gs1Check, ::testing::ValuesIn(kCheckCases),
-                         [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CheckCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

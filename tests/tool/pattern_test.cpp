@@ -33,7 +33,7 @@ TEST_P(Pattern, EqualsTheLibrarysModuleString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndGs1, Pattern, ::testing::ValuesIn(kPatternCases),
-                         [](const ::testing::TestParamInfo<SymbolCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SymbolCase>& test) { return std::string(test.param.name); });
 
 TEST(PatternDefault, WithoutDataIsTheLibrarysDefaultData) {
     ToolRun run = runTool({"--pattern"});
