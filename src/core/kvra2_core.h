@@ -8,9 +8,11 @@
 #include "core/describe_symbol.h"
 #include "core/pixel_size.h"
 #include "core/symbol_description.h"
+#include "core/symbol_layout.h"
 #include "core/symbol_request.h"
 #include "core/units.h"
 #include "encoder/symbol_bytes.h"
+#include "render/text_line_fit.h"
 #include "render/symbol_bitmap.h"
 
 // The most bytes one symbol encodes once escapes or brackets are read.

@@ -33,6 +33,7 @@ struct TextPlacement {
     float bandHeight;  // mm, one em; 0 without a line
     char text[kLongestDataText + 1];
     char font[kLongestFontName + 1];
+    TextCharset charset;  // of text
 };
 
 struct SymbolDescription {

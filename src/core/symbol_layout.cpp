@@ -9,6 +9,19 @@ namespace {
 // The text's top lies this far below the bars.
 constexpr double kTextGap = 1.0;
 
+// The band and the symbol's sizes from the geometry and the line.
+void sizeSymbol(SymbolDescription& symbol) {
+    const SymbolGeometry& g = symbol.geometry;
+    TextPlacement& line = symbol.textLine;
+    line.bandHeight = line.shown ? static_cast<float>(line.emSize * kMillimetresPerPoint) : 0.0f;
+    // Sums in double precision and in this order, each size then stored in
+    // single precision.
+    symbol.widthMm =
+        static_cast<float>(symbol.moduleCount * static_cast<double>(g.moduleWidth) + static_cast<double>(g.marginX) * 2);
+    symbol.heightMm =
+        static_cast<float>((static_cast<double>(g.marginY) * 2 + g.barHeight) + line.bandHeight);
+}
+
 }  // namespace
 
 void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol) {
@@ -18,16 +31,20 @@ void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol) {
     TextPlacement& line = symbol.textLine;
     line.shown = request.textLine.shown;
     line.emSize = request.textLine.size;
-    line.bandHeight = line.shown ? static_cast<float>(line.emSize * kMillimetresPerPoint) : 0.0f;
     line.originX = g.marginX;
     line.originY = static_cast<float>(static_cast<double>(g.marginY) + g.barHeight + kTextGap);
     std::memcpy(line.text, request.data, sizeof line.text);
     std::memcpy(line.font, request.textLine.font, sizeof line.font);
+    line.charset = request.textLine.charset;
+    sizeSymbol(symbol);
+}
 
-    // Sums in double precision and in this order, each size then stored in
-    // single precision.
-    symbol.widthMm =
-        static_cast<float>(symbol.moduleCount * static_cast<double>(g.moduleWidth) + static_cast<double>(g.marginX) * 2);
-    symbol.heightMm =
-        static_cast<float>((static_cast<double>(g.marginY) * 2 + g.barHeight) + line.bandHeight);
+void resizeTextLine(SymbolDescription& symbol, float emSize) {
+    symbol.textLine.emSize = emSize;
+    sizeSymbol(symbol);
+}
+
+void removeTextLine(SymbolDescription& symbol) {
+    symbol.textLine.shown = false;
+    sizeSymbol(symbol);
 }

@@ -3,6 +3,8 @@
 #ifndef KVRA2_SYMBOL_REQUEST_H
 #define KVRA2_SYMBOL_REQUEST_H
 
+#include "core/text_charset.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -25,6 +27,7 @@ struct TextLineRequest {
     bool shown;
     float size;  // points
     char font[kLongestFontName + 1];
+    TextCharset charset = TextCharset::ThreadCodePage;  // of the data text the line shows
 };
 
 struct SymbolRequest {
@@ -38,7 +41,7 @@ inline constexpr SymbolRequest kDefaultSymbolRequest = {
     "Code 128",
     false,
     {0.5f, 25.0f, 5.0f, 5.0f},
-    {true, 12.0f, "Helvetica"},
+    {true, 12.0f, "Helvetica", TextCharset::ThreadCodePage},
 };
 
 // Stores text as the request's data or font name; false, leaving the

@@ -11,7 +11,7 @@ void drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& br
     std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
     if (font == nullptr) return;
     PlatformText text;
-    toPlatformText(line.text, &text);
+    toPlatformText(line.text, line.charset, &text);
     Gdiplus::RectF layout(line.originX, line.originY, 0, 0);
     graphics.DrawString(text.units, text.length, font.get(), layout, nullptr, &brush);
 }

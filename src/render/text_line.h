@@ -2,6 +2,8 @@
 #ifndef KVRA2_TEXT_LINE_H
 #define KVRA2_TEXT_LINE_H
 
+#include "core/text_charset.h"
+
 namespace Gdiplus {
 class Graphics;
 class Brush;
@@ -13,6 +15,7 @@ struct TextLine {
     float emSize;            // points
     float originX;           // mm
     float originY;           // mm, the top of the line
+    TextCharset charset = TextCharset::ThreadCodePage;  // of text
 };
 
 // Draws the line in the given family, or in the generic sans-serif family
