@@ -1,6 +1,7 @@
 #include "font_catalog.h"
 
 #include "glyph_cache.h"
+#include "kept_font_answers.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -19,10 +20,19 @@ struct Catalog {
     const FamilyEntry* genericSansSerif = nullptr;
     bool genericSearched = false;
 
+    // Until fontconfig is needed, answers kept by earlier processes: the
+    // families made from them, and names known to be missing.
+    KeptFontAnswers kept;
+    std::vector<std::unique_ptr<FaceFile>> keptFiles;
+    std::vector<std::unique_ptr<FamilyEntry>> keptFamilies;
+    std::vector<std::string> keptMissing;
+
     void close() {
         clearGlyphCache();
-        for (auto& file : files) {
-            if (file->face != nullptr) FT_Done_Face(file->face);
+        for (auto* list : {&files, &keptFiles}) {
+            for (auto& file : *list) {
+                if (file->face != nullptr) FT_Done_Face(file->face);
+            }
         }
         if (library != nullptr) FT_Done_FreeType(library);
         if (config != nullptr) FcConfigDestroy(config);
@@ -33,6 +43,10 @@ struct Catalog {
         files.clear();
         genericSansSerif = nullptr;
         genericSearched = false;
+        kept.forget();
+        keptFamilies.clear();
+        keptFiles.clear();
+        keptMissing.clear();
     }
     // A host that never shuts the platform down (the barcode library does
     // not) still gets fontconfig's and FreeType's memory back at exit.
@@ -42,6 +56,10 @@ struct Catalog {
 std::mutex catalogMutex;
 Catalog catalog;
 
+bool sameName(const std::string& a, const char* b) {
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b)) == 0;
+}
+
 int integerOf(FcPattern* pattern, const char* object, int fallback) {
     int value = fallback;
     FcPatternGetInteger(pattern, object, 0, &value);
@@ -50,12 +68,56 @@ int integerOf(FcPattern* pattern, const char* object, int fallback) {
 
 FamilyEntry* familyNamed(const char* name) {
     for (auto& family : catalog.families) {
-        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family->name.c_str()),
-                               reinterpret_cast<const FcChar8*>(name)) == 0) {
-            return family.get();
-        }
+        if (sameName(family->name, name)) return family.get();
     }
     return nullptr;
+}
+
+// The family a kept answer describes, made once for the process.
+const FamilyEntry* keptFamily(const CachedFamily& answer) {
+    for (auto& family : catalog.keptFamilies) {
+        if (family->name == answer.name) return family.get();
+    }
+    auto family = std::make_unique<FamilyEntry>();
+    family->name = answer.name;
+    for (const CachedFace& face : answer.faces) {
+        auto file = std::make_unique<FaceFile>();
+        file->path = face.file.path;
+        file->index = face.index;
+        file->weight = face.weight;
+        file->slant = face.slant;
+        file->width = face.width;
+        family->faces.push_back(file.get());
+        catalog.keptFiles.push_back(std::move(file));
+    }
+    catalog.keptFamilies.push_back(std::move(family));
+    return catalog.keptFamilies.back().get();
+}
+
+// A kept answer for the name: true with *family set (null: no such
+// family), false when the catalog must ask fontconfig.
+bool keptAnswerFor(const std::string& utf8Name, const FamilyEntry** family) {
+    for (auto& known : catalog.keptFamilies) {
+        if (sameName(known->name, utf8Name.c_str())) {
+            *family = known.get();
+            return true;
+        }
+    }
+    for (const std::string& missing : catalog.keptMissing) {
+        if (sameName(missing, utf8Name.c_str())) {
+            *family = nullptr;
+            return true;
+        }
+    }
+    const CachedFamily* answer = catalog.kept.family(utf8Name);
+    if (answer == nullptr) return false;
+    if (answer->installed) {
+        *family = keptFamily(*answer);
+    } else {
+        catalog.keptMissing.push_back(utf8Name);
+        *family = nullptr;
+    }
+    return true;
 }
 
 // A face with several family names (e.g. "DejaVu Sans" and "DejaVu Sans
@@ -87,6 +149,7 @@ void addFace(FcPattern* font) {
 void listInstalledFonts() {
     if (catalog.listed) return;
     catalog.listed = true;
+    catalog.kept.listingStarts();
     catalog.config = FcInitLoadConfigAndFonts();
     if (catalog.config == nullptr) return;
     FcPattern* outlines = FcPatternCreate();
@@ -123,17 +186,29 @@ const FamilyEntry* matchGenericSansSerif() {
 
 std::unique_lock<std::mutex> fontLock() { return std::unique_lock<std::mutex>(catalogMutex); }
 
+// fontconfig is loaded on the first question that no kept answer settles,
+// and never for a process that draws no text.
 const FamilyEntry* findInstalledFamily(const std::string& utf8Name) {
+    const FamilyEntry* family = nullptr;
+    if (!catalog.listed && keptAnswerFor(utf8Name, &family)) return family;
     listInstalledFonts();
-    return familyNamed(utf8Name.c_str());
+    family = familyNamed(utf8Name.c_str());
+    catalog.kept.record(catalog.config, utf8Name, family);
+    return family;
 }
 
 const FamilyEntry* genericSansSerifFamily() {
-    listInstalledFonts();
-    if (!catalog.genericSearched) {
+    if (catalog.genericSearched) return catalog.genericSansSerif;
+    const CachedFamily* answer = nullptr;
+    if (!catalog.listed && catalog.kept.genericSansSerif(&answer)) {
         catalog.genericSearched = true;
-        catalog.genericSansSerif = matchGenericSansSerif();
+        catalog.genericSansSerif = answer != nullptr ? keptFamily(*answer) : nullptr;
+        return catalog.genericSansSerif;
     }
+    listInstalledFonts();
+    catalog.genericSearched = true;
+    catalog.genericSansSerif = matchGenericSansSerif();
+    catalog.kept.recordGenericSansSerif(catalog.config, catalog.genericSansSerif);
     return catalog.genericSansSerif;
 }
 

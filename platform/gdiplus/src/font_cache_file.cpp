@@ -1,0 +1,289 @@
+// One record per line, fields separated by tabs, the last field free text:
+//
+//   kvra2-font-cache 1
+//   env     NAME  set(0|1)  value
+//   path    present  size  mtime-ns  ctime-ns  inode  path
+//   family  faces  name                 (followed by that many face lines)
+//   face    index  weight  slant  width  present  size  mtime-ns  ctime-ns  inode  path
+//   missing name
+//   generic name | generic-none
+//   end
+//
+// A file without the closing "end" is incomplete and ignored.
+#include "font_cache_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+constexpr const char* kHeader = "kvra2-font-cache 1";
+constexpr off_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFacesPerFamily = 256;
+
+// --- reading ---------------------------------------------------------------
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+bool integerOf(const std::string& text, long long low, long long high, long long* value) {
+    if (text.empty() || text.size() > 20) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || parsed < low || parsed > high) return false;
+    *value = parsed;
+    return true;
+}
+
+template <typename Int>
+bool readInteger(const std::string& text, long long low, long long high, Int* value) {
+    long long parsed = 0;
+    if (!integerOf(text, low, high, &parsed)) return false;
+    *value = static_cast<Int>(parsed);
+    return true;
+}
+
+bool readUnsigned(const std::string& text, std::uint64_t* value) {
+    if (text.empty() || text.size() > 20 || text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    *value = parsed;
+    return true;
+}
+
+// Five fields from first on: present, size, mtime, ctime, inode.
+bool readStamp(const std::vector<std::string>& fields, std::size_t first, FileStamp* stamp) {
+    int present = 0;
+    if (!readInteger(fields[first], 0, 1, &present)) return false;
+    stamp->present = present == 1;
+    return readInteger(fields[first + 1], 0, LLONG_MAX, &stamp->size) &&
+           readInteger(fields[first + 2], LLONG_MIN, LLONG_MAX, &stamp->modifiedNs) &&
+           readInteger(fields[first + 3], LLONG_MIN, LLONG_MAX, &stamp->changedNs) &&
+           readUnsigned(fields[first + 4], &stamp->inode);
+}
+
+bool readFace(const std::vector<std::string>& fields, CachedFace* face) {
+    if (fields.size() != 11 || fields[0] != "face" || fields[10].empty()) return false;
+    face->file.path = fields[10];
+    return readInteger(fields[1], 0, INT_MAX, &face->index) && readInteger(fields[2], INT_MIN, INT_MAX, &face->weight) &&
+           readInteger(fields[3], INT_MIN, INT_MAX, &face->slant) &&
+           readInteger(fields[4], INT_MIN, INT_MAX, &face->width) && readStamp(fields, 5, &face->file.stamp);
+}
+
+bool parse(const std::string& text, FontCacheContents* contents) {
+    if (text.find('\0') != std::string::npos) return false;  // no name or path holds one
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) return false;  // every line ends with a line break
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() < 2 || lines.front() != kHeader || lines.back() != "end") return false;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        std::vector<std::string> fields = fieldsOf(lines[i]);
+        const std::string& kind = fields[0];
+        if (kind == "env" && fields.size() == 4) {
+            EnvironmentValue value;
+            value.name = fields[1];
+            int set = 0;
+            if (value.name.empty() || !readInteger(fields[2], 0, 1, &set)) return false;
+            value.set = set == 1;
+            value.value = fields[3];
+            contents->environment.push_back(value);
+        } else if (kind == "path" && fields.size() == 7) {
+            StampedPath path;
+            path.path = fields[6];
+            if (path.path.empty() || !readStamp(fields, 1, &path.stamp)) return false;
+            contents->configuration.push_back(path);
+        } else if (kind == "family" && fields.size() == 3) {
+            CachedFamily family;
+            family.installed = true;
+            family.name = fields[2];
+            std::size_t faces = 0;
+            if (family.name.empty() || !readInteger(fields[1], 1, kMaxFacesPerFamily, &faces)) return false;
+            if (faces > lines.size() - 2 - i) return false;
+            for (std::size_t n = 0; n < faces; ++n) {
+                CachedFace face;
+                if (!readFace(fieldsOf(lines[++i]), &face)) return false;
+                family.faces.push_back(face);
+            }
+            contents->families.push_back(family);
+        } else if (kind == "missing" && fields.size() == 2 && !fields[1].empty()) {
+            CachedFamily family;
+            family.name = fields[1];
+            contents->families.push_back(family);
+        } else if (kind == "generic" && fields.size() == 2 && !fields[1].empty()) {
+            contents->genericKnown = true;
+            contents->genericName = fields[1];
+        } else if (kind == "generic-none" && fields.size() == 1) {
+            contents->genericKnown = true;
+            contents->genericName.clear();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- writing ---------------------------------------------------------------
+
+// A field the format can hold: no tab, no line break.
+bool holdable(const std::string& text) { return text.find_first_of("\t\n") == std::string::npos; }
+
+void appendStamp(std::string* out, const FileStamp& stamp) {
+    *out += std::to_string(stamp.present ? 1 : 0) + '\t' + std::to_string(stamp.size) + '\t' +
+            std::to_string(stamp.modifiedNs) + '\t' + std::to_string(stamp.changedNs) + '\t' +
+            std::to_string(stamp.inode) + '\t';
+}
+
+bool format(const FontCacheContents& contents, std::string* out) {
+    *out = std::string(kHeader) + '\n';
+    for (const EnvironmentValue& value : contents.environment) {
+        if (value.name.empty() || !holdable(value.name) || !holdable(value.value)) return false;
+        *out += "env\t" + value.name + '\t' + (value.set ? "1" : "0") + '\t' + value.value + '\n';
+    }
+    for (const StampedPath& path : contents.configuration) {
+        if (path.path.empty() || !holdable(path.path)) return false;
+        *out += "path\t";
+        appendStamp(out, path.stamp);
+        *out += path.path + '\n';
+    }
+    for (const CachedFamily& family : contents.families) {
+        if (family.name.empty() || !holdable(family.name)) return false;
+        if (!family.installed) {
+            *out += "missing\t" + family.name + '\n';
+            continue;
+        }
+        if (family.faces.empty() || family.faces.size() > kMaxFacesPerFamily) return false;
+        *out += "family\t" + std::to_string(family.faces.size()) + '\t' + family.name + '\n';
+        for (const CachedFace& face : family.faces) {
+            if (face.file.path.empty() || !holdable(face.file.path) || face.index < 0) return false;
+            *out += "face\t" + std::to_string(face.index) + '\t' + std::to_string(face.weight) + '\t' +
+                    std::to_string(face.slant) + '\t' + std::to_string(face.width) + '\t';
+            appendStamp(out, face.file.stamp);
+            *out += face.file.path + '\n';
+        }
+    }
+    if (contents.genericKnown) {
+        if (!holdable(contents.genericName)) return false;
+        *out += contents.genericName.empty() ? std::string("generic-none\n") : "generic\t" + contents.genericName + '\n';
+    }
+    *out += "end\n";
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// The user's cache folder may itself be a link (to another disk, say).
+bool usableBaseFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The project's own folder in it must be a real folder of this user, so
+// that nothing written there lands somewhere else.
+bool ownFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string fontCachePath() {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cacheHome != nullptr && cacheHome[0] == '/') {
+        base = cacheHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return std::string();
+        base = std::string(home) + "/.cache";
+    }
+    return base + "/kvra2/fonts.cache";
+}
+
+bool readFontCache(const std::string& path, FontCacheContents* contents) {
+    if (path.empty()) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    std::string text;
+    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                    info.st_size <= kMaxFileBytes;
+    if (readable) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = read(fd, &text[got], text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        readable = got == text.size();
+    }
+    close(fd);
+    FontCacheContents parsed;
+    if (!readable || !parse(text, &parsed)) return false;
+    *contents = std::move(parsed);
+    return true;
+}
+
+bool writeFontCache(const std::string& path, const FontCacheContents& contents) {
+    std::string text;
+    const std::string folder = folderOf(path);
+    if (!format(contents, &text) || !usableBaseFolder(folderOf(folder)) || !ownFolder(folder)) return false;
+    std::string temporary = path + ".XXXXXX";
+    // mkstemp creates the file exclusively (a link in its place makes it
+    // fail), readable by the user alone.
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, text);
+    written = close(fd) == 0 && written;
+    // rename replaces a link at the path itself, never what it points to.
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace standin

@@ -1,0 +1,149 @@
+#include "kept_font_answers.h"
+
+#include <algorithm>
+
+#include "fontconfig_stamp.h"
+
+namespace standin {
+namespace {
+
+// Enough for the families a user's labels name; the oldest go first.
+constexpr std::size_t kMaxKeptFamilies = 64;
+
+bool sameName(const std::string& a, const std::string& b) {
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
+                              reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
+}
+
+bool facesUnchanged(const CachedFamily& family) {
+    return std::all_of(family.faces.begin(), family.faces.end(),
+                       [](const CachedFace& face) { return stampOf(face.file.path) == face.file.stamp; });
+}
+
+CachedFamily cachedFrom(const FamilyEntry& entry) {
+    CachedFamily family;
+    family.name = entry.name;
+    family.installed = true;
+    for (const FaceFile* file : entry.faces) {
+        CachedFace face;
+        face.file = StampedPath{file->path, stampOf(file->path)};
+        face.index = file->index;
+        face.weight = file->weight;
+        face.slant = file->slant;
+        face.width = file->width;
+        family.faces.push_back(face);
+    }
+    return family;
+}
+
+}  // namespace
+
+void KeptFontAnswers::readOnce() {
+    if (read) return;
+    read = true;
+    path = fontCachePath();
+    holds = readFontCache(path, &contents) && fontconfigUnchanged(contents);
+    if (!holds) contents = FontCacheContents();
+}
+
+const CachedFamily* KeptFontAnswers::family(const std::string& utf8Name) {
+    readOnce();
+    if (!holds) return nullptr;
+    for (const CachedFamily& family : contents.families) {
+        if (!sameName(family.name, utf8Name)) continue;
+        return !family.installed || facesUnchanged(family) ? &family : nullptr;
+    }
+    return nullptr;
+}
+
+bool KeptFontAnswers::genericSansSerif(const CachedFamily** family) {
+    readOnce();
+    if (!holds || !contents.genericKnown) return false;
+    *family = nullptr;
+    if (contents.genericName.empty()) return true;
+    for (const CachedFamily& kept : contents.families) {
+        if (kept.installed && kept.name == contents.genericName) {
+            if (!facesUnchanged(kept)) return false;
+            *family = &kept;
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
+    readOnce();
+    std::vector<EnvironmentValue> environment = fontconfigEnvironment();
+    std::vector<StampedPath> stamps = fontconfigStamps(config);
+    bool same = holds && contents.environment == environment && contents.configuration.size() == stamps.size() &&
+                std::equal(stamps.begin(), stamps.end(), contents.configuration.begin(),
+                           [](const StampedPath& a, const StampedPath& b) {
+                               return a.path == b.path && a.stamp == b.stamp;
+                           });
+    if (!same) {
+        contents = FontCacheContents();
+        contents.environment = std::move(environment);
+        contents.configuration = std::move(stamps);
+    }
+    holds = true;
+}
+
+void KeptFontAnswers::addFamily(const std::string& askedName, const FamilyEntry* found) {
+    auto& families = contents.families;
+    families.erase(std::remove_if(families.begin(), families.end(),
+                                  [&](const CachedFamily& kept) {
+                                      return sameName(kept.name, askedName) ||
+                                             (found != nullptr && kept.name == found->name);
+                                  }),
+                   families.end());
+    if (found != nullptr) {
+        families.push_back(cachedFrom(*found));
+    } else {
+        CachedFamily missing;
+        missing.name = askedName;
+        families.push_back(missing);
+    }
+    // The generic family's faces stay, whatever else goes.
+    for (std::size_t i = 0; families.size() > kMaxKeptFamilies && i < families.size();) {
+        if (families[i].installed && families[i].name == contents.genericName) {
+            ++i;
+        } else {
+            families.erase(families.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool KeptFontAnswers::knows(const std::string& utf8Name, const FamilyEntry* found) const {
+    if (!holds) return false;
+    for (const CachedFamily& kept : contents.families) {
+        if (!sameName(kept.name, utf8Name)) continue;
+        return found == nullptr ? !kept.installed : kept.installed && kept.name == found->name;
+    }
+    return false;
+}
+
+void KeptFontAnswers::record(FcConfig* config, const std::string& utf8Name, const FamilyEntry* found) {
+    // Asked again and again by a process that listed: recorded once. A name
+    // the file cannot hold is not kept, so that the others still are.
+    if (config == nullptr || utf8Name.empty() || utf8Name.find_first_of("\t\n") != std::string::npos) return;
+    if (read && knows(utf8Name, found)) return;
+    adoptConfiguration(config);
+    addFamily(utf8Name, found);
+    save();
+}
+
+void KeptFontAnswers::recordGenericSansSerif(FcConfig* config, const FamilyEntry* found) {
+    if (config == nullptr) return;  // asked once per process: the catalog keeps the answer
+    adoptConfiguration(config);
+    contents.genericKnown = true;
+    contents.genericName = found != nullptr ? found->name : std::string();
+    if (found != nullptr) addFamily(found->name, found);
+    save();
+}
+
+void KeptFontAnswers::save() {
+    // Answers that a change during the listing may have missed are not kept.
+    if (stampsPredate(contents, listingStartedNs)) writeFontCache(path, contents);
+}
+
+}  // namespace standin

@@ -1,0 +1,296 @@
+// Font answers kept between processes: a later process gets the same faces
+// without loading fontconfig, and any change to the fonts or to the cache
+// file sends it back to fontconfig, whose answer is the one that counts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "font_sandbox.h"
+#include "fontconfig_loads.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+class KeptAnswers : public FontSandbox {
+protected:
+    // What fontconfig itself says, with the cache out of the way.
+    RunResult fontconfigAnswer(const char16_t* family, int style = FontStyleRegular) {
+        std::string kept = cacheFolder() + "-aside";
+        EXPECT_EQ(rename(cacheFolder().c_str(), kept.c_str()), 0);
+        setenv("XDG_CACHE_HOME", "/nonexistent/for/this/run", 1);
+        RunResult answer = runLookingUp(family, style);
+        setenv("XDG_CACHE_HOME", cacheFolder().c_str(), 1);
+        EXPECT_EQ(rename(kept.c_str(), cacheFolder().c_str()), 0);
+        return answer;
+    }
+};
+
+TEST_F(KeptAnswers, ALaterProcessGetsTheSameFacesWithoutFontconfig) {
+    for (int style : {FontStyleRegular, FontStyleBold}) {
+        RunResult first = runLookingUp(u"dejavu sans", style);
+        ASSERT_EQ(first.named.familyStatus, Ok);
+        EXPECT_FALSE(first.named.pixels.empty());
+        RunResult later = runLookingUp(u"dejavu sans", style);
+        EXPECT_EQ(later.fontconfigLoads, 0) << "style " << style;
+        EXPECT_TRUE(later.named == first.named) << "style " << style;
+        EXPECT_TRUE(later.generic == first.generic) << "style " << style;
+        EXPECT_TRUE(later.named == fontconfigAnswer(u"dejavu sans", style).named) << "style " << style;
+    }
+    EXPECT_EQ(runLookingUp(u"DEJAVU SANS").fontconfigLoads, 0) << "names compare without regard to case";
+}
+
+TEST_F(KeptAnswers, FirstProcessLoadsFontconfigOnceAndKeepsItsAnswers) {
+    RunResult first = runLookingUp(u"DejaVu Sans");
+    EXPECT_EQ(first.fontconfigLoads, 1);
+    struct stat info;
+    ASSERT_EQ(stat(cacheFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the user's alone";
+}
+
+TEST_F(KeptAnswers, ALabelWithoutTextNeverLoadsFontconfig) {
+    using namespace Gdiplus::DllExports;
+    {
+        PlatformRun run;
+        GpBitmap* bitmap = nullptr;
+        GpGraphics* graphics = nullptr;
+        GpSolidFill* black = nullptr;
+        ASSERT_EQ(GdipCreateBitmapFromScan0(120, 40, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+        ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+        ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
+        EXPECT_EQ(GdipFillRectangleI(graphics, black, 10, 5, 4, 30), Ok);
+        GdipDeleteBrush(black);
+        GdipDeleteGraphics(graphics);
+        UINT count = 0, size = 0;
+        ASSERT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+        std::vector<unsigned char> room(size);
+        auto* encoders = reinterpret_cast<ImageCodecInfo*>(room.data());
+        ASSERT_EQ(GdipGetImageEncoders(count, size, encoders), Ok);
+        const std::u16string file = std::u16string(root.begin(), root.end()) + u"/label.png";
+        EXPECT_EQ(GdipSaveImageToFile(bitmap, file.c_str(), &encoders[0].Clsid, nullptr), Ok);
+        GdipDisposeImage(bitmap);
+    }
+    EXPECT_EQ(fontconfigLoads(), 0);
+    EXPECT_NE(access(cacheFile().c_str(), F_OK), 0) << "nor touches the cache";
+}
+
+TEST_F(KeptAnswers, ANameTheCacheCannotHoldLeavesTheOthersKept) {
+    {
+        PlatformRun run;
+        EXPECT_EQ(drawnWith(u"DejaVu\tSans").familyStatus, FontFamilyNotFound);
+        EXPECT_EQ(drawnWith(u"DejaVu\nSans").familyStatus, FontFamilyNotFound);
+        EXPECT_EQ(drawnWith(u"DejaVu Sans").familyStatus, Ok);
+        EXPECT_EQ(drawnWith(nullptr).familyStatus, Ok);
+    }
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0);
+}
+
+TEST_F(KeptAnswers, AMissingFamilyIsFoundOnceInstalled) {
+    RunResult missing = runLookingUp(u"DejaVu Serif");
+    EXPECT_EQ(missing.named.familyStatus, FontFamilyNotFound);
+    RunResult stillMissing = runLookingUp(u"DejaVu Serif");
+    EXPECT_EQ(stillMissing.named.familyStatus, FontFamilyNotFound);
+    EXPECT_EQ(stillMissing.fontconfigLoads, 0) << "the missing name is kept too";
+
+    install(sourceFonts().serif, "DejaVuSerif.ttf");
+    RunResult installed = runLookingUp(u"DejaVu Serif");
+    EXPECT_EQ(installed.fontconfigLoads, 1);
+    ASSERT_EQ(installed.named.familyStatus, Ok);
+    EXPECT_EQ(installed.named.familyName, u"DejaVu Serif");
+    EXPECT_EQ(runLookingUp(u"DejaVu Serif").fontconfigLoads, 0);
+}
+
+TEST_F(KeptAnswers, TheGenericFamilyFollowsTheInstalledFonts) {
+    install(sourceFonts().serif, "DejaVuSerif.ttf");
+    RunResult first = runLookingUp(u"DejaVu Serif");
+    ASSERT_EQ(first.generic.familyStatus, Ok);
+    EXPECT_EQ(runLookingUp(u"DejaVu Serif").fontconfigLoads, 0);
+
+    uninstall("DejaVuSans.ttf");
+    uninstall("DejaVuSans-Bold.ttf");
+    RunResult after = runLookingUp(u"DejaVu Serif");
+    EXPECT_EQ(after.fontconfigLoads, 1);
+    EXPECT_EQ(after.generic.familyName, u"DejaVu Serif") << "the only family left";
+    EXPECT_TRUE(after.generic == fontconfigAnswer(u"DejaVu Serif").generic);
+}
+
+// Changes to one face file that leave its folder's stamp as it was still
+// make the kept family stale.
+struct FaceChange {
+    const char* name;
+    std::function<void(FontSandbox&, const std::string& file)> apply;
+};
+
+class StaleFace : public KeptAnswers, public ::testing::WithParamInterface<FaceChange> {
+public:
+    void touch(const std::string& file) { age(file, nextAge()); }
+};
+
+TEST_P(StaleFace, SendsTheLookupBackToFontconfig) {
+    RunResult first = runLookingUp(u"DejaVu Sans");
+    ASSERT_EQ(first.named.familyStatus, Ok);
+    struct stat folder;
+    ASSERT_EQ(stat(fontsFolder().c_str(), &folder), 0);
+
+    GetParam().apply(*this, fontsFolder() + "/DejaVuSans.ttf");
+    timespec times[2] = {folder.st_mtim, folder.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, fontsFolder().c_str(), times, 0), 0);
+
+    RunResult later = runLookingUp(u"DejaVu Sans");
+    EXPECT_EQ(later.fontconfigLoads, 1);
+    EXPECT_TRUE(later.named == fontconfigAnswer(u"DejaVu Sans").named);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaleFace,
+    ::testing::Values(
+        FaceChange{"OtherMtime", [](FontSandbox& sandbox, const std::string& file) {
+                       static_cast<StaleFace&>(sandbox).touch(file);
+                   }},
+        FaceChange{"OtherSizeSameMtime",
+                   [](FontSandbox&, const std::string& file) {
+                       struct stat before;
+                       ASSERT_EQ(stat(file.c_str(), &before), 0);
+                       ASSERT_EQ(truncate(file.c_str(), before.st_size + 1024), 0);
+                       timespec times[2] = {before.st_mtim, before.st_mtim};
+                       ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+                   }},
+        FaceChange{"Removed", [](FontSandbox&, const std::string& file) { ASSERT_EQ(unlink(file.c_str()), 0); }},
+        FaceChange{"ReplacedKeepingSizeAndMtime",
+                   [](FontSandbox&, const std::string& file) {
+                       struct stat before;
+                       ASSERT_EQ(stat(file.c_str(), &before), 0);
+                       std::string bytes = fileText(file);
+                       ASSERT_EQ(unlink(file.c_str()), 0);
+                       writeFile(file, bytes);
+                       timespec times[2] = {before.st_mtim, before.st_mtim};
+                       ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+                   }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The cache file as something other than this program wrote it.
+struct CorruptCache {
+    const char* name;
+    std::function<std::string(const std::string& valid)> contents;
+};
+
+class CorruptCacheFile : public KeptAnswers, public ::testing::WithParamInterface<CorruptCache> {};
+
+TEST_P(CorruptCacheFile, IsIgnoredAndWrittenAnew) {
+    RunResult first = runLookingUp(u"DejaVu Sans");
+    ASSERT_EQ(first.named.familyStatus, Ok);
+    const std::string valid = fileText(cacheFile());
+    ASSERT_FALSE(valid.empty());
+    writeFile(cacheFile(), GetParam().contents(valid));
+
+    RunResult corrupt = runLookingUp(u"DejaVu Sans");
+    EXPECT_EQ(corrupt.fontconfigLoads, 1);
+    EXPECT_TRUE(corrupt.named == first.named);
+    EXPECT_TRUE(corrupt.generic == first.generic);
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0) << "the file was written anew";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptCacheFile,
+    ::testing::Values(
+        CorruptCache{"Empty", [](const std::string&) { return std::string(); }},
+        CorruptCache{"Garbage", [](const std::string&) { return std::string("\x01\xff\0garbage\n\n\t\t", 14); }},
+        CorruptCache{"WithoutItsEnd", [](const std::string& valid) { return valid.substr(0, valid.size() - 4); }},
+        CorruptCache{"CutInALine", [](const std::string& valid) { return valid.substr(0, valid.size() / 2); }},
+        CorruptCache{"OtherVersion", [](const std::string& valid) { return replaced(valid, "cache 1", "cache 9"); }},
+        CorruptCache{"BadNumber", [](const std::string& valid) { return replaced(valid, "face\t0\t", "face\tx\t"); }},
+        CorruptCache{"MoreFacesThanLines",
+                     [](const std::string& valid) { return replaced(valid, "family\t", "family\t99999"); }},
+        CorruptCache{"ANulInAName",
+                     [](const std::string& valid) { return replaced(valid, "DejaVu", std::string("Deja\0u", 6)); }},
+        CorruptCache{"FaceLineShort", [](const std::string& valid) { return replaced(valid, "\t0\t", "\t"); }},
+        CorruptCache{"TooLarge", [](const std::string& valid) { return valid + std::string(2 << 20, '#'); }},
+        // Well-formed, but written under another configuration.
+        CorruptCache{"OtherEnvironment",
+                     [](const std::string& valid) { return replaced(valid, "FONTCONFIG_FILE\t1\t", "FONTCONFIG_FILE\t1\tx"); }},
+        CorruptCache{"OtherFolderStamp",
+                     [](const std::string& valid) { return replaced(valid, "path\t1\t", "path\t1\t1"); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(KeptAnswers, ACacheFileThatIsALinkIsNeitherReadNorWrittenThrough) {
+    runLookingUp(u"DejaVu Sans");
+    const std::string victim = root + "/victim";
+    ASSERT_EQ(rename(cacheFile().c_str(), victim.c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), cacheFile().c_str()), 0);
+    const std::string before = fileText(victim);
+
+    RunResult run = runLookingUp(u"DejaVu Sans");
+    EXPECT_EQ(run.fontconfigLoads, 1) << "a link is not read";
+    EXPECT_EQ(run.named.familyStatus, Ok);
+    EXPECT_EQ(fileText(victim), before) << "nor written through";
+    struct stat info;
+    ASSERT_EQ(lstat(cacheFile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself was replaced";
+}
+
+TEST_F(KeptAnswers, ACacheFolderThatIsALinkIsNotWrittenInto) {
+    const std::string elsewhere = root + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (cacheFolder() + "/kvra2").c_str()), 0);
+    for (int run = 0; run < 2; ++run) {
+        RunResult result = runLookingUp(u"DejaVu Sans");
+        EXPECT_EQ(result.named.familyStatus, Ok);
+        EXPECT_EQ(result.fontconfigLoads, 1) << "nothing kept";
+    }
+    EXPECT_EQ(fileText(elsewhere + "/fonts.cache"), "");
+}
+
+// Wherever no cache folder can be had, lookups work as without a cache.
+struct NoCacheFolder {
+    const char* name;
+    const char* xdgCacheHome;  // null: unset
+    const char* home;          // null: unset; "=FILE" a regular file in the sandbox
+};
+
+class WithoutCacheFolder : public KeptAnswers, public ::testing::WithParamInterface<NoCacheFolder> {};
+
+TEST_P(WithoutCacheFolder, LookupsStillWork) {
+    const std::string file = root + "/a-file";
+    writeFile(file, "not a folder");
+    auto value = [&](const char* given) {
+        std::string text = given;
+        return text.compare(0, 5, "=FILE") == 0 ? file + text.substr(5) : text;
+    };
+    if (GetParam().xdgCacheHome != nullptr) {
+        setenv("XDG_CACHE_HOME", value(GetParam().xdgCacheHome).c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+    if (GetParam().home != nullptr) {
+        setenv("HOME", value(GetParam().home).c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    RunResult reference = runLookingUp(u"DejaVu Sans");
+    for (int run = 0; run < 2; ++run) {
+        RunResult result = runLookingUp(u"DejaVu Sans");
+        ASSERT_EQ(result.named.familyStatus, Ok);
+        EXPECT_TRUE(result.named == reference.named);
+        EXPECT_EQ(result.fontconfigLoads, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WithoutCacheFolder,
+                         ::testing::Values(NoCacheFolder{"CacheHomeIsAFile", "=FILE", nullptr},
+                                           NoCacheFolder{"CacheHomeBelowAFile", "=FILE/sub", nullptr},
+                                           NoCacheFolder{"NeitherVariable", nullptr, nullptr},
+                                           NoCacheFolder{"RelativeCacheHomeNoHome", "relative/cache", nullptr},
+                                           NoCacheFolder{"HomeIsAFile", nullptr, "=FILE"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
