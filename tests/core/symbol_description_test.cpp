@@ -112,7 +112,9 @@ TEST(BarRuns, RealSymbolStartsAtTheMarginAndEndsAtTheLastModule) {
     EXPECT_EQ(bars.front().x, symbol.geometry.marginX);
     const BarRun& last = bars.back();
     EXPECT_EQ(last.firstModule + last.moduleCount, symbol.moduleCount);
-    EXPECT_FLOAT_EQ(last.x + last.width, symbol.geometry.marginX + symbol.moduleCount * symbol.geometry.moduleWidth);
+    EXPECT_FLOAT_EQ(last.x + last.width,
+                    static_cast<float>(symbol.geometry.marginX +
+                                       symbol.moduleCount * static_cast<double>(symbol.geometry.moduleWidth)));
 }
 
 TEST(SymbolRequest, TextsFitWithTheirTerminatorOrLeaveTheRequestAlone) {

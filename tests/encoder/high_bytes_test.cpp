@@ -80,7 +80,9 @@ TEST_P(HighBytes, ReadBackAsThemselvesExceptFunctionCharacters) {
             // what their surroundings give.
             int function = b - 32;
             EXPECT_NE(std::find(values.begin() + 1, values.end() - 1, function), values.end() - 1) << "byte " << b;
-            if (b != kFnc1Byte) EXPECT_EQ(decoded.bytes, decodedBytesOf(s.before + s.after)) << "byte " << b;
+            if (b != kFnc1Byte) {
+                EXPECT_EQ(decoded.bytes, decodedBytesOf(s.before + s.after)) << "byte " << b;
+            }
         } else {
             EXPECT_NE(decoded.bytes.find(std::string(s.times, static_cast<char>(b))), std::string::npos)
                 << "byte " << b;

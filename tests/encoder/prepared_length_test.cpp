@@ -46,7 +46,9 @@ TEST_P(PreparedLength, EncodesExactlyOneToHundredBytes) {
     for (bool gs1 : {false, true}) {
         char* modules = encodeSymbol(mallocCopy(c.text), gs1);
         EXPECT_EQ(modules != nullptr, c.encoded) << "gs1 " << gs1;
-        if (modules != nullptr) EXPECT_EQ(symbolShapeFault(modules, gs1), "") << "gs1 " << gs1;
+        if (modules != nullptr) {
+            EXPECT_EQ(symbolShapeFault(modules, gs1), "") << "gs1 " << gs1;
+        }
         std::free(modules);
     }
 }

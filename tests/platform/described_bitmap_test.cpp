@@ -84,8 +84,8 @@ std::vector<Fill> randomFills(unsigned seed, int count, INT width, INT height) {
             case 1:
                 if (random() % 4 == 0) {
                     fill.x = fill.y = -1;
-                    fill.width = width + 2.0f;
-                    fill.height = height + 2.0f;
+                    fill.width = static_cast<float>(width) + 2.0f;
+                    fill.height = static_cast<float>(height) + 2.0f;
                     fill.color = colours[random() % 3];
                     fill.mode = SmoothingModeDefault;
                 }

@@ -100,7 +100,7 @@ TEST_P(MillimetreFills, AdjacentRectanglesNeitherOverlapNorLeaveGaps) {
     open(width, 4, dpi, UnitMillimeter, SmoothingModeNone);
     GpBrush* half = brush(0x80000000);
     for (int k = 0; k < 40; ++k) {
-        ASSERT_EQ(GdipFillRectangle(graphics, half, static_cast<REAL>(k * module), 0.0f, module, 10.0f), Ok);
+        ASSERT_EQ(GdipFillRectangle(graphics, half, static_cast<REAL>(k) * module, 0.0f, module, 10.0f), Ok);
     }
     const ARGB once = pixelAt(bitmap, 1, 1);
     EXPECT_NE(once, kWhite);
