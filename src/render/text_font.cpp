@@ -19,7 +19,8 @@ const FallbackFamily& fallbackFamily() {
 }
 
 std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily* family, float emSize, int style) {
-    return std::unique_ptr<Gdiplus::Font>(new Gdiplus::Font(family, emSize, style, Gdiplus::UnitPoint));
+    // The platform's allocator gives null when it has no memory.
+    return std::make_unique<Gdiplus::Font>(family, emSize, style, Gdiplus::UnitPoint);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<std::string> checkGs1DataInYear(const std::string& dataText, int cur
     if (!strings.leadingData.empty()) {
         findings.push_back("data '" + printableGs1Text(strings.leadingData) + "' stands before the first AI");
     }
-    if (strings.elements.empty() && strings.leadingData.empty()) findings.push_back("no AI in the data");
+    if (strings.elements.empty() && strings.leadingData.empty()) findings.emplace_back("no AI in the data");
 
     const Gs1LintContext context{currentYear};
     std::vector<Gs1LabelElement> label;

@@ -43,7 +43,7 @@ public:
     std::string lengthLed(const char* allowed, int offset, const char* field) {
         std::string vliName = std::string(field) + " VLI";
         int vli = code(allowed, vliName.c_str());
-        return failed() ? "" : take(static_cast<std::size_t>(vli + offset), field);
+        return failed() ? "" : take(static_cast<std::size_t>(vli) + static_cast<std::size_t>(offset), field);
     }
 
     void fail(const std::string& problem) {
@@ -65,7 +65,7 @@ void readPurchase(CouponReader& reader, const char* requirement, const char* cod
 // VLI 9: the primary company prefix applies and no prefix follows.
 void readPurchaseCompanyPrefix(CouponReader& reader, const std::string& field) {
     int vli = reader.code("01234569", (field + " VLI").c_str());
-    if (vli >= 0 && vli != 9) reader.take(static_cast<std::size_t>(vli + 6), field.c_str());
+    if (vli >= 0 && vli != 9) reader.take(static_cast<std::size_t>(vli) + 6, field.c_str());
 }
 
 std::string digitsProblem(const std::string& data) {
