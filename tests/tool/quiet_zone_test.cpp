@@ -43,7 +43,7 @@ TEST_P(QuietZone, MarginLeftOfTheFirstBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Margins, QuietZone, ::testing::ValuesIn(kQuietZoneCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class QuietZoneWarning : public ScratchFolderTest {};
 
@@ -87,6 +87,6 @@ TEST_P(RefusedPrint, OneLineUsageStatusNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSetting, RefusedPrint, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

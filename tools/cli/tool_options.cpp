@@ -23,6 +23,7 @@ enum LongOnly {
     kSnap,
     kExact,
     kQuietZone,
+    kBarWidthReduction,
     kPattern,
     kBatch,
     kCheck,
@@ -44,6 +45,7 @@ const option kLongOptions[] = {
     {"snap", no_argument, nullptr, kSnap},
     {"exact", no_argument, nullptr, kExact},
     {"quiet-zone", required_argument, nullptr, kQuietZone},
+    {"bwr", required_argument, nullptr, kBarWidthReduction},
     {"pattern", no_argument, nullptr, kPattern},
     {"batch", required_argument, nullptr, kBatch},
     {"check", no_argument, nullptr, kCheck},
@@ -153,6 +155,11 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kSnap: options.snap = true; break;
         case kExact: options.exact = true; break;
         case kQuietZone: ok = readNumber(code, optarg, Range::NotNegative, options.quietZone, error); break;
+        case kBarWidthReduction:
+            options.barWidthReduction = parseDotLength(optarg);
+            ok = options.barWidthReduction.has_value();
+            if (!ok) error = std::string("--bwr: '") + optarg + "' is neither millimetres nor dots (0.05, 1dot)";
+            break;
         case kPattern: options.pattern = true; break;
         case kBatch: options.batchFile = optarg; break;
         case kCheck:

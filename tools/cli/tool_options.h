@@ -2,6 +2,8 @@
 #ifndef KVRA2_TOOL_OPTIONS_H
 #define KVRA2_TOOL_OPTIONS_H
 
+#include "cli/dot_length.h"
+
 #include <optional>
 #include <string>
 
@@ -19,6 +21,7 @@ struct ToolOptions {
     std::optional<float> moduleWidth;
     std::optional<float> barHeight;
     std::optional<float> marginX;
+    std::optional<DotLength> barWidthReduction;
     std::optional<float> quietZone;  // modules left and right; sets the margin when --margin-x does not
     std::optional<float> marginY;
     std::optional<float> textSize;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,34 @@ void snapToDots(const ToolOptions& options, SymbolRequest& request, Diagnostics&
     noteModuleWidth(options, requested, dots.module, request.geometry.moduleWidth, notes);
 }
 
+// The reduction in dots (rounded to whole ones for whole-dot output), or
+// nothing with error set when a bar or space would keep less than one dot
+// or less than half a module.
+std::optional<double> reductionDots(const ToolOptions& options, double moduleDots, bool wholeDots, Diagnostics& notes,
+                                    std::string& error) {
+    const DotLength& asked = *options.barWidthReduction;
+    const double dpi = options.dpi;
+    double dots = asked.inDots ? asked.value : dotsIn(asked.value, options.dpi);
+    if (wholeDots && dots != std::floor(dots)) {
+        double whole = std::floor(dots + 0.5);
+        if (std::fabs(whole - dots) > kNotableModuleChange * std::fabs(dots)) {
+            notes.push_back({true, formatted("bar width reduction of %.3g dots rounded to %.0f at %g dpi (%.4g mm)",
+                                             dots, whole, dpi, whole * kMillimetresPerInch / dpi)});
+        }
+        dots = whole;
+    }
+    double most = std::min(moduleDots / 2, moduleDots - 1);
+    if (std::fabs(dots) > most + 1e-9) {
+        error = "--bwr: '" + asked.written + "' is " + formatted("%.3g dots at %g dpi", std::fabs(dots), dpi, 0, 0) +
+                " and would leave " + (dots > 0 ? "bars" : "spaces") +
+                formatted(" of %.3g; every bar and space keeps one dot and half a module, so %.3g-dot modules "
+                          "allow at most %.3g",
+                          moduleDots - std::fabs(dots), moduleDots, std::max(0.0, std::floor(most + 1e-9)), 0);
+        return std::nullopt;
+    }
+    return dots;
+}
+
 }  // namespace
 
 bool usesWholeDots(const ToolOptions& options) {
@@ -94,6 +123,15 @@ bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Dia
     } else {
         request.geometry.marginX = static_cast<float>(
             quietZoneIn(options, request.geometry.moduleWidth, kDefaultSymbolRequest.geometry.marginX, 1));
+    }
+    if (options.barWidthReduction) {
+        double module = wholeDots ? nearestDots(request.geometry.moduleWidth, options.dpi, 1)
+                                  : dotsIn(request.geometry.moduleWidth, options.dpi);
+        std::optional<double> dots = reductionDots(options, module, wholeDots, notes, error);
+        if (!dots) return false;
+        request.geometry.barWidthReduction =
+            wholeDots ? millimetresOfDots(*dots, options.dpi)
+                      : static_cast<float>(*dots * kMillimetresPerInch / options.dpi);
     }
     return true;
 }
