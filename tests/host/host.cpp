@@ -46,8 +46,7 @@ Gdiplus::Bitmap* drawDirectly() {
     const Gdiplus::FontFamily* chosen = family.IsAvailable() ? &family : Gdiplus::FontFamily::GenericSansSerif();
     Gdiplus::Font font(chosen, 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
     check(font.GetLastStatus() == Gdiplus::Ok, "no font");
-    check(graphics.DrawString(u"Code 128", -1, &font, Gdiplus::RectF(7.0f, 1.0f, 0, 0), nullptr, &black) ==
-              Gdiplus::Ok,
+    check(graphics.DrawString(u"Code 128", -1, &font, Gdiplus::RectF(7.0f, 1.0f, 0, 0), nullptr, &black) == Gdiplus::Ok,
           "text not drawn");
     return bitmap;
 }

@@ -20,7 +20,8 @@ struct RefusedSize {
 // Pixel memory must fit in a signed 32-bit byte count: 23170² × 4 does,
 // 23171² × 4 does not.
 const RefusedSize kRefusedSizes[] = {
-    {0, 10}, {10, 0}, {0, 0}, {-1, 5}, {5, -1}, {INT_MIN, 1}, {50000, 50000}, {23171, 23171}, {INT_MAX, 1}, {1, INT_MAX},
+    {0, 10},      {10, 0},        {0, 0},         {-1, 5},      {5, -1},
+    {INT_MIN, 1}, {50000, 50000}, {23171, 23171}, {INT_MAX, 1}, {1, INT_MAX},
 };
 
 class BitmapSizes : public StartedPlatform, public ::testing::WithParamInterface<RefusedSize> {};

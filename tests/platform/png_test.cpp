@@ -97,8 +97,9 @@ TEST_F(PngEncoder, WritesThePixelsUnpremultipliedAndTheResolution) {
     bitmap.SetResolution(203, 600);
     for (INT y = 0; y < height; ++y) {
         for (INT x = 0; x < width; ++x) {
-            bitmap.SetPixel(x, y, Color(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 50), static_cast<BYTE>(x + y),
-                                        static_cast<BYTE>(255 - x)));
+            bitmap.SetPixel(x, y,
+                            Color(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 50), static_cast<BYTE>(x + y),
+                                  static_cast<BYTE>(255 - x)));
         }
     }
     const std::string path = temporaryPath("pixels.png");

@@ -63,10 +63,15 @@ TEST(TextConversion, ReadsAUtf8LocaleWithReplacements) {
     ThreadLocale utf8("C.UTF-8");
     if (!utf8.available()) GTEST_SKIP() << "no C.UTF-8 locale";
     const ConversionCase cases[] = {
-        {"Stra\xC3\x9F" "e", u"Stra\u00DFe"},
+        {"Stra\xC3\x9F"
+         "e",
+         u"Stra\u00DFe"},
         {"\xE2\x82\xAC", u"\u20AC"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"a\xFF" "b", u"a\uFFFD" "b"},
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},
         {"\xC3(", u"\uFFFD("},
         {"end\xE2\x82", u"end\uFFFD\uFFFD"},
     };

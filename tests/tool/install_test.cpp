@@ -30,12 +30,12 @@ protected:
 const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
 
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file : {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/gdiplus.h"),
-                                    std::string("/bin/kvra2")}) {
+    for (const std::string& file :
+         {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/gdiplus.h"), std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
     for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
-                                    "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc"}) {
+                             "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc"}) {
         EXPECT_TRUE(fileExists(libDir() + file)) << file;
     }
 }
@@ -60,8 +60,8 @@ std::vector<std::string> namesIn(const std::string& folder) {
 TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
     EXPECT_EQ(namesIn(prefix + "/include"), std::vector<std::string>{"kvra2"});
     std::vector<std::string> headers = namesIn(prefix + "/include/kvra2");
-    for (const char* header : {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h",
-                               "text_conversion.h"}) {
+    for (const char* header :
+         {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
         EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
     }
 }
@@ -143,8 +143,8 @@ TEST_F(Installed, ToolRunsFromTheInstalledTree) {
 
 TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
     std::string build = pathOf("cmake-host");
-    ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build,
-                                    "-G", "Ninja", "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release",
+    ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build, "-G", "Ninja",
+                                    "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release",
                                     std::string("-DCMAKE_CXX_FLAGS=") + KVRA2_HOST_FLAGS});
     ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
     ToolRun compile = runProgram({"cmake", "--build", build});
@@ -156,10 +156,9 @@ TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
 
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
     std::string host = pathOf("pc-host");
-    ToolRun compile = runProgram(
-        {"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
-         std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
-        "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
+    ToolRun compile = runProgram({"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)",
+                                  "sh", std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
+                                 "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

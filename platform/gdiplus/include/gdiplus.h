@@ -11,16 +11,16 @@
 #ifndef KVRA2_PLATFORM_GDIPLUS_H
 #define KVRA2_PLATFORM_GDIPLUS_H
 
-#include "gdiplus_types.h"
-#include "gdiplus_structs.h"
-#include "gdiplus_native.h"
-#include "gdiplus_flat.h"
 #include "gdiplus_base.h"
-#include "gdiplus_color.h"
-#include "gdiplus_image.h"
 #include "gdiplus_brush.h"
+#include "gdiplus_color.h"
+#include "gdiplus_flat.h"
 #include "gdiplus_font.h"
 #include "gdiplus_graphics.h"
+#include "gdiplus_image.h"
+#include "gdiplus_native.h"
+#include "gdiplus_structs.h"
+#include "gdiplus_types.h"
 
 // GDI+ hosts name the pixel formats without the namespace.
 using Gdiplus::PixelFormat24bppRGB;

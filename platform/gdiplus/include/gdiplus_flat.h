@@ -17,8 +17,8 @@ extern "C" {
 GDIPLUS_STANDIN_API void* GdipAlloc(std::size_t size);
 GDIPLUS_STANDIN_API void GdipFree(void* ptr);
 
-GDIPLUS_STANDIN_API GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
-                                                       GpBitmap** bitmap);
+GDIPLUS_STANDIN_API GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
+                                                       BYTE* scan0, GpBitmap** bitmap);
 GDIPLUS_STANDIN_API GpStatus GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
 GDIPLUS_STANDIN_API GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
 GDIPLUS_STANDIN_API GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);

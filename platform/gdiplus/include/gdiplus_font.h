@@ -20,9 +20,8 @@ public:
     // Only the system's installed fonts are searched; a collection is not
     // supported.
     explicit FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr) : nativeFamily(nullptr) {
-        lastResult = fontCollection != nullptr
-                         ? NotImplemented
-                         : DllExports::GdipCreateFontFamilyFromName(name, nullptr, &nativeFamily);
+        lastResult = fontCollection != nullptr ? NotImplemented
+                                               : DllExports::GdipCreateFontFamilyFromName(name, nullptr, &nativeFamily);
     }
     ~FontFamily() { DllExports::GdipDeleteFontFamily(nativeFamily); }
 

@@ -16,7 +16,7 @@ struct DeferredFills {
     BitmapObject* describing = nullptr;  // the bitmap they are held for
     int count = 0;
     RectFill fills[kCapacity];
-    RowRange rows[kCapacity];  // the rows each fill touches
+    RowRange rows[kCapacity];                      // the rows each fill touches
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
 };
 

@@ -35,12 +35,12 @@ struct GlyphMode {
 
 GlyphMode glyphModeFor(TextRenderingHint hint) {
     switch (hint) {
-        case TextRenderingHintAntiAlias: return {FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT, FT_KERNING_UNFITTED};
-        case TextRenderingHintAntiAliasGridFit:
-        case TextRenderingHintClearTypeGridFit: return {FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL, FT_KERNING_DEFAULT};
-        case TextRenderingHintSystemDefault:
-        case TextRenderingHintSingleBitPerPixelGridFit:
-        case TextRenderingHintSingleBitPerPixel: break;
+    case TextRenderingHintAntiAlias: return {FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT, FT_KERNING_UNFITTED};
+    case TextRenderingHintAntiAliasGridFit:
+    case TextRenderingHintClearTypeGridFit: return {FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL, FT_KERNING_DEFAULT};
+    case TextRenderingHintSystemDefault:
+    case TextRenderingHintSingleBitPerPixelGridFit:
+    case TextRenderingHintSingleBitPerPixel: break;
     }
     return {FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, FT_KERNING_DEFAULT};
 }
@@ -90,7 +90,9 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     }
 }
 
-std::int64_t floorToPixel(std::int64_t value26d6) { return value26d6 >= 0 ? value26d6 / 64 : -((-value26d6 + 63) / 64); }
+std::int64_t floorToPixel(std::int64_t value26d6) {
+    return value26d6 >= 0 ? value26d6 / 64 : -((-value26d6 + 63) / 64);
+}
 
 GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size_t length, const FontObject& font,
                   double x, double y, ARGB color) {
@@ -155,8 +157,8 @@ extern "C" GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, IN
     if (units == 0) return Ok;
     if (std::isnan(layoutRect->X) || std::isnan(layoutRect->Y)) return InvalidParameter;
     auto lock = standin::fontLock();
-    return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X,
-                    layoutRect->Y, standin::asSolidFill(brush)->color);
+    return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X, layoutRect->Y,
+                    standin::asSolidFill(brush)->color);
 }
 
 }  // namespace DllExports

@@ -39,8 +39,7 @@ GpStatus fill(GpGraphics* graphics, GpBrush* brush, double x, double y, double w
 namespace Gdiplus {
 namespace DllExports {
 
-extern "C" GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                                      REAL height) {
+extern "C" GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     return fill(graphics, brush, x, y, width, height);
 }
 

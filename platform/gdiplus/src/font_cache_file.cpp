@@ -84,7 +84,8 @@ bool readStamp(const std::vector<std::string>& fields, std::size_t first, FileSt
 bool readFace(const std::vector<std::string>& fields, CachedFace* face) {
     if (fields.size() != 11 || fields[0] != "face" || fields[10].empty()) return false;
     face->file.path = fields[10];
-    return readInteger(fields[1], 0, INT_MAX, &face->index) && readInteger(fields[2], INT_MIN, INT_MAX, &face->weight) &&
+    return readInteger(fields[1], 0, INT_MAX, &face->index) &&
+           readInteger(fields[2], INT_MIN, INT_MAX, &face->weight) &&
            readInteger(fields[3], INT_MIN, INT_MAX, &face->slant) &&
            readInteger(fields[4], INT_MIN, INT_MAX, &face->width) && readStamp(fields, 5, &face->file.stamp);
 }
@@ -187,7 +188,8 @@ bool format(const FontCacheContents& contents, std::string* out) {
     }
     if (contents.genericKnown) {
         if (!holdable(contents.genericName)) return false;
-        *out += contents.genericName.empty() ? std::string("generic-none\n") : "generic\t" + contents.genericName + '\n';
+        *out +=
+            contents.genericName.empty() ? std::string("generic-none\n") : "generic\t" + contents.genericName + '\n';
     }
     *out += "end\n";
     return true;
@@ -247,8 +249,8 @@ bool readFontCache(const std::string& path, FontCacheContents* contents) {
     if (fd < 0) return false;
     struct stat info;
     std::string text;
-    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                    info.st_size <= kMaxFileBytes;
+    bool readable =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_size <= kMaxFileBytes;
     if (readable) {
         text.resize(static_cast<std::size_t>(info.st_size));
         std::size_t got = 0;

@@ -20,7 +20,7 @@ struct FaceFile {
     int weight = 0;  // fontconfig's scale: 80 regular, 200 bold
     int slant = 0;   // 0 roman, 100 italic, 110 oblique
     int width = 100;
-    FT_Face face = nullptr;  // opened on first use
+    FT_Face face = nullptr;      // opened on first use
     FT_F26Dot6 activeWidth = 0;  // the size last set on the face
     FT_F26Dot6 activeHeight = 0;
 };

@@ -8,8 +8,17 @@ namespace standin {
 namespace {
 
 constexpr const char* kFontconfigVariables[] = {
-    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",   "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-    "XDG_DATA_DIRS",   "FC_LANG",         "LC_ALL",             "LC_CTYPE", "LANG",
+    "FONTCONFIG_FILE",
+    "FONTCONFIG_PATH",
+    "FONTCONFIG_SYSROOT",
+    "HOME",
+    "XDG_CONFIG_HOME",
+    "XDG_DATA_HOME",
+    "XDG_DATA_DIRS",
+    "FC_LANG",
+    "LC_ALL",
+    "LC_CTYPE",
+    "LANG",
 };
 
 // Two seconds: FAT's clock step, the coarsest in use.
@@ -41,8 +50,8 @@ void addUserConfiguration(std::vector<StampedPath>* stamps) {
     const char* home = std::getenv("HOME");
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     std::string config = configHome != nullptr && configHome[0] == '/' ? std::string(configHome)
-                         : home != nullptr && home[0] == '/'          ? std::string(home) + "/.config"
-                                                                      : std::string();
+                         : home != nullptr && home[0] == '/'           ? std::string(home) + "/.config"
+                                                                       : std::string();
     if (!config.empty()) {
         addPath(stamps, config + "/fontconfig");
         addPath(stamps, config + "/fontconfig/fonts.conf");

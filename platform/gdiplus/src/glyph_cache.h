@@ -13,11 +13,11 @@
 namespace standin {
 
 struct CachedGlyph {
-    FT_UInt index = 0;    // 0: the face has no glyph for the character
-    bool drawn = false;   // FreeType loaded and rendered it
-    int left = 0;         // bitmap origin relative to the pen, pixels
+    FT_UInt index = 0;   // 0: the face has no glyph for the character
+    bool drawn = false;  // FreeType loaded and rendered it
+    int left = 0;        // bitmap origin relative to the pen, pixels
     int top = 0;
-    FT_Pos advance = 0;   // 26.6 pixels
+    FT_Pos advance = 0;  // 26.6 pixels
     unsigned width = 0;
     unsigned rows = 0;
     std::vector<std::uint8_t> coverage;  // width × rows, 0 none to 255 full

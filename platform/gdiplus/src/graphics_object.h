@@ -24,13 +24,13 @@ inline GraphicsObject* asGraphics(Gdiplus::GpGraphics* graphics) { return static
 // bitmap's context are its pixels.
 inline double pixelsPerUnit(Gdiplus::Unit unit, double dpi) {
     switch (unit) {
-        case Gdiplus::UnitPoint: return dpi / 72.0;
-        case Gdiplus::UnitInch: return dpi;
-        case Gdiplus::UnitDocument: return dpi / 300.0;
-        case Gdiplus::UnitMillimeter: return dpi / 25.4;
-        case Gdiplus::UnitWorld:
-        case Gdiplus::UnitDisplay:
-        case Gdiplus::UnitPixel: break;
+    case Gdiplus::UnitPoint: return dpi / 72.0;
+    case Gdiplus::UnitInch: return dpi;
+    case Gdiplus::UnitDocument: return dpi / 300.0;
+    case Gdiplus::UnitMillimeter: return dpi / 25.4;
+    case Gdiplus::UnitWorld:
+    case Gdiplus::UnitDisplay:
+    case Gdiplus::UnitPixel: break;
     }
     return 1.0;
 }

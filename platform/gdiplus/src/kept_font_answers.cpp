@@ -75,11 +75,10 @@ void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
     readOnce();
     std::vector<EnvironmentValue> environment = fontconfigEnvironment();
     std::vector<StampedPath> stamps = fontconfigStamps(config);
-    bool same = holds && contents.environment == environment && contents.configuration.size() == stamps.size() &&
-                std::equal(stamps.begin(), stamps.end(), contents.configuration.begin(),
-                           [](const StampedPath& a, const StampedPath& b) {
-                               return a.path == b.path && a.stamp == b.stamp;
-                           });
+    bool same =
+        holds && contents.environment == environment && contents.configuration.size() == stamps.size() &&
+        std::equal(stamps.begin(), stamps.end(), contents.configuration.begin(),
+                   [](const StampedPath& a, const StampedPath& b) { return a.path == b.path && a.stamp == b.stamp; });
     if (!same) {
         contents = FontCacheContents();
         contents.environment = std::move(environment);

@@ -17,7 +17,8 @@ std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double 
 inline std::uint32_t blendOpaqueOver(std::uint32_t destination, std::uint32_t source, std::uint32_t coverage) {
     std::uint32_t result = 0xFF000000u;
     for (int shift = 16; shift >= 0; shift -= 8) {
-        std::uint32_t weighted = ((source >> shift) & 0xFFu) * coverage + ((destination >> shift) & 0xFFu) * (255 - coverage);
+        std::uint32_t weighted =
+            ((source >> shift) & 0xFFu) * coverage + ((destination >> shift) & 0xFFu) * (255 - coverage);
         result |= ((2 * weighted + 255) / 510) << shift;  // weighted / 255, to nearest
     }
     return result;

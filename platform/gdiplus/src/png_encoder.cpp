@@ -30,7 +30,8 @@ constexpr std::size_t kCodecTextCount = sizeof kCodecTexts / sizeof kCodecTexts[
 
 UINT textBytes() {
     UINT bytes = 0;
-    for (const char16_t* text : kCodecTexts) bytes += static_cast<UINT>((standin::utf16Length(text) + 1) * sizeof(WCHAR));
+    for (const char16_t* text : kCodecTexts)
+        bytes += static_cast<UINT>((standin::utf16Length(text) + 1) * sizeof(WCHAR));
     return bytes;
 }
 

@@ -45,7 +45,8 @@ void paintCoverage(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
     INT x0 = clampedFloor(fill.left, width), x1 = clampedCeil(fill.right, width);
     double rowCoverage = overlap(y, fill.top, fill.bottom);
     if (rowCoverage < 1.0) {
-        for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
+        for (INT x = x0; x < x1; ++x)
+            row[x] = blendOver(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
         return;
     }
     // Columns whose pixels lie wholly inside [left, right).

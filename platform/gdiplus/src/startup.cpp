@@ -43,8 +43,7 @@ extern "C" Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* in
 
 extern "C" void GdiplusShutdown(ULONG_PTR) {
     int expected = startupCount.load();
-    while (expected > 0 && !startupCount.compare_exchange_weak(expected, expected - 1)) {
-    }
+    while (expected > 0 && !startupCount.compare_exchange_weak(expected, expected - 1)) {}
     if (expected == 1) standin::releaseFontCatalog();
 }
 

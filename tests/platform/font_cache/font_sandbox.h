@@ -62,8 +62,8 @@ private:
 // What a family lookup and a text drawn in its font gave.
 struct DrawnText {
     Gdiplus::Status familyStatus = Gdiplus::GenericError;
-    std::u16string familyName;             // as the platform reports it
-    std::vector<std::uint32_t> pixels;     // empty when nothing could be drawn
+    std::u16string familyName;          // as the platform reports it
+    std::vector<std::uint32_t> pixels;  // empty when nothing could be drawn
 
     bool operator==(const DrawnText& other) const {
         return familyStatus == other.familyStatus && familyName == other.familyName && pixels == other.pixels;

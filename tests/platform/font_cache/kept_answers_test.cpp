@@ -145,32 +145,34 @@ TEST_P(StaleFace, SendsTheLookupBackToFontconfig) {
     EXPECT_TRUE(later.named == fontconfigAnswer(u"DejaVu Sans").named);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, StaleFace,
-    ::testing::Values(
-        FaceChange{"OtherMtime", [](FontSandbox& sandbox, const std::string& file) {
-                       static_cast<StaleFace&>(sandbox).touch(file);
-                   }},
-        FaceChange{"OtherSizeSameMtime",
-                   [](FontSandbox&, const std::string& file) {
-                       struct stat before;
-                       ASSERT_EQ(stat(file.c_str(), &before), 0);
-                       ASSERT_EQ(truncate(file.c_str(), before.st_size + 1024), 0);
-                       timespec times[2] = {before.st_mtim, before.st_mtim};
-                       ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-                   }},
-        FaceChange{"Removed", [](FontSandbox&, const std::string& file) { ASSERT_EQ(unlink(file.c_str()), 0); }},
-        FaceChange{"ReplacedKeepingSizeAndMtime",
-                   [](FontSandbox&, const std::string& file) {
-                       struct stat before;
-                       ASSERT_EQ(stat(file.c_str(), &before), 0);
-                       std::string bytes = fileText(file);
-                       ASSERT_EQ(unlink(file.c_str()), 0);
-                       writeFile(file, bytes);
-                       timespec times[2] = {before.st_mtim, before.st_mtim};
-                       ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-                   }}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, StaleFace,
+                         ::testing::Values(FaceChange{"OtherMtime",
+                                                      [](FontSandbox& sandbox, const std::string& file) {
+                                                          static_cast<StaleFace&>(sandbox).touch(file);
+                                                      }},
+                                           FaceChange{"OtherSizeSameMtime",
+                                                      [](FontSandbox&, const std::string& file) {
+                                                          struct stat before;
+                                                          ASSERT_EQ(stat(file.c_str(), &before), 0);
+                                                          ASSERT_EQ(truncate(file.c_str(), before.st_size + 1024), 0);
+                                                          timespec times[2] = {before.st_mtim, before.st_mtim};
+                                                          ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+                                                      }},
+                                           FaceChange{"Removed",
+                                                      [](FontSandbox&, const std::string& file) {
+                                                          ASSERT_EQ(unlink(file.c_str()), 0);
+                                                      }},
+                                           FaceChange{"ReplacedKeepingSizeAndMtime",
+                                                      [](FontSandbox&, const std::string& file) {
+                                                          struct stat before;
+                                                          ASSERT_EQ(stat(file.c_str(), &before), 0);
+                                                          std::string bytes = fileText(file);
+                                                          ASSERT_EQ(unlink(file.c_str()), 0);
+                                                          writeFile(file, bytes);
+                                                          timespec times[2] = {before.st_mtim, before.st_mtim};
+                                                          ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+                                                      }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The cache file as something other than this program wrote it.
 struct CorruptCache {
@@ -216,8 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCache{"FaceLineShort", [](const std::string& valid) { return replaced(valid, "\t0\t", "\t"); }},
         CorruptCache{"TooLarge", [](const std::string& valid) { return valid + std::string(2 << 20, '#'); }},
         // Well-formed, but written under another configuration.
-        CorruptCache{"OtherEnvironment",
-                     [](const std::string& valid) { return replaced(valid, "FONTCONFIG_FILE\t1\t", "FONTCONFIG_FILE\t1\tx"); }},
+        CorruptCache{
+            "OtherEnvironment",
+            [](const std::string& valid) { return replaced(valid, "FONTCONFIG_FILE\t1\t", "FONTCONFIG_FILE\t1\tx"); }},
         CorruptCache{"OtherFolderStamp",
                      [](const std::string& valid) { return replaced(valid, "path\t1\t", "path\t1\t1"); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
