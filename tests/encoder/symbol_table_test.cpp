@@ -40,14 +40,38 @@ TEST(SymbolTable, EveryRowIsAValidCode128Character) {
     EXPECT_EQ(patterns.size(), static_cast<size_t>(kSymbolCount));
 }
 
-TEST(SymbolTable, KeysFollowFromTheValue) {
-    for (int v = 0; v < kSymbolCount; ++v) {
-        const SymbolEntry& row = kSymbolTable[v];
-        EXPECT_EQ(row.keyB, v + 32);
-        EXPECT_EQ(row.keyA, (v >= 64 && v <= 95) ? v - 64 : v + 32);
-        EXPECT_EQ(row.keyC, v < 100 ? v : v + 32);
-        EXPECT_EQ(symbolRow(static_cast<unsigned char>(v + 32)), v);
+// Rows of ISO/IEC 15417's table of symbol characters: what each value
+// stands for in code sets A, B and C, written as the standard lists them.
+struct KeyRow {
+    int value;
+    unsigned char setA;
+    unsigned char setB;
+    unsigned char setC;
+};
+
+const KeyRow kStandardKeys[] = {
+    {0, ' ', ' ', 0},           {1, '!', '!', 1},          {16, '0', '0', 16},
+    {25, '9', '9', 25},         {33, 'A', 'A', 33},        {58, 'Z', 'Z', 58},
+    {63, '_', '_', 63},         {64, 0x00, '`', 64},       {65, 0x01, 'a', 65},
+    {77, 0x0D, 'm', 77},        {90, 0x1A, 'z', 90},       {93, 0x1D, '}', 93},
+    {95, 0x1F, 0x7F, 95},       {96, kFnc3, kFnc3, 96},    {97, kFnc2, kFnc2, 97},
+    {98, kShift, kShift, 98},   {99, kCodeC, kCodeC, 99},  {100, kCodeB, kFnc4InSetB, kCodeB},
+    {101, kFnc4InSetA, kCodeA, kCodeA}, {102, kFnc1, kFnc1, kFnc1},
+    {103, kStartA, kStartA, kStartA},   {104, kStartB, kStartB, kStartB},
+    {105, kStartC, kStartC, kStartC},
+};
+
+TEST(SymbolTable, KeysAreTheStandards) {
+    for (const KeyRow& r : kStandardKeys) {
+        const SymbolEntry& row = kSymbolTable[r.value];
+        EXPECT_EQ(row.keyA, r.setA) << "value " << r.value;
+        EXPECT_EQ(row.keyB, r.setB) << "value " << r.value;
+        EXPECT_EQ(row.keyC, r.setC) << "value " << r.value;
     }
+}
+
+TEST(SymbolTable, EverySymbolByteFindsItsRow) {
+    for (int v = 0; v < kSymbolCount; ++v) EXPECT_EQ(symbolRow(static_cast<unsigned char>(v + 32)), v);
 }
 
 TEST(SymbolTable, RowsMatchTheStandardsWidths) {
