@@ -1,8 +1,8 @@
 #include "output/pbm_output.h"
 
-#include "output/file_contents.h"
-#include "gdiplus.h"
+#include "output/locked_pixels.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -15,33 +15,31 @@ bool isDark(std::uint32_t argb) {
     return red * 299 + green * 587 + blue * 114 < 128 * 1000;
 }
 
-// Rows of bits, most significant first, 1 for black, each row padded to a byte.
-std::vector<unsigned char> packedRows(const Gdiplus::BitmapData& data) {
-    std::size_t rowBytes = (data.Width + 7) / 8;
-    std::vector<unsigned char> bits(rowBytes * data.Height, 0);
-    for (UINT y = 0; y < data.Height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(data.Scan0) +
-                                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
-        for (UINT x = 0; x < data.Width; ++x) {
-            if (isDark(row[x])) bits[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
-        }
+// Bits most significant first, 1 for black, the row padded to a byte.
+void packRow(const std::uint32_t* pixels, UINT width, unsigned char* bits) {
+    for (UINT x = 0; x < width; ++x) {
+        if (isDark(pixels[x])) bits[x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
     }
-    return bits;
 }
 
 }  // namespace
 
-bool writePbm(Gdiplus::Bitmap& bitmap, const std::string& path, std::string& error) {
-    Gdiplus::Rect whole(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
-    Gdiplus::BitmapData data{};
-    if (bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-        error = "cannot read the bitmap's pixels";
+bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
+    LockedPixels pixels(bitmap);
+    if (!pixels.locked()) {
+        error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
     }
-    std::vector<unsigned char> bits = packedRows(data);
-    bitmap.UnlockBits(&data);
-
-    std::string contents = "P4\n" + std::to_string(data.Width) + " " + std::to_string(data.Height) + "\n";
-    contents.append(bits.begin(), bits.end());
-    return writeFileContents(path, contents, error);
+    std::size_t rowBytes = (pixels.width() + 7) / 8;
+    std::vector<unsigned char> bits(rowBytes);
+    bool ok = std::fprintf(out, "P4\n%u %u\n", pixels.width(), pixels.height()) > 0;
+    for (UINT y = 0; ok && y < pixels.height(); ++y) {
+        if (!pixels.sameAsRowAbove(y)) {
+            std::fill(bits.begin(), bits.end(), 0);
+            packRow(pixels.row(y), pixels.width(), bits.data());
+        }
+        ok = std::fwrite(bits.data(), 1, rowBytes, out) == rowBytes;
+    }
+    if (!ok) error = systemError(errno != 0 ? errno : EIO);
+    return ok;
 }

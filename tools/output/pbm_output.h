@@ -2,12 +2,14 @@
 #ifndef KVRA2_TOOL_PBM_OUTPUT_H
 #define KVRA2_TOOL_PBM_OUTPUT_H
 
-#include <string>
+#include "output/write_error.h"
+
+#include <cstdio>
 
 namespace Gdiplus {
 class Bitmap;
 }
 
-bool writePbm(Gdiplus::Bitmap& bitmap, const std::string& path, std::string& error);
+bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error);
 
 #endif

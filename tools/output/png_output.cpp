@@ -1,63 +1,110 @@
 #include "output/png_output.h"
 
-#include "gdiplus.h"
-#include "text_conversion.h"
+#include "output/locked_pixels.h"
 
+#include <png.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-bool sameText(const WCHAR* a, const char16_t* b) {
-    if (a == nullptr) return false;
-    while (*a != 0 && *a == *b) {
-        ++a;
-        ++b;
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kLargestPngNumber = 2147483647.0;  // PNG's four-byte numbers are below 2^31
+
+double pixelsPerMetre(float dpi) { return std::round(static_cast<double>(dpi) / kMetresPerInch); }
+
+// Where libpng's bytes go, and what went wrong: libpng's own message or the
+// errno of a failed write. libpng itself prints nothing.
+struct PngSink {
+    std::FILE* out;
+    int writeErrno = 0;
+    char message[200] = "";  // libpng's text may live in a frame that longjmp leaves
+};
+
+void writeBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fwrite(bytes, 1, count, sink->out) != count) {
+        sink->writeErrno = errno != 0 ? errno : EIO;
+        png_error(png, "write failed");
     }
-    return *a == *b;
 }
 
-bool findPngEncoder(CLSID& clsid) {
-    UINT count = 0;
-    UINT size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-    // The codec records are followed by the texts they point to, in one block.
-    std::vector<unsigned char> block(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (sameText(codecs[i].MimeType, u"image/png")) {
-            clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
+void flushNothing(png_structp) {}
+
+void recordError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    if (sink->message[0] == '\0') std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
 }
 
-// File names are UTF-8 bytes on this system; the platform takes UTF-16.
-bool widePath(const std::string& path, std::vector<WCHAR>& wide) {
-    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.c_str(), -1, nullptr, 0);
-    if (units <= 0) return false;
-    wide.resize(units);
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.c_str(), -1, wide.data(), units) == units;
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// The pixels as 8-bit RGBA, a row at a time; a row like the one above is
+// handed over again as it is.
+void packRow(const std::uint32_t* pixels, UINT width, png_bytep row) {
+    for (UINT x = 0; x < width; ++x) {
+        std::uint32_t argb = pixels[x];
+        row[4 * x] = static_cast<png_byte>(argb >> 16);
+        row[4 * x + 1] = static_cast<png_byte>(argb >> 8);
+        row[4 * x + 2] = static_cast<png_byte>(argb);
+        row[4 * x + 3] = static_cast<png_byte>(argb >> 24);
+    }
+}
+
+// Only plain data lives in this frame, as longjmp requires.
+bool encode(const LockedPixels& pixels, float dpiX, float dpiY, png_bytep row, PngSink& sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, writeBytes, flushNothing);
+    png_set_IHDR(png, info, pixels.width(), pixels.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, static_cast<png_uint_32>(pixelsPerMetre(dpiX)),
+                 static_cast<png_uint_32>(pixelsPerMetre(dpiY)), PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (UINT y = 0; y < pixels.height(); ++y) {
+        if (!pixels.sameAsRowAbove(y)) packRow(pixels.row(y), pixels.width(), row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
 
-bool writePng(Gdiplus::Bitmap& bitmap, const std::string& path, std::string& error) {
-    CLSID png{};
-    if (!findPngEncoder(png)) {
-        error = "the graphics platform has no PNG encoder";
+bool pngRecordsResolution(float dpi) { return dpi > 0 && pixelsPerMetre(dpi) <= kLargestPngNumber; }
+
+bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
+    float dpiX = bitmap.GetHorizontalResolution();
+    float dpiY = bitmap.GetVerticalResolution();
+    if (!pngRecordsResolution(dpiX) || !pngRecordsResolution(dpiY)) {
+        error = WriteError{"PNG cannot record the resolution (at most 2^31 - 1 pixels per metre)", 0};
         return false;
     }
-    std::vector<WCHAR> wide;
-    if (!widePath(path, wide)) {
-        error = "the file name is not UTF-8";
+    LockedPixels pixels(bitmap);
+    if (!pixels.locked()) {
+        error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
     }
-    Gdiplus::Status status = bitmap.Save(wide.data(), &png);
-    if (status != Gdiplus::Ok) {
-        error = "the PNG encoder failed (status " + std::to_string(status) + ")";
-        return false;
+    std::vector<png_byte> row(static_cast<std::size_t>(pixels.width()) * 4);
+    PngSink sink{out};
+    if (encode(pixels, dpiX, dpiY, row.data(), sink)) return true;
+    if (sink.writeErrno != 0) {
+        error = systemError(sink.writeErrno);
+    } else if (sink.message[0] == '\0' || std::strstr(sink.message, "memory") != nullptr) {
+        error = WriteError{"out of memory", ENOMEM};
+    } else {
+        error = WriteError{std::string("the PNG encoder failed: ") + sink.message, 0};
     }
-    return true;
+    return false;
 }

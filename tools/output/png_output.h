@@ -1,14 +1,19 @@
-// PNG files through the platform's image encoder; the bitmap's resolution
-// is recorded in the file.
+// PNG files written with libpng straight into an open stream, the bitmap's
+// resolution recorded in pHYs.
 #ifndef KVRA2_TOOL_PNG_OUTPUT_H
 #define KVRA2_TOOL_PNG_OUTPUT_H
 
-#include <string>
+#include "output/write_error.h"
+
+#include <cstdio>
 
 namespace Gdiplus {
 class Bitmap;
 }
 
-bool writePng(Gdiplus::Bitmap& bitmap, const std::string& path, std::string& error);
+// Whether PNG can record dpi: pHYs holds whole pixels per metre up to 2^31 - 1.
+bool pngRecordsResolution(float dpi);
+
+bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error);
 
 #endif

@@ -1,8 +1,8 @@
 #include "output/svg_output.h"
 
-#include "output/file_contents.h"
 #include "output/svg_text.h"
 
+#include <cerrno>
 #include <charconv>
 
 namespace {
@@ -48,6 +48,9 @@ std::string svgDocument(const SymbolDescription& symbol) {
     return svg;
 }
 
-bool writeSvg(const SymbolDescription& symbol, const std::string& path, std::string& error) {
-    return writeFileContents(path, svgDocument(symbol), error);
+bool writeSvg(const SymbolDescription& symbol, std::FILE* out, WriteError& error) {
+    std::string document = svgDocument(symbol);
+    if (std::fwrite(document.data(), 1, document.size(), out) == document.size()) return true;
+    error = systemError(errno != 0 ? errno : EIO);
+    return false;
 }

@@ -4,11 +4,13 @@
 #define KVRA2_TOOL_SVG_OUTPUT_H
 
 #include "core/kvra2_core.h"
+#include "output/write_error.h"
 
+#include <cstdio>
 #include <string>
 
 std::string svgDocument(const SymbolDescription& symbol);
 
-bool writeSvg(const SymbolDescription& symbol, const std::string& path, std::string& error);
+bool writeSvg(const SymbolDescription& symbol, std::FILE* out, WriteError& error);
 
 #endif

@@ -6,60 +6,72 @@
 #include "output/temporary_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <new>
 
 namespace {
 
-bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, const std::string& path, std::string& error) {
+// The storage failure (errno) of this thread's last writeSymbol, 0 if none.
+thread_local int storageFailure = 0;
+
+bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, std::FILE* out, WriteError& error) {
     switch (format) {
-    case OutputFormat::Png: return writePng(*symbol.bitmap, path, error);
-    case OutputFormat::Pbm: return writePbm(*symbol.bitmap, path, error);
-    case OutputFormat::Svg: return writeSvg(symbol.symbol, path, error);
+    case OutputFormat::Png: return writePng(*symbol.bitmap, out, error);
+    case OutputFormat::Pbm: return writePbm(*symbol.bitmap, out, error);
+    case OutputFormat::Svg: return writeSvg(symbol.symbol, out, error);
     }
     return false;
 }
 
-bool copyToStandardOutput(const std::string& path, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        error = std::string("cannot read the PNG back: ") + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    std::size_t got;
-    bool ok = true;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        ok = std::fwrite(buffer, 1, got, stdout) == got;
-    }
-    ok = ok && !std::ferror(in) && std::fflush(stdout) == 0;
-    if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);
-    std::fclose(in);
-    return ok;
+// A reader that goes away (`kvra2 -o - | head -c 100`) is a write error
+// like any other, not a signal that ends the run.
+bool writeStandardOutput(const RenderedSymbol& symbol, OutputFormat format, WriteError& error) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!writeFormat(symbol, format, stdout, error)) return false;
+    if (std::fflush(stdout) == 0) return true;
+    error = systemError(errno);
+    return false;
 }
 
-// The platform's encoder writes to a named file only, so the PNG for
-// standard output goes through a scratch file.
-bool writeStandardOutput(const RenderedSymbol& symbol, std::string& error) {
-    std::optional<TemporaryFile> scratch = createScratchFile(error);
-    if (!scratch) return false;
-    bool ok = writePng(*symbol.bitmap, scratch->path, error) && copyToStandardOutput(scratch->path, error);
-    discardTemporary(*scratch);
-    return ok;
+// Removes the temporary file unless it was committed, whatever way the
+// writer left.
+struct UncommittedFile {
+    TemporaryFile file;
+    bool committed = false;
+    ~UncommittedFile() {
+        if (!committed) discardTemporary(file);
+    }
+};
+
+bool writeFile(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
+               WriteError& error) {
+    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, error);
+    if (!temporary) return false;
+    UncommittedFile pending{std::move(*temporary)};
+    if (!writeFormat(symbol, format, pending.file.stream, error)) return false;
+    pending.committed = true;
+    return commitTemporary(pending.file, outputPath, error);
 }
 
 }  // namespace
 
 bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
                  std::string& error) {
-    if (outputPath == kStandardOutput) return writeStandardOutput(symbol, error);
-    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, error);
-    if (!temporary) return false;
-    std::string reason;
-    if (!writeFormat(symbol, format, temporary->path, reason)) {
-        discardTemporary(*temporary);
-        error = "cannot write '" + outputPath + "': " + reason;
-        return false;
+    storageFailure = 0;
+    bool toStandardOutput = outputPath == kStandardOutput;
+    WriteError why;
+    try {
+        if (toStandardOutput ? writeStandardOutput(symbol, format, why) : writeFile(symbol, format, outputPath, why)) {
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        why = WriteError{"out of memory", ENOMEM};
     }
-    return commitTemporary(*temporary, outputPath, error);
+    if (isStorageFailure(why)) storageFailure = why.code;
+    error = (toStandardOutput ? std::string("cannot write to standard output") : "cannot write '" + outputPath + "'") +
+            ": " + why.reason;
+    return false;
 }
+
+int storageFailureOfLastWrite() { return storageFailure; }

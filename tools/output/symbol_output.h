@@ -1,5 +1,6 @@
 // Writes one symbol to its output: a file of the format its name gives,
-// written whole through a temporary file, or PNG on standard output.
+// written whole through a temporary file, or PNG on standard output. Any
+// thread may write its own symbols.
 #ifndef KVRA2_TOOL_SYMBOL_OUTPUT_H
 #define KVRA2_TOOL_SYMBOL_OUTPUT_H
 
@@ -20,5 +21,9 @@ struct RenderedSymbol {
 
 bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
                  std::string& error);
+
+// errno of the last writeSymbol on this thread when it failed because the
+// file system did (full, read-only, ...), else 0: later files would fail too.
+int storageFailureOfLastWrite();
 
 #endif

@@ -1,88 +1,87 @@
 #include "output/temporary_file.h"
 
+#include "output/ending_signals.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// The one temporary file in the making, removed when a signal ends the run
-// (Ctrl-C during a long batch), so that no stray file stays behind.
-char pendingPath[4096];
-volatile std::sig_atomic_t pathPending = 0;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void removePendingAndEnd(int signal) {
-    if (pathPending) unlink(pendingPath);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void watchForSignals() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    for (int signal : kEndingSignals) std::signal(signal, removePendingAndEnd);
-}
-
-void setPending(const std::string& path) {
-    watchForSignals();
-    pathPending = 0;
-    if (path.size() >= sizeof pendingPath) return;
-    std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-    pathPending = 1;
-}
-
-std::optional<TemporaryFile> createFromTemplate(const std::string& pattern, const std::string& named,
-                                                std::string& error) {
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    int fd = mkstemp(path.data());
-    if (fd < 0) {
-        error = "cannot write '" + named + "': " + std::strerror(errno);
-        return std::nullopt;
-    }
-    setPending(path.data());
-    // mkstemp makes the file private; the output gets the usual mode.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    return TemporaryFile{path.data()};
+mode_t newFileMode() {
+    // Read once: umask() sets as it reads, which other threads must not see.
+    static const mode_t mode = [] {
+        mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
 }
 
 }  // namespace
 
-std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, std::string& error) {
+std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error) {
+    TemporaryFile file;
+    mode_t mode = newFileMode();
+    struct stat existing {};
+    if (lstat(target.c_str(), &existing) == 0) {
+        if (S_ISREG(existing.st_mode)) {
+            file.replacesFile = true;
+            mode = existing.st_mode & 0777;  // not set-user-ID and the like: the contents are new
+        } else if (S_ISDIR(existing.st_mode)) {
+            error = systemError(EISDIR);
+            return std::nullopt;
+        } else if (!S_ISLNK(existing.st_mode)) {
+            error = WriteError{"it exists and is not a regular file", 0};
+            return std::nullopt;
+        }
+    }
     std::size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return createFromTemplate(folder + "." + name + ".XXXXXX", target, error);
-}
-
-std::optional<TemporaryFile> createScratchFile(std::string& error) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-    return createFromTemplate(base + "/kvra2-XXXXXX", base, error);
-}
-
-bool commitTemporary(const TemporaryFile& file, const std::string& target, std::string& error) {
-    if (std::rename(file.path.c_str(), target.c_str()) == 0) {
-        pathPending = 0;
-        return true;
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    int fd = createRegisteredFile(path.data());
+    if (fd < 0) {
+        error = systemError(errno);
+        return std::nullopt;
     }
-    error = "cannot write '" + target + "': " + std::strerror(errno);
-    discardTemporary(file);
-    return false;
+    file.path = path.data();
+    // mkstemp makes the file private; the output gets the mode chosen above.
+    if (fchmod(fd, mode) != 0 || (file.stream = fdopen(fd, "wb")) == nullptr) {
+        error = systemError(errno);
+        close(fd);
+        removeRegisteredFile(file.path);
+        return std::nullopt;
+    }
+    return file;
 }
 
-void discardTemporary(const TemporaryFile& file) {
-    unlink(file.path.c_str());
-    pathPending = 0;
+bool commitTemporary(TemporaryFile& file, const std::string& target, WriteError& error) {
+    bool written = std::fflush(file.stream) == 0 && (!file.replacesFile || fsync(fileno(file.stream)) == 0);
+    int writeErrno = errno;
+    bool closed = std::fclose(file.stream) == 0;
+    int closeErrno = errno;
+    file.stream = nullptr;
+    if (!written || !closed) {
+        error = systemError(!written ? writeErrno : closeErrno);
+        removeRegisteredFile(file.path);
+        return false;
+    }
+    if (!renameRegisteredFile(file.path, target)) {
+        error = systemError(errno);
+        removeRegisteredFile(file.path);
+        return false;
+    }
+    return true;
+}
+
+void discardTemporary(TemporaryFile& file) {
+    if (file.stream != nullptr) std::fclose(file.stream);
+    file.stream = nullptr;
+    removeRegisteredFile(file.path);
 }

@@ -1,25 +1,35 @@
-// Output files appear whole or not at all: each is written to a temporary
-// file in the folder of its final name and renamed into place.
+// Output files appear whole or not at all: each is written through the
+// descriptor of a new temporary file in the folder of its final name, then
+// renamed into place once. Nothing is ever opened by name a second time,
+// so a link swapped in meanwhile is never written through.
 #ifndef KVRA2_TOOL_TEMPORARY_FILE_H
 #define KVRA2_TOOL_TEMPORARY_FILE_H
 
+#include "output/write_error.h"
+
+#include <cstdio>
 #include <optional>
 #include <string>
 
 struct TemporaryFile {
     std::string path;
+    std::FILE* stream = nullptr;  // buffered over mkstemp's descriptor
+    bool replacesFile = false;    // a regular file of the final name is there
 };
 
-// A new, empty file beside target (same folder, hidden name); nothing and a
-// message naming target when the folder cannot take it.
-std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, std::string& error);
+// A new, empty file beside target (same folder, hidden name), with the mode
+// of the regular file it is to replace, else the usual mode for a new file;
+// nothing when the folder cannot take it or target exists and is neither a
+// regular file nor a symbolic link.
+std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error);
 
-// A new, empty file in the system's temporary folder.
-std::optional<TemporaryFile> createScratchFile(std::string& error);
+// Writes out the buffer, forces a file that replaces another to disk (a
+// crash then leaves the old file or the new one, never an empty one), and
+// renames it to target; on failure the file is removed and error is set.
+// A symbolic link at target is itself replaced, never followed; of a
+// target with other hard links only this name gets the new file.
+bool commitTemporary(TemporaryFile& file, const std::string& target, WriteError& error);
 
-// Renames the file to target; on failure it is removed and error is set.
-bool commitTemporary(const TemporaryFile& file, const std::string& target, std::string& error);
-
-void discardTemporary(const TemporaryFile& file);
+void discardTemporary(TemporaryFile& file);
 
 #endif

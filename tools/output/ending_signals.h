@@ -1,0 +1,29 @@
+// Temporary files that no signal leaves behind. Once watching starts, the
+// signals that end a run (SIGINT, SIGTERM, SIGHUP; any of them ignored when
+// the tool started stays ignored) are blocked in every thread and taken by
+// one watcher thread: it removes every registered temporary file, then ends
+// the process by the same signal. Creating, registering, renaming and
+// removing a temporary file happen under the registry's lock, which the
+// watcher takes first, so a file is never between made and registered, or
+// between renamed and forgotten, when the run ends.
+#ifndef KVRA2_TOOL_ENDING_SIGNALS_H
+#define KVRA2_TOOL_ENDING_SIGNALS_H
+
+#include <string>
+
+// Starts the watcher once; threads created after this call inherit the
+// blocked signals. Call it before starting worker threads.
+void watchEndingSignals();
+
+// mkstemp on pattern (changed in place to the file's name), the file then
+// registered for removal; the descriptor or -1 with errno set.
+int createRegisteredFile(char* pattern);
+
+// Renames a registered file to target and forgets it; false with errno set
+// when the rename fails (the file stays registered).
+bool renameRegisteredFile(const std::string& path, const std::string& target);
+
+// Removes a registered file and forgets it.
+void removeRegisteredFile(const std::string& path);
+
+#endif

@@ -1,0 +1,16 @@
+#include "output/write_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+WriteError systemError(int code) { return WriteError{std::strerror(code), code}; }
+
+bool isStorageFailure(const WriteError& error) {
+    switch (error.code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO: return true;
+    default: return false;
+    }
+}
