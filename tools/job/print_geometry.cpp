@@ -2,6 +2,7 @@
 
 #include "job/snap.h"
 #include "output/output_format.h"
+#include "output/zpl_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +18,30 @@ constexpr double kNotableModuleChange = 0.05;
 // margin stays the least, so that narrow modules keep today's margin.
 constexpr double kQuietZoneModules = 10;
 
-bool isRaster(OutputFormat format) { return format == OutputFormat::Png || format == OutputFormat::Pbm; }
-
 std::string formatted(const char* format, double a, double b, double c, double d) {
     char text[200];
     std::snprintf(text, sizeof text, format, a, b, c, d);
     return text;
+}
+
+bool isRaster(OutputFormat format) {
+    return format == OutputFormat::Png || format == OutputFormat::Pbm || format == OutputFormat::Zpl;
+}
+
+// ZPL counts in the printer's dots, so its label is the whole-dot bitmap at
+// a resolution printers have.
+bool zplCanPrint(const ToolOptions& options, std::string& error) {
+    if (outputFormatOf(options.output) != OutputFormat::Zpl) return true;
+    if (options.exact) {
+        error = "--exact: a ZPL label is printed in whole dots; leave --exact out";
+    } else if (!isPrinterResolution(options.dpi)) {
+        error = formatted("--dpi: a ZPL label is printed at the printer's resolution, %g is none; give --dpi ",
+                          static_cast<double>(options.dpi), 0, 0, 0) +
+                kPrinterResolutions;
+    } else {
+        return true;
+    }
+    return false;
 }
 
 void noteModuleWidth(const ToolOptions& options, float requested, double dots, float snapped, Diagnostics& notes) {
@@ -106,6 +125,7 @@ RasterOptions rasterOptionsFor(const ToolOptions& options) {
 
 bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
                          std::string& error) {
+    if (!zplCanPrint(options, error)) return false;
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {

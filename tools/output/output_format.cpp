@@ -28,6 +28,7 @@ std::optional<OutputFormat> outputFormatOf(const std::string& path) {
     if (extension == "png") return OutputFormat::Png;
     if (extension == "svg") return OutputFormat::Svg;
     if (extension == "pbm") return OutputFormat::Pbm;
+    if (extension == "zpl") return OutputFormat::Zpl;
     return std::nullopt;
 }
 

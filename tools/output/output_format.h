@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-enum class OutputFormat { Png, Svg, Pbm };
+enum class OutputFormat { Png, Svg, Pbm, Zpl };
 
 // "-" is PNG on standard output.
 constexpr const char* kStandardOutput = "-";
 
-// The format of ".png", ".svg" or ".pbm" (any letter case), or nothing.
+// The format of ".png", ".svg", ".pbm" or ".zpl" (any letter case), or nothing.
 std::optional<OutputFormat> outputFormatOf(const std::string& path);
 
 // The name of the n-th file of a batch: "label.png" gives "label-0001.png".

@@ -4,6 +4,7 @@
 #include "output/png_output.h"
 #include "output/svg_output.h"
 #include "output/temporary_file.h"
+#include "output/zpl_output.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,7 @@ bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, std::FILE* o
     case OutputFormat::Png: return writePng(*symbol.bitmap, out, error);
     case OutputFormat::Pbm: return writePbm(*symbol.bitmap, out, error);
     case OutputFormat::Svg: return writeSvg(symbol.symbol, out, error);
+    case OutputFormat::Zpl: return writeZpl(*symbol.bitmap, out, error);
     }
     return false;
 }
