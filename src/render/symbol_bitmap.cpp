@@ -59,7 +59,7 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
             drawHumanReadableLine(graphics, ink,
-                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY});
+                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset});
         }
     }
     return bitmap;
