@@ -24,7 +24,7 @@ TEST(Gs1Linters, AnUnknownNameIsAFindingNotACrash) {
 }
 
 TEST(Gs1Check, DataOfAnyShapeGivesOneLineFindings) {
-    const std::string alphabet = std::string("()0123456789%=/-AZaz ~\n\t\x7f\x80\xff", 29) + std::string(1, '\0');
+    const std::string alphabet = std::string("()0123456789%=/-AZaz ~\n\t\x7f\x80\xff") + std::string(1, '\0');
     std::mt19937 random(20261222);
     for (int run = 0; run < 20000; ++run) {
         std::string data;
