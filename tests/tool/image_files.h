@@ -5,6 +5,7 @@
 
 #include "decoders.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,17 @@ struct PngFile {
 };
 
 std::optional<PngFile> readPng(const std::string& bytes);
+
+// Every pixel as 0xAARRGGBB, whatever the stored layout, and the layout.
+struct PngPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    int bitDepth = 0;
+    int colourType = 0;  // PNG_COLOR_TYPE_…
+};
+
+std::optional<PngPixels> readPngPixels(const std::string& bytes);
 std::optional<GreyImage> readPbm(const std::string& bytes);
 
 struct SvgRect {

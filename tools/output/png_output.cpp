@@ -1,8 +1,10 @@
 #include "output/png_output.h"
 
 #include "output/locked_pixels.h"
+#include "output/png_layout.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cmath>
@@ -44,20 +46,38 @@ void recordError(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// The pixels as 8-bit RGBA, a row at a time; a row like the one above is
-// handed over again as it is.
-void packRow(const std::uint32_t* pixels, UINT width, png_bytep row) {
-    for (UINT x = 0; x < width; ++x) {
-        std::uint32_t argb = pixels[x];
-        row[4 * x] = static_cast<png_byte>(argb >> 16);
-        row[4 * x + 1] = static_cast<png_byte>(argb >> 8);
-        row[4 * x + 2] = static_cast<png_byte>(argb);
-        row[4 * x + 3] = static_cast<png_byte>(argb >> 24);
+// Only plain data lives in this frame, as longjmp requires.
+int colourType(PngLayout layout) {
+    switch (layout) {
+    case PngLayout::BlackAndWhite:
+    case PngLayout::Grey: return PNG_COLOR_TYPE_GRAY;
+    case PngLayout::Colour: return PNG_COLOR_TYPE_RGB;
+    case PngLayout::ColourAndAlpha: return PNG_COLOR_TYPE_RGB_ALPHA;
     }
+    return PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
-// Only plain data lives in this frame, as longjmp requires.
-bool encode(const LockedPixels& pixels, float dpiX, float dpiY, png_bytep row, PngSink& sink) {
+// Chosen by measuring labels at 96-600 dpi: rows without a filter compress
+// smaller than with Up or libpng's adaptive choice (the rows repeat, and
+// deflate finds the repeats itself), and level 6 is within 1 % of level 9's
+// size at half the time. Z_FILTERED saves a few per cent on bilevel rows.
+struct Compression {
+    int filters;
+    int level;
+    int strategy;
+};
+
+Compression compressionFor(PngLayout layout) {
+    switch (layout) {
+    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED};
+    case PngLayout::Grey: return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY};
+    case PngLayout::Colour:
+    case PngLayout::ColourAndAlpha: break;
+    }
+    return {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY};
+}
+
+bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY, png_bytep row, PngSink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -66,13 +86,17 @@ bool encode(const LockedPixels& pixels, float dpiX, float dpiY, png_bytep row, P
         return false;
     }
     png_set_write_fn(png, &sink, writeBytes, flushNothing);
-    png_set_IHDR(png, info, pixels.width(), pixels.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, pixels.width(), pixels.height(), layout == PngLayout::BlackAndWhite ? 1 : 8,
+                 colourType(layout), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    Compression compression = compressionFor(layout);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+    png_set_compression_level(png, compression.level);
+    png_set_compression_strategy(png, compression.strategy);
     png_set_pHYs(png, info, static_cast<png_uint_32>(pixelsPerMetre(dpiX)),
                  static_cast<png_uint_32>(pixelsPerMetre(dpiY)), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (UINT y = 0; y < pixels.height(); ++y) {
-        if (!pixels.sameAsRowAbove(y)) packRow(pixels.row(y), pixels.width(), row);
+        if (!pixels.sameAsRowAbove(y)) packRow(layout, pixels.row(y), pixels.width(), row);
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -96,9 +120,10 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
     }
-    std::vector<png_byte> row(static_cast<std::size_t>(pixels.width()) * 4);
+    PngLayout layout = smallestLayout(pixels);
+    std::vector<png_byte> row(rowBytes(layout, pixels.width()));
     PngSink sink{out};
-    if (encode(pixels, dpiX, dpiY, row.data(), sink)) return true;
+    if (encode(pixels, layout, dpiX, dpiY, row.data(), sink)) return true;
     if (sink.writeErrno != 0) {
         error = systemError(sink.writeErrno);
     } else if (sink.message[0] == '\0' || std::strstr(sink.message, "memory") != nullptr) {

@@ -1,5 +1,6 @@
-// PNG files written with libpng straight into an open stream, the bitmap's
-// resolution recorded in pHYs.
+// PNG files written with libpng straight into an open stream, in the
+// smallest layout that keeps every pixel (1-bit grey for black and white,
+// 8-bit grey, RGB, RGBA), the bitmap's resolution recorded in pHYs.
 #ifndef KVRA2_TOOL_PNG_OUTPUT_H
 #define KVRA2_TOOL_PNG_OUTPUT_H
 

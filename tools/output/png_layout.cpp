@@ -1,0 +1,83 @@
+#include "output/png_layout.h"
+
+namespace {
+
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+
+PngLayout layoutOfRow(const std::uint32_t* pixels, UINT width) {
+    PngLayout layout = PngLayout::BlackAndWhite;
+    for (UINT x = 0; x < width; ++x) {
+        std::uint32_t p = pixels[x];
+        if (p == kOpaqueBlack || p == kOpaqueWhite) continue;
+        if (p >> 24 != 0xFF) return PngLayout::ColourAndAlpha;
+        unsigned blue = p & 0xFF;
+        if (((p >> 8) & 0xFF) != blue || ((p >> 16) & 0xFF) != blue) {
+            layout = PngLayout::Colour;
+        } else if (layout == PngLayout::BlackAndWhite) {
+            layout = PngLayout::Grey;
+        }
+    }
+    return layout;
+}
+
+}  // namespace
+
+PngLayout smallestLayout(const LockedPixels& pixels) {
+    PngLayout layout = PngLayout::BlackAndWhite;
+    for (UINT y = 0; y < pixels.height() && layout != PngLayout::ColourAndAlpha; ++y) {
+        if (pixels.sameAsRowAbove(y)) continue;
+        PngLayout row = layoutOfRow(pixels.row(y), pixels.width());
+        if (row > layout) layout = row;
+    }
+    return layout;
+}
+
+std::size_t rowBytes(PngLayout layout, UINT width) {
+    switch (layout) {
+    case PngLayout::BlackAndWhite: return (static_cast<std::size_t>(width) + 7) / 8;
+    case PngLayout::Grey: return width;
+    case PngLayout::Colour: return static_cast<std::size_t>(width) * 3;
+    case PngLayout::ColourAndAlpha: return static_cast<std::size_t>(width) * 4;
+    }
+    return 0;
+}
+
+void packRow(PngLayout layout, const std::uint32_t* pixels, UINT width, unsigned char* row) {
+    switch (layout) {
+    case PngLayout::BlackAndWhite: {
+        // White has its lowest bit set, black has not: 1 is white in PNG's grey.
+        UINT whole = width / 8;
+        for (UINT i = 0; i < whole; ++i) {
+            const std::uint32_t* p = pixels + 8 * i;
+            row[i] = static_cast<unsigned char>((p[0] & 1) << 7 | (p[1] & 1) << 6 | (p[2] & 1) << 5 |
+                                                (p[3] & 1) << 4 | (p[4] & 1) << 3 | (p[5] & 1) << 2 |
+                                                (p[6] & 1) << 1 | (p[7] & 1));
+        }
+        if (width % 8 != 0) {
+            unsigned byte = 0;
+            for (UINT x = whole * 8; x < width; ++x) byte |= (pixels[x] & 1u) << (7 - x % 8);
+            row[whole] = static_cast<unsigned char>(byte);
+        }
+        break;
+    }
+    case PngLayout::Grey:
+        for (UINT x = 0; x < width; ++x) row[x] = static_cast<unsigned char>(pixels[x]);
+        break;
+    case PngLayout::Colour:
+        for (UINT x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(pixels[x]);
+        }
+        break;
+    case PngLayout::ColourAndAlpha:
+        for (UINT x = 0; x < width; ++x) {
+            row[4 * x] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[4 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[4 * x + 2] = static_cast<unsigned char>(pixels[x]);
+            row[4 * x + 3] = static_cast<unsigned char>(pixels[x] >> 24);
+        }
+        break;
+    }
+}
