@@ -3,6 +3,7 @@
 #include "cli/number_option.h"
 #include "core/kvra2_core.h"
 #include "output/output_format.h"
+#include "output/rotation.h"
 
 #include <getopt.h>
 
@@ -25,6 +26,7 @@ enum LongOnly {
     kQuietZone,
     kBarWidthReduction,
     kPattern,
+    kRotate,
     kBatch,
     kCheck,
     kNoCheck,
@@ -47,6 +49,7 @@ const option kLongOptions[] = {
     {"quiet-zone", required_argument, nullptr, kQuietZone},
     {"bwr", required_argument, nullptr, kBarWidthReduction},
     {"pattern", no_argument, nullptr, kPattern},
+    {"rotate", required_argument, nullptr, kRotate},
     {"batch", required_argument, nullptr, kBatch},
     {"check", no_argument, nullptr, kCheck},
     {"no-check", no_argument, nullptr, kNoCheck},
@@ -161,6 +164,13 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             if (!ok) error = std::string("--bwr: '") + optarg + "' is neither millimetres nor dots (0.05, 1dot)";
             break;
         case kPattern: options.pattern = true; break;
+        case kRotate: {
+            std::optional<int> degrees = parseRotation(optarg);
+            ok = degrees.has_value();
+            if (ok) options.rotation = *degrees;
+            if (!ok) error = std::string("--rotate: '") + optarg + "' is no quarter turn; give 0, 90, 180 or 270";
+            break;
+        }
         case kBatch: options.batchFile = optarg; break;
         case kCheck:
             options.check = true;

@@ -27,6 +27,7 @@ struct ToolOptions {
     std::optional<float> textSize;
     std::optional<std::string> font;
     bool noText = false;
+    int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

@@ -20,6 +20,8 @@ void printHelp(std::FILE* out) {
         "                        (.zpl: a ZPL II label for printers at 203, 300, 600 dpi),\n"
         "                        '-' writes PNG to standard output (default code128.png)\n"
         "      --dpi N           resolution in dots per inch (default 300)\n"
+        "      --rotate DEG      turn the symbol clockwise by 0, 90, 180 or 270 degrees\n"
+        "                        (the page too: 90 and 270 swap its width and height)\n"
         "      --pattern         print the module string ('1' bar, '0' space) and exit\n"
         "      --batch FILE      one data text per line of FILE ('-': standard input),\n"
         "                        each written to a numbered file: label.png gives\n"

@@ -3,6 +3,7 @@
 #include "gdiplus.h"
 #include "gs1/gs1_check.h"
 #include "job/print_geometry.h"
+#include "output/rotation.h"
 #include "output/symbol_output.h"
 
 #include <cstdio>
@@ -76,9 +77,16 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
             diagnostics.push_back({false, noBitmapMessage(*symbol, options.dpi, status)});
             return false;
         }
+        if (options.rotation != 0) bitmap = rotatedBitmap(*bitmap, options.rotation);
+        if (!bitmap) {
+            diagnostics.push_back({false, "out of memory: no room to turn the bitmap"});
+            return false;
+        }
     }
+    PageStyle style;
+    style.rotation = options.rotation;
     std::string error;
-    if (!writeSymbol({*symbol, bitmap.get()}, format, outputPath, error)) {
+    if (!writeSymbol({*symbol, bitmap.get(), style}, format, outputPath, error)) {
         diagnostics.push_back({false, error});
         return false;
     }

@@ -1,5 +1,6 @@
 #include "output/svg_output.h"
 
+#include "output/rotation.h"
 #include "output/svg_text.h"
 
 #include <cerrno>
@@ -31,25 +32,43 @@ void appendTextLine(const TextPlacement& line, std::string& svg) {
            svgCharacterData(line.text) + "</text>\n";
 }
 
-}  // namespace
-
-std::string svgDocument(const SymbolDescription& symbol) {
+// The group's transform that turns the symbol's width × height clockwise
+// onto the page; empty for no turn.
+std::string turnTransform(const SymbolDescription& symbol, int rotation) {
     std::string width = number(symbol.widthMm);
     std::string height = number(symbol.heightMm);
+    switch (rotation) {
+    case 90: return "translate(" + height + " 0) rotate(90)";
+    case 180: return "translate(" + width + " " + height + ") rotate(180)";
+    case 270: return "translate(0 " + width + ") rotate(270)";
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style) {
+    std::string width = number(symbol.widthMm);
+    std::string height = number(symbol.heightMm);
+    std::string pageWidth = swapsSides(style.rotation) ? height : width;
+    std::string pageHeight = swapsSides(style.rotation) ? width : height;
+    std::string transform = turnTransform(symbol, style.rotation);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width + "mm\" height=\"" +
-                      height + "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n"
-                      "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n"
-                      "<g fill=\"#000000\">\n";
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + pageWidth +
+                      "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
+    if (!transform.empty()) svg += "<g transform=\"" + transform + "\">\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n"
+           "<g fill=\"#000000\">\n";
     appendBars(symbol, svg);
     svg += "</g>\n";
     if (symbol.textLine.shown) appendTextLine(symbol.textLine, svg);
+    if (!transform.empty()) svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
 }
 
-bool writeSvg(const SymbolDescription& symbol, std::FILE* out, WriteError& error) {
-    std::string document = svgDocument(symbol);
+bool writeSvg(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+    std::string document = svgDocument(symbol, style);
     if (std::fwrite(document.data(), 1, document.size(), out) == document.size()) return true;
     error = systemError(errno != 0 ? errno : EIO);
     return false;

@@ -4,13 +4,15 @@
 #define KVRA2_TOOL_SVG_OUTPUT_H
 
 #include "core/kvra2_core.h"
+#include "output/page_style.h"
 #include "output/write_error.h"
 
 #include <cstdio>
 #include <string>
 
-std::string svgDocument(const SymbolDescription& symbol);
+// Turned and coloured as style says (black on white, upright by default).
+std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style = PageStyle());
 
-bool writeSvg(const SymbolDescription& symbol, std::FILE* out, WriteError& error);
+bool writeSvg(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error);
 
 #endif

@@ -20,7 +20,7 @@ bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, std::FILE* o
     switch (format) {
     case OutputFormat::Png: return writePng(*symbol.bitmap, out, error);
     case OutputFormat::Pbm: return writePbm(*symbol.bitmap, out, error);
-    case OutputFormat::Svg: return writeSvg(symbol.symbol, out, error);
+    case OutputFormat::Svg: return writeSvg(symbol.symbol, symbol.style, out, error);
     case OutputFormat::Zpl: return writeZpl(*symbol.bitmap, out, error);
     }
     return false;

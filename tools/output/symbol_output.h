@@ -6,6 +6,7 @@
 
 #include "core/kvra2_core.h"
 #include "output/output_format.h"
+#include "output/page_style.h"
 
 #include <string>
 
@@ -13,10 +14,12 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-// What the writers need: the description for SVG, the bitmap for the others.
+// What the writers need: the description and the page style for SVG, the
+// bitmap (turned and coloured already) for the others.
 struct RenderedSymbol {
     const SymbolDescription& symbol;
     Gdiplus::Bitmap* bitmap;  // null for SVG
+    PageStyle style;
 };
 
 bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,

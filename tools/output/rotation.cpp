@@ -1,0 +1,76 @@
+#include "output/rotation.h"
+
+#include "gdiplus.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::uint32_t* sourceRow(const Gdiplus::BitmapData& data, UINT y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(data.Scan0) +
+                                                  static_cast<std::ptrdiff_t>(y) * data.Stride);
+}
+
+std::uint32_t* targetRow(const Gdiplus::BitmapData& data, UINT y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(data.Scan0) +
+                                            static_cast<std::ptrdiff_t>(y) * data.Stride);
+}
+
+// Pixel (x, y) of a w × h source lands, turned clockwise, at
+//   90: (h-1-y, x)    180: (w-1-x, h-1-y)    270: (y, w-1-x).
+// Walks the target row by row, so that its writes stay in order.
+void turnPixels(const Gdiplus::BitmapData& from, const Gdiplus::BitmapData& to, int degrees) {
+    const UINT w = from.Width;
+    const UINT h = from.Height;
+    for (UINT ty = 0; ty < to.Height; ++ty) {
+        std::uint32_t* out = targetRow(to, ty);
+        if (degrees == 180) {
+            const std::uint32_t* in = sourceRow(from, h - 1 - ty);
+            for (UINT tx = 0; tx < w; ++tx) out[tx] = in[w - 1 - tx];
+        } else if (degrees == 90) {
+            // Target row ty is source column ty, read bottom to top.
+            for (UINT tx = 0; tx < h; ++tx) out[tx] = sourceRow(from, h - 1 - tx)[ty];
+        } else {
+            // Target row ty is source column w-1-ty, read top to bottom.
+            for (UINT tx = 0; tx < h; ++tx) out[tx] = sourceRow(from, tx)[w - 1 - ty];
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<int> parseRotation(const char* text) {
+    for (int degrees : {0, 90, 180, 270}) {
+        if (std::strcmp(text, std::to_string(degrees).c_str()) == 0) return degrees;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> rotatedBitmap(Gdiplus::Bitmap& source, int degrees) {
+    const INT width = static_cast<INT>(source.GetWidth());
+    const INT height = static_cast<INT>(source.GetHeight());
+    const bool sideways = swapsSides(degrees);
+    std::unique_ptr<Gdiplus::Bitmap> target(new Gdiplus::Bitmap(sideways ? height : width, sideways ? width : height,
+                                                                PixelFormat32bppARGB));
+    if (target == nullptr || target->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    const float dpiX = source.GetHorizontalResolution();
+    const float dpiY = source.GetVerticalResolution();
+    target->SetResolution(sideways ? dpiY : dpiX, sideways ? dpiX : dpiY);
+
+    Gdiplus::Rect sourceArea(0, 0, width, height);
+    Gdiplus::Rect targetArea(0, 0, sideways ? height : width, sideways ? width : height);
+    Gdiplus::BitmapData from{};
+    Gdiplus::BitmapData to{};
+    if (source.LockBits(&sourceArea, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+        return nullptr;
+    }
+    bool ok = target->LockBits(&targetArea, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to) == Gdiplus::Ok;
+    if (ok) {
+        turnPixels(from, to, degrees);
+        target->UnlockBits(&to);
+    }
+    source.UnlockBits(&from);
+    return ok ? std::move(target) : nullptr;
+}

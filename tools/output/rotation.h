@@ -1,0 +1,24 @@
+// Quarter turns of the output, clockwise as label printers count them
+// (ZPL's R, I and B), for labels printed ladder-wise.
+#ifndef KVRA2_TOOL_ROTATION_H
+#define KVRA2_TOOL_ROTATION_H
+
+#include <memory>
+#include <optional>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+// 0, 90, 180 or 270 from its text; nothing for any other.
+std::optional<int> parseRotation(const char* text);
+
+// Whether the turn lays the symbol on its side, swapping width and height.
+inline bool swapsSides(int degrees) { return degrees == 90 || degrees == 270; }
+
+// A new bitmap of the source's pixels turned clockwise by degrees (90, 180
+// or 270), with its resolution swapped to match; null when no memory or
+// pixels could be had.
+std::unique_ptr<Gdiplus::Bitmap> rotatedBitmap(Gdiplus::Bitmap& source, int degrees);
+
+#endif
