@@ -6,6 +6,7 @@
 #include "job/print_geometry.h"
 #include "job/symbol_job.h"
 #include "job/symbol_request_options.h"
+#include "job/typed_data.h"
 
 #include <clocale>
 #include <cstdio>
@@ -28,7 +29,8 @@ int printPattern(const ToolOptions& options, const SymbolRequest& request, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Texts handed to the platform are read in the user's character set.
+    // DATA is read in the user's character set (and so is the font name
+    // handed to the platform).
     std::setlocale(LC_CTYPE, "");
 
     ToolOptions options;
@@ -41,7 +43,14 @@ int main(int argc, char** argv) {
     }
 
     SymbolRequest request = requestFromOptions(options);
-    std::string data = options.data ? *options.data : std::string(request.data);
+    std::string data;
+    if (!options.batchFile) {
+        Diagnostics refusal;
+        std::optional<std::string> typed = commandLineData(options, request, refusal);
+        printDiagnostics(refusal);
+        if (!typed) return kExitData;
+        data = *typed;
+    }
     if (options.pattern) return printPattern(options, request, data);
     Diagnostics notes;
     if (!settlePrintGeometry(options, request, notes, error)) {

@@ -3,6 +3,7 @@
 #include "output/output_format.h"
 #include "batch/progress_bar.h"
 #include "job/symbol_job.h"
+#include "job/typed_data.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,7 +58,8 @@ int runBatch(const ToolOptions& options, const SymbolRequest& request) {
     for (std::size_t i = 0; i < lines->size(); ++i) {
         Diagnostics diagnostics;
         std::string output = numberedOutputPath(options.output, static_cast<long>(i + 1));
-        if (!renderSymbol(options, request, (*lines)[i], output, diagnostics)) ++failed;
+        std::optional<std::string> data = encodableData(options, (*lines)[i], DataSource::Line, diagnostics);
+        if (!data || !renderSymbol(options, request, *data, output, diagnostics)) ++failed;
         if (!diagnostics.empty()) {
             clearProgressBar(bar);
             printDiagnostics(diagnostics, "line " + std::to_string(i + 1));

@@ -3,6 +3,7 @@
 #include "cli/number_option.h"
 #include "core/kvra2_core.h"
 #include "output/output_format.h"
+#include "text/printable_text.h"
 #include "output/rotation.h"
 
 #include <getopt.h>
@@ -26,6 +27,7 @@ enum LongOnly {
     kQuietZone,
     kBarWidthReduction,
     kPattern,
+    kRaw,
     kRotate,
     kBatch,
     kCheck,
@@ -49,6 +51,8 @@ const option kLongOptions[] = {
     {"quiet-zone", required_argument, nullptr, kQuietZone},
     {"bwr", required_argument, nullptr, kBarWidthReduction},
     {"pattern", no_argument, nullptr, kPattern},
+    {"raw", no_argument, nullptr, kRaw},
+    {"binary", no_argument, nullptr, kRaw},
     {"rotate", required_argument, nullptr, kRotate},
     {"batch", required_argument, nullptr, kBatch},
     {"check", no_argument, nullptr, kCheck},
@@ -164,6 +168,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             if (!ok) error = std::string("--bwr: '") + optarg + "' is neither millimetres nor dots (0.05, 1dot)";
             break;
         case kPattern: options.pattern = true; break;
+        case kRaw: options.raw = true; break;
         case kRotate: {
             std::optional<int> degrees = parseRotation(optarg);
             ok = degrees.has_value();
@@ -193,9 +198,14 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
     }
     if (help) return ParseOutcome::Help;
     if (version) return ParseOutcome::Version;
-    if (optind < argc) options.data = argv[optind++];
     if (optind < argc) {
-        error = "one DATA argument only; '" + std::string(argv[optind]) + "' is one too many";
+        // '-' reads standard input; after -- it is the text "-", as any
+        // DATA beginning with '-' is.
+        options.dataFromStandardInput = std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0;
+        options.data = argv[optind++];
+    }
+    if (optind < argc) {
+        error = "one DATA argument only; '" + printableText(argv[optind]) + "' is one too many";
         return ParseOutcome::UsageError;
     }
     return checkCombination(options, checkWritten, error) ? ParseOutcome::Run : ParseOutcome::UsageError;

@@ -17,6 +17,8 @@ struct ToolOptions {
     bool pattern = false;
     std::optional<std::string> batchFile;
     std::optional<std::string> data;
+    bool dataFromStandardInput = false;  // DATA '-' (not after --): one line of standard input
+    bool raw = false;  // --raw: DATA's bytes as they are, not text in the locale's character set
     // Library settings: absent means the library's default.
     std::optional<float> moduleWidth;
     std::optional<float> barHeight;

@@ -4,7 +4,9 @@
 #include "gs1/gs1_check.h"
 #include "job/print_geometry.h"
 #include "output/rotation.h"
+#include "job/text_fit.h"
 #include "output/symbol_output.h"
+#include "text/printable_text.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,7 +26,7 @@ std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int stat
 std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1) {
     if (failure == SymbolFailure::EmptyData) return "the data is empty";
     if (failure == SymbolFailure::NoMemory) return "out of memory";
-    std::string quoted = "'" + data + "' yields no symbol: ";
+    std::string quoted = "'" + printableText(data) + "' yields no symbol: ";
     const char* after = gs1 ? "" : " after the escapes";
     if (failure == SymbolFailure::TooLong) {
         return quoted + "more than " + std::to_string(kLongestEncodedText) + " bytes are left to encode" + after;
@@ -37,13 +39,17 @@ std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1
 bool checkGs1Findings(const ToolOptions& options, const std::string& data, Diagnostics& diagnostics) {
     if (!options.gs1) return true;
     std::vector<std::string> findings = checkGs1Data(data);
-    for (std::string& finding : findings) diagnostics.push_back({!options.check, std::move(finding)});
+    // A finding quotes the data, which may hold any byte.
+    for (const std::string& finding : findings) diagnostics.push_back({!options.check, printableText(finding)});
     return !(options.check && !findings.empty());
 }
 
 std::optional<SymbolDescription> describeData(const SymbolRequest& base, const std::string& data,
                                               Diagnostics& diagnostics) {
     SymbolRequest request = base;
+    // The tool's data is Latin-1: what it made of the typed text, or with
+    // --raw what a scanner reads the bytes as.
+    request.textLine.charset = TextCharset::Latin1;
     if (!setRequestData(request, data)) {
         diagnostics.push_back({false, "the data is " + std::to_string(data.size()) +
                                           " bytes long, the library takes at most " +
@@ -64,6 +70,7 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
     std::optional<SymbolDescription> symbol = describeData(base, data, diagnostics);
     if (!symbol) return false;
     if (!checkGs1Findings(options, data, diagnostics)) return false;
+    fitTextLine(options, *symbol, diagnostics);
     OutputFormat format = *outputFormatOf(outputPath);
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     if (format != OutputFormat::Svg) {

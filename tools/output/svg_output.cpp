@@ -29,7 +29,7 @@ void appendTextLine(const TextPlacement& line, std::string& svg) {
     svg += "<text x=\"" + number(line.originX) + "\" y=\"" + number(line.originY) + "\" font-family=\"" +
            svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + number(line.bandHeight) +
            "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"#000000\">" +
-           svgCharacterData(line.text) + "</text>\n";
+           svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
 // The group's transform that turns the symbol's width × height clockwise

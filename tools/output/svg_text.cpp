@@ -46,14 +46,26 @@ std::string escaped(const std::string& utf8) {
     return out;
 }
 
-}  // namespace
-
-std::string svgCharacterData(const char* text) {
+// Latin-1 bytes are the code points of the same number.
+std::vector<char16_t> unitsOf(const char* text, TextCharset charset) {
+    if (charset == TextCharset::Latin1) {
+        std::vector<char16_t> units;
+        for (const char* c = text; *c != '\0'; ++c) units.push_back(static_cast<unsigned char>(*c));
+        return units;
+    }
     int count = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
-    if (count <= 1) return std::string();
-    std::vector<char16_t> units(count);
+    if (count <= 1) return {};
+    std::vector<char16_t> units(static_cast<std::size_t>(count));
     MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, units.data(), count);
     units.pop_back();  // the terminator
+    return units;
+}
+
+}  // namespace
+
+std::string svgCharacterData(const char* text, TextCharset charset) {
+    std::vector<char16_t> units = unitsOf(text, charset);
+    if (units.empty()) return std::string();
     for (char16_t& unit : units) {
         if (!allowedInXml(unit)) unit = kReplacement;
     }

@@ -3,9 +3,11 @@
 #ifndef KVRA2_TOOL_SVG_TEXT_H
 #define KVRA2_TOOL_SVG_TEXT_H
 
+#include "core/kvra2_core.h"
+
 #include <string>
 
 // Characters XML cannot carry (control characters) become U+FFFD.
-std::string svgCharacterData(const char* text);
+std::string svgCharacterData(const char* text, TextCharset charset = TextCharset::ThreadCodePage);
 
 #endif

@@ -1,0 +1,70 @@
+// Data echoed in a message can neither break the line nor drive the
+// terminal: control bytes and bytes from 0x7F up are written as escapes.
+#include "scratch_folder.h"
+#include "tool_run.h"
+
+#include "text/printable_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown {
+    std::string bytes;
+    std::string shown;
+};
+
+TEST(PrintableText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal) {
+    const Shown cases[] = {
+        {"plain ASCII ~!", "plain ASCII ~!"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {std::string("\0", 1), "\\x00"},
+        {"\x7f", "\\x7f"},
+        {"M\xfcller", "M\\xfcller"},
+        {"\xc3\xa9", "\\xc3\\xa9"},     // UTF-8 too: the message cannot know the terminal's set
+        {"C:\\x41", "C:\\x41"},          // a backslash stays, so escaped text passes as it is
+        {"", ""},
+    };
+    for (const Shown& c : cases) EXPECT_EQ(printableText(c.bytes), c.shown) << c.shown;
+}
+
+bool printableAscii(const std::string& line) {
+    for (char c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
+    }
+    return true;
+}
+
+class EchoedData : public ScratchFolderTest {};
+
+TEST_F(EchoedData, EveryMessageIsOneLineOfPrintableText) {
+    struct Echo {
+        std::vector<std::string> args;
+        std::string line;  // the message expected, whole
+    };
+    const Echo cases[] = {
+        {{"~\n00"}, "kvra2: '~\\n00' yields no symbol: nothing is left to encode after the escapes"},
+        {{"--raw", "~\x1b" "00~\xe9" "00"},
+         "kvra2: '~\\x1b00~\\xe900' yields no symbol: nothing is left to encode after the escapes"},
+        {{"--raw", "--gs1", "(10)A\x1b[31mB\xff"}, ""},
+        {{"--gs1", "(21)\x1b]0;title\x07"}, ""},
+        {{"one", "two\x1b[2J"}, "kvra2: one DATA argument only; 'two\\x1b[2J' is one too many"},
+    };
+    for (const Echo& c : cases) {
+        std::vector<std::string> args = {"-o", pathOf("e.png")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ToolRun run = runTool(args);
+        EXPECT_NE(run.exitCode, 0);
+        std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(run.err.back(), '\n');
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(printableAscii(line)) << line;
+            EXPECT_EQ(line.rfind("kvra2: ", 0), 0u) << line;
+        }
+        if (!c.line.empty()) EXPECT_EQ(run.err, c.line + "\n");
+    }
+}
+
+}  // namespace
