@@ -27,7 +27,9 @@ void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& ink, const Symb
 
 }  // namespace
 
-Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
+Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, const RasterOptions& options,
+                                    Gdiplus::Status* textStatus) {
+    if (textStatus != nullptr) *textStatus = Gdiplus::Ok;
     if (!symbol.modules) return nullptr;
     startGraphicsPlatformOnce();
     PixelSize size = pixelSizeAt(symbol, dpi);
@@ -58,8 +60,9 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
         fillBars(graphics, ink, symbol);
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
-            drawHumanReadableLine(graphics, ink,
-                                  TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset});
+            Gdiplus::Status drawn = drawHumanReadableLine(
+                graphics, ink, TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset});
+            if (textStatus != nullptr) *textStatus = drawn;
         }
     }
     return bitmap;

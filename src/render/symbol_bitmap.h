@@ -3,6 +3,8 @@
 
 #include "core/symbol_description.h"
 
+#include <gdiplus_types.h>
+
 #include <cstdint>
 
 namespace Gdiplus {
@@ -31,7 +33,11 @@ struct RasterOptions {
 // A bitmap the platform refuses is still returned, without an image and
 // with the platform's status; null when the description holds no symbol or
 // no memory can be had for the object. The caller deletes the bitmap.
+// textStatus, when given, receives the platform's status of drawing the
+// text line (Ok when there is none), which the bitmap's status does not
+// show: a line too large to draw leaves the bitmap without it.
 Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi,
-                                    const RasterOptions& options = RasterOptions());
+                                    const RasterOptions& options = RasterOptions(),
+                                    Gdiplus::Status* textStatus = nullptr);
 
 #endif

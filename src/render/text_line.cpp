@@ -5,13 +5,14 @@
 
 #include <gdiplus.h>
 
-void drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
+Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush,
+                                      const TextLine& line) {
     PlatformText family;
     toPlatformText(line.fontFamily, &family);
     std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
-    if (font == nullptr) return;
+    if (font == nullptr) return Gdiplus::Ok;
     PlatformText text;
     toPlatformText(line.text, line.charset, &text);
     Gdiplus::RectF layout(line.originX, line.originY, 0, 0);
-    graphics.DrawString(text.units, text.length, font.get(), layout, nullptr, &brush);
+    return graphics.DrawString(text.units, text.length, font.get(), layout, nullptr, &brush);
 }

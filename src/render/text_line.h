@@ -4,6 +4,8 @@
 
 #include "core/text_charset.h"
 
+#include <gdiplus_types.h>
+
 namespace Gdiplus {
 class Graphics;
 class Brush;
@@ -20,7 +22,9 @@ struct TextLine {
 
 // Draws the line in the given family, or in the generic sans-serif family
 // when no installed family has that name; draws nothing when no font can
-// be made at that size.
-void drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line);
+// be made at that size. The platform's status of drawing it: Ok, or why
+// the line is missing (ValueOverflow for a size it does not draw).
+Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush,
+                                      const TextLine& line);
 
 #endif

@@ -5,9 +5,11 @@
 #include "job/print_geometry.h"
 #include "output/rotation.h"
 #include "job/text_fit.h"
+#include "output/png_output.h"
 #include "output/symbol_output.h"
 #include "text/printable_text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -16,10 +18,31 @@ namespace {
 std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int status) {
     PixelSize size = pixelSizeAt(symbol, dpi);
     char text[200];
+    if (status == Gdiplus::OutOfMemory) {
+        std::snprintf(text, sizeof text, "out of memory for a bitmap of %g x %g pixels", size.exactWidth,
+                      size.exactHeight);
+        return text;
+    }
     std::snprintf(text, sizeof text,
                   "no bitmap: the symbol is %g x %g mm, %g x %g pixels at %g dpi (platform status %d)",
                   static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), size.exactWidth,
                   size.exactHeight, static_cast<double>(dpi), status);
+    return text;
+}
+
+std::string noTextLineMessage(const SymbolDescription& symbol, float dpi, int status) {
+    char text[200];
+    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi (platform status %d)",
+                  static_cast<double>(symbol.textLine.emSize),
+                  status == Gdiplus::ValueOverflow ? "is too large to draw" : "could not be drawn",
+                  static_cast<double>(dpi), status);
+    return text;
+}
+
+std::string unrecordedResolutionMessage(float dpi) {
+    char text[200];
+    std::snprintf(text, sizeof text, "--dpi %g: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
+                  static_cast<double>(dpi), std::floor(kLargestPngResolution));
     return text;
 }
 
@@ -72,9 +95,14 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
     if (!checkGs1Findings(options, data, diagnostics)) return false;
     fitTextLine(options, *symbol, diagnostics);
     OutputFormat format = *outputFormatOf(outputPath);
+    if (format == OutputFormat::Png && !pngRecordsResolution(options.dpi)) {
+        diagnostics.push_back({false, unrecordedResolutionMessage(options.dpi)});
+        return false;
+    }
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     if (format != OutputFormat::Svg) {
-        bitmap.reset(renderSymbolBitmap(*symbol, options.dpi, rasterOptionsFor(options)));
+        Gdiplus::Status textStatus = Gdiplus::Ok;
+        bitmap.reset(renderSymbolBitmap(*symbol, options.dpi, rasterOptionsFor(options), &textStatus));
         if (!bitmap) {
             diagnostics.push_back({false, "out of memory: the library made no bitmap"});
             return false;
@@ -82,6 +110,10 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
         Gdiplus::Status status = bitmap->GetLastStatus();
         if (status != Gdiplus::Ok) {
             diagnostics.push_back({false, noBitmapMessage(*symbol, options.dpi, status)});
+            return false;
+        }
+        if (textStatus != Gdiplus::Ok) {
+            diagnostics.push_back({false, noTextLineMessage(*symbol, options.dpi, textStatus)});
             return false;
         }
         if (options.rotation != 0) bitmap = rotatedBitmap(*bitmap, options.rotation);

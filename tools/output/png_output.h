@@ -12,8 +12,10 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-// Whether PNG can record dpi: pHYs holds whole pixels per metre up to 2^31 - 1.
+// Whether PNG can record dpi: pHYs holds whole pixels per metre up to
+// 2^31 - 1, which is kLargestPngResolution dpi.
 bool pngRecordsResolution(float dpi);
+inline constexpr double kLargestPngResolution = 2147483647.0 * 0.0254;
 
 bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error);
 

@@ -1,0 +1,183 @@
+// The run's end by a signal or a failing output: a reader that goes away,
+// a full disk, Ctrl-C, SIGTERM or SIGHUP in a batch, a text line or a
+// resolution the output cannot hold. One line, exit 1, and no partial or
+// temporary file, ever; an ignored SIGHUP stays ignored.
+#include "image_files.h"
+#include "scratch_folder.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+class SignalsAndErrors : public ScratchFolderTest {
+protected:
+    void writeSerials(const std::string& name, int count) {
+        std::ofstream file(pathOf(name), std::ios::binary);
+        for (int i = 1; i <= count; ++i) file << "SN" << 10000000 + i << '\n';
+    }
+    // Files whose names start with a dot: the temporary files.
+    std::vector<std::string> hiddenEntries() const {
+        std::vector<std::string> hidden;
+        for (const std::string& name : entries()) {
+            if (name[0] == '.') hidden.push_back(name);
+        }
+        return hidden;
+    }
+};
+
+// The shell runs what comes first in its script, then becomes the tool, so
+// that the test can signal the tool itself.
+pid_t startTool(const std::string& first, const std::vector<std::string>& args, const std::string& errPath) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", first + " exec \"$@\" 2>\"$0\"", errPath, KVRA2_TOOL_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, raw.data(), environ), 0);
+    return pid;
+}
+
+TEST_F(SignalsAndErrors, AReaderThatGoesAwayIsOneLineAndExitOne) {
+    // The reader is gone before the tool writes a byte.
+    ToolRun run = runProgram({"/bin/sh", "-c", "( sleep 0.3; \"$0\" -o -; echo \"exit $?\" >&2 ) | true",
+                              KVRA2_TOOL_PATH},
+                             folder, {"TMPDIR=" + folder});
+    EXPECT_EQ(run.err, "kvra2: cannot write to standard output: Broken pipe\nexit 1\n");
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SignalsAndErrors, AFullStandardOutputIsOneLineAndExitOne) {
+    ToolRun run = runProgram({"/bin/sh", "-c", "exec \"$0\" -o - >/dev/full", KVRA2_TOOL_PATH}, folder,
+                             {"TMPDIR=" + folder});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kvra2: cannot write to standard output: No space left on device\n");
+    EXPECT_TRUE(entries().empty());
+}
+
+// A file system of its own, filled to the last byte.
+class FullDisk : public SignalsAndErrors {
+protected:
+    void SetUp() override {
+        SignalsAndErrors::SetUp();
+        disk = pathOf("disk");
+        ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+        if (geteuid() != 0 || mount("kvra2-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            GTEST_SKIP() << "no small tmpfs to fill (needs root): " << std::strerror(errno);
+        }
+        mounted = true;
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void TearDown() override {
+        if (mounted) umount(disk.c_str());
+        SignalsAndErrors::TearDown();
+    }
+    std::vector<std::string> diskEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    std::string disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDisk, AFileIsOneLineNamingItAndNothingStays) {
+    for (const char* name : {"label.png", "label.pbm", "label.svg"}) {
+        std::string path = disk + "/" + name;
+        ToolRun run = runTool({"-o", path, "X"});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.err, "kvra2: cannot write '" + path + "': No space left on device\n");
+    }
+    EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
+}
+
+TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
+    ToolRun run = runTool({"-o", pathOf("t.png"), "--text-size", "1967", "--dpi", "300"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is too large to draw at 300 dpi (platform status 11)"), std::string::npos) << run.err;
+    EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SignalsAndErrors, AResolutionPngCannotRecordIsAnError) {
+    for (const char* dpi : {"6e7", "1e9"}) {
+        ToolRun run = runTool({"-o", pathOf("d.png"), "--dpi", dpi});
+        EXPECT_EQ(run.exitCode, 1) << dpi;
+        EXPECT_NE(run.err.find("PNG records at most 2^31 - 1 pixels per metre (54546084 dpi)"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+    }
+    EXPECT_TRUE(entries().empty());
+}
+
+// Every file the batch left is whole and no temporary file stays, however
+// early or late the signal comes.
+TEST_F(SignalsAndErrors, EndingSignalsInABatchLeaveOnlyWholeFiles) {
+    writeSerials("serials.txt", 400);
+    std::string errPath = pathOf("err.txt");
+    int trial = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int delayMs : {0, 2, 5, 10, 20, 40, 80}) {
+            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delayMs) + " ms");
+            std::string out = pathOf("out" + std::to_string(++trial));
+            ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+            pid_t pid = startTool("",
+                                  {"--batch", pathOf("serials.txt"), "-o", out + "/l.png", "--dpi", "600"}, errPath);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            std::size_t whole = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(out)) {
+                std::string name = entry.path().filename().string();
+                ASSERT_NE(name[0], '.') << "temporary file left: " << name;
+                ASSERT_TRUE(readPng(fileContents(entry.path().string()))) << name << " is not whole";
+                ++whole;
+            }
+            if (WIFSIGNALED(status)) {
+                EXPECT_EQ(WTERMSIG(status), signal);
+            } else {
+                EXPECT_EQ(whole, 400u) << "the run ended without the signal";
+            }
+        }
+    }
+}
+
+TEST_F(SignalsAndErrors, AnIgnoredHangUpStaysIgnored) {
+    writeSerials("serials.txt", 300);
+    pid_t pid = startTool("trap '' HUP;",
+                          {"--batch", pathOf("serials.txt"), "-o", pathOf("l.pbm")}, pathOf("err.txt"));
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(pid, SIGHUP);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileContents(pathOf("err.txt")), "kvra2: 300 of 300 labels written, 0 failed\n");
+    EXPECT_TRUE(hiddenEntries().empty());
+}
+
+}  // namespace
