@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -83,6 +86,64 @@ TEST_F(Batch, Gs1CheckFailsOnlyTheLinesWithFindings) {
               "kvra2: line 2: (01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3\n"
               "kvra2: 2 of 3 labels written, 1 failed\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"g-0001.svg", "g-0003.svg", "gs1.txt"}));
+}
+
+// The same files, byte for byte, and the same messages in line order,
+// whether one worker makes the labels or eight.
+TEST_F(Batch, EightWorkersWriteWhatOneWrites) {
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 300; ++line) {
+        if (line % 37 == 0) {
+            lines.push_back("");  // empty
+        } else if (line % 53 == 0) {
+            lines.push_back(std::string(120, 'X'));  // too long
+        } else if (line % 71 == 0) {
+            lines.push_back("~000~000");  // nothing left after the escapes
+        } else if (line % 89 == 0) {
+            lines.push_back("tab\there");  // a control character
+        } else {
+            lines.push_back("LBL" + std::to_string(line * 7919));
+        }
+    }
+    writeLines("data.txt", lines);
+    std::map<std::string, ToolRun> runs;
+    for (const char* format : {"png", "pbm", "svg"}) {
+        for (const char* jobs : {"1", "8"}) {
+            std::string out = pathOf(std::string("j") + jobs + format);
+            ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+            ToolRun run = runTool({"--batch", pathOf("data.txt"), "-j", jobs, "-o", out + "/l." + format});
+            EXPECT_EQ(run.exitCode, 1);
+            runs[jobs] = run;
+        }
+        EXPECT_EQ(runs["8"].err, runs["1"].err) << format;
+        EXPECT_EQ(linesOf(runs["1"].err).back(), "kvra2: 280 of 300 labels written, 20 failed");
+        std::string one = pathOf(std::string("j1") + format);
+        std::string eight = pathOf(std::string("j8") + format);
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(one)) {
+            std::string name = entry.path().filename().string();
+            EXPECT_EQ(fileContents(eight + "/" + name), fileContents(entry.path().string())) << name;
+            ++files;
+        }
+        EXPECT_EQ(files, 280u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(eight), std::filesystem::directory_iterator()),
+                  280);
+    }
+}
+
+TEST_F(Batch, JobsIsAWholeNumberOfWorkersWithABatch) {
+    writeLines("data.txt", {"one"});
+    for (const char* jobs : {"0", "-1", "x", "2.5", "1025", "99999999999999999999"}) {
+        ToolRun run = runTool({"--batch", pathOf("data.txt"), "-j", jobs, "-o", pathOf("l.png")});
+        EXPECT_EQ(run.exitCode, 2) << jobs;
+        EXPECT_EQ(run.err, "kvra2: --jobs: '" + std::string(jobs) + "' is no number of workers from 1 to 1024\n");
+    }
+    ToolRun single = runTool({"--jobs", "4", "-o", pathOf("l.png")});
+    EXPECT_EQ(single.exitCode, 2);
+    EXPECT_EQ(single.err, "kvra2: --jobs runs the lines of --batch in parallel and needs --batch\n");
+    ToolRun many = runTool({"--batch", pathOf("data.txt"), "--jobs=1024", "-o", pathOf("l.png")});
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"data.txt", "l-0001.png"}));
 }
 
 }  // namespace

@@ -112,6 +112,14 @@ TEST_F(FullDisk, AFileIsOneLineNamingItAndNothingStays) {
     EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
 }
 
+TEST_F(FullDisk, StopsTheBatchWithOneLine) {
+    writeSerials("serials.txt", 50);
+    ToolRun run = runTool({"--batch", pathOf("serials.txt"), "-o", disk + "/label.png"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kvra2: cannot write '" + disk + "/label-0001.png': No space left on device\n");
+    EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
+}
+
 TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
     ToolRun run = runTool({"-o", pathOf("t.png"), "--text-size", "1967", "--dpi", "300"});
     EXPECT_EQ(run.exitCode, 1);

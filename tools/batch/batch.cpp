@@ -1,72 +1,112 @@
 #include "batch/batch.h"
 
-#include "output/output_format.h"
+#include "batch/batch_lines.h"
+#include "batch/line_outcomes.h"
 #include "batch/progress_bar.h"
 #include "job/symbol_job.h"
 #include "job/typed_data.h"
+#include "output/ending_signals.h"
+#include "output/output_format.h"
+#include "output/symbol_output.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <optional>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr const char* kStandardInput = "-";
-
-// All lines first, so that the progress bar knows the total. A final line
-// break ends the last line rather than starting an empty one; CR LF ends a
-// line as LF does.
-std::optional<std::vector<std::string>> readLines(const std::string& path, std::string& error) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != kStandardInput) {
-        file.open(path, std::ios::binary);
-        if (!file) {
-            error = "cannot read '" + path + "': " + std::strerror(errno);
-            return std::nullopt;
+LineOutcome makeLabel(const ToolOptions& options, const SymbolRequest& request, const std::string& line,
+                      std::size_t index) {
+    LineOutcome outcome;
+    try {
+        std::string output = numberedOutputPath(options.output, static_cast<long>(index + 1));
+        std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
+        outcome.written = data && renderSymbol(options, request, *data, output, outcome.diagnostics);
+        if (!outcome.written && storageFailureOfLastWrite() != 0 && !outcome.diagnostics.empty()) {
+            outcome.storageFailure = outcome.diagnostics.back().text;
         }
-        in = &file;
+    } catch (const std::bad_alloc&) {
+        outcome = LineOutcome();
+        outcome.outOfMemory = true;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(*in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+    return outcome;
+}
+
+void work(const ToolOptions& options, const SymbolRequest& request, const std::vector<std::string>& lines,
+          LineOutcomes& outcomes) {
+    std::size_t line = 0;
+    while (outcomes.claim(line)) {
+        LineOutcome outcome = makeLabel(options, request, lines[line], line);
+        // A full disk fails every later line alike: no more are started.
+        if (!outcome.storageFailure.empty()) outcomes.stop();
+        outcomes.finish(line, std::move(outcome));
     }
-    if (in->bad()) {
-        error = "cannot read '" + path + "'";
-        return std::nullopt;
-    }
-    return lines;
+}
+
+unsigned workersFor(const ToolOptions& options, std::size_t lines) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned wanted = options.jobs != 0 ? options.jobs : cores;
+    return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(lines, 1)));
 }
 
 }  // namespace
 
 int runBatch(const ToolOptions& options, const SymbolRequest& request) {
     std::string error;
-    std::optional<std::vector<std::string>> lines = readLines(*options.batchFile, error);
+    std::optional<std::vector<std::string>> lines = readBatchLines(*options.batchFile, error);
     if (!lines) {
         std::fprintf(stderr, "kvra2: %s\n", error.c_str());
         return 1;
     }
+    // Before any worker starts, so that every one of them leaves the
+    // signals to the watcher.
+    watchEndingSignals();
+    LineOutcomes outcomes(lines->size());
+    unsigned workerCount = workersFor(options, lines->size());
+    std::vector<std::thread> workers;
+    // One worker is this thread itself, which makes each line and then
+    // reports it, as a batch always did.
+    // Fewer threads than asked for, or none, when the system has no more.
+    for (unsigned i = 0; workerCount > 1 && i < workerCount; ++i) {
+        try {
+            workers.emplace_back(work, std::cref(options), std::cref(request), std::cref(*lines), std::ref(outcomes));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+
     ProgressBar bar = startProgressBar(lines->size());
     std::size_t failed = 0;
+    bool stopped = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
-        Diagnostics diagnostics;
-        std::string output = numberedOutputPath(options.output, static_cast<long>(i + 1));
-        std::optional<std::string> data = encodableData(options, (*lines)[i], DataSource::Line, diagnostics);
-        if (!data || !renderSymbol(options, request, *data, output, diagnostics)) ++failed;
-        if (!diagnostics.empty()) {
+        LineOutcome outcome;
+        if (workers.empty()) {
+            outcome = makeLabel(options, request, (*lines)[i], i);
+        } else {
+            outcome = outcomes.take(i);
+        }
+        if (!outcome.storageFailure.empty()) {
             clearProgressBar(bar);
-            printDiagnostics(diagnostics, "line " + std::to_string(i + 1));
+            std::fprintf(stderr, "kvra2: %s\n", outcome.storageFailure.c_str());
+            stopped = true;
+            break;
+        }
+        if (!outcome.written) ++failed;
+        if (outcome.outOfMemory || !outcome.diagnostics.empty()) clearProgressBar(bar);
+        if (outcome.outOfMemory) {
+            std::fprintf(stderr, "kvra2: line %zu: out of memory\n", i + 1);
+        } else if (!outcome.diagnostics.empty()) {
+            printDiagnostics(outcome.diagnostics, "line " + std::to_string(i + 1));
         }
         drawProgressBar(bar, i + 1);
     }
+    outcomes.stop();
+    for (std::thread& worker : workers) worker.join();
     clearProgressBar(bar);
+    if (stopped) return 1;
     std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", lines->size() - failed, lines->size(),
                  failed);
     return failed == 0 ? 0 : 1;

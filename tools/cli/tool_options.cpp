@@ -8,6 +8,9 @@
 
 #include <getopt.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -55,6 +58,7 @@ const option kLongOptions[] = {
     {"binary", no_argument, nullptr, kRaw},
     {"rotate", required_argument, nullptr, kRotate},
     {"batch", required_argument, nullptr, kBatch},
+    {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"no-check", no_argument, nullptr, kNoCheck},
     {"help", no_argument, nullptr, 'h'},
@@ -92,6 +96,21 @@ bool readNumber(int code, const char* text, Range range, std::optional<float>& t
     return true;
 }
 
+constexpr unsigned long kMostJobs = 1024;
+
+// -j/--jobs: a whole number of workers from 1 up.
+bool readJobs(const char* text, unsigned& jobs, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long value = std::isdigit(static_cast<unsigned char>(*text)) ? std::strtoul(text, &end, 10) : 0;
+    if (end == nullptr || *end != '\0' || errno != 0 || value < 1 || value > kMostJobs) {
+        error = "--jobs: '" + printableText(text) + "' is no number of workers from 1 to " + std::to_string(kMostJobs);
+        return false;
+    }
+    jobs = static_cast<unsigned>(value);
+    return true;
+}
+
 // The option as the user wrote it, for an unknown option or a missing value.
 std::string spelledOption(char** argv, int index, int shortOption) {
     std::string word = argv[index];
@@ -111,6 +130,8 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--batch reads its data from a file; give no DATA argument";
     } else if (options.batchFile && options.pattern) {
         error = "--pattern prints one module string and does not take --batch";
+    } else if (options.jobs != 0 && !options.batchFile) {
+        error = "--jobs runs the lines of --batch in parallel and needs --batch";
     } else if (options.batchFile && options.output == kStandardOutput) {
         error = "--batch writes numbered files and cannot write to standard output";
     } else if (options.quietZone && options.marginX) {
@@ -138,12 +159,13 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
     bool checkWritten = false;
     for (;;) {
         int index = optind;
-        int code = getopt_long(argc, argv, ":o:h", kLongOptions, nullptr);
+        int code = getopt_long(argc, argv, ":o:hj:", kLongOptions, nullptr);
         if (code == -1) break;
         bool ok = true;
         switch (code) {
         case 'o': options.output = optarg; break;
         case 'h': help = true; break;
+        case 'j': ok = readJobs(optarg, options.jobs, error); break;
         case kVersion: version = true; break;
         case kDpi: {
             std::optional<float> dpi;

@@ -30,6 +30,8 @@ void printHelp(std::FILE* out) {
         "      --batch FILE      one data text per line of FILE ('-': standard input),\n"
         "                        each written to a numbered file: label.png gives\n"
         "                        label-0001.png, label-0002.png, ... by line number\n"
+        "  -j, --jobs N          with --batch: N lines at once (default: one per core;\n"
+        "                        -j 1: one after the other, as one worker)\n"
         "\n"
         "Symbol (defaults are the library's):\n"
         "      --gs1             DATA is GS1 element strings in bracketed notation\n"
