@@ -25,12 +25,15 @@ public:
     }
     ~FontFamily() { DllExports::GdipDeleteFontFamily(nativeFamily); }
 
-    // One object for the life of the process.
+    // One object for the life of the process; null when there was no memory
+    // for it.
     static const FontFamily* GenericSansSerif() {
         static FontFamily* const family = [] {
             GpFontFamily* native = nullptr;
             Status status = DllExports::GdipGetGenericFontFamilySansSerif(&native);
-            return new FontFamily(native, status);
+            FontFamily* made = new FontFamily(native, status);
+            if (made == nullptr) DllExports::GdipDeleteFontFamily(native);
+            return made;
         }();
         return family;
     }

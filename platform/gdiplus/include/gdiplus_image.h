@@ -25,10 +25,13 @@ public:
 
     virtual ~Image() { DllExports::GdipDisposeImage(nativeImage); }
 
+    // Null when there is no memory for the wrapper.
     virtual Image* Clone() {
         GpImage* clone = nullptr;
         SetStatus(DllExports::GdipCloneImage(nativeImage, &clone));
-        return new Image(clone, lastResult);
+        Image* image = new Image(clone, lastResult);
+        if (image == nullptr) DllExports::GdipDisposeImage(clone);
+        return image;
     }
 
     UINT GetWidth() {
@@ -99,7 +102,10 @@ public:
     Status UnlockBits(BitmapData* lockedBitmapData) {
         return SetStatus(DllExports::GdipBitmapUnlockBits(native(), lockedBitmapData));
     }
+    // On a bitmap that could not be made, the reason it could not (such as
+    // OutOfMemory) stays its status rather than InvalidParameter.
     Status SetResolution(REAL xdpi, REAL ydpi) {
+        if (native() == nullptr && loadStatus != Ok) return SetStatus(loadStatus);
         return SetStatus(DllExports::GdipBitmapSetResolution(native(), xdpi, ydpi));
     }
 

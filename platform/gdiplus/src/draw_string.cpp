@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "brush_object.h"
+#include "flat_api_guard.h"
 #include "font_objects.h"
 #include "glyph_cache.h"
 #include "graphics_object.h"
@@ -156,9 +157,13 @@ extern "C" GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, IN
     std::size_t units = length == -1 ? standin::utf16Length(string) : static_cast<std::size_t>(length);
     if (units == 0) return Ok;
     if (std::isnan(layoutRect->X) || std::isnan(layoutRect->Y)) return InvalidParameter;
-    auto lock = standin::fontLock();
-    return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X, layoutRect->Y,
-                    standin::asSolidFill(brush)->color);
+    // A glyph the cache has no room for stops the text there: what was
+    // drawn stays, and the call is OutOfMemory.
+    return standin::guarded([&] {
+        auto lock = standin::fontLock();
+        return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X,
+                        layoutRect->Y, standin::asSolidFill(brush)->color);
+    });
 }
 
 }  // namespace DllExports

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 namespace standin {
 namespace {
@@ -145,40 +146,55 @@ void addFace(FcPattern* font) {
     catalog.files.push_back(std::move(file));
 }
 
-// Only outline fonts: FreeType scales them to any size.
+// Only outline fonts: FreeType scales them to any size. The fonts are
+// read from the configuration's own set, which costs no allocation
+// (FcFontList's copy crashes fontconfig when an allocation fails). A null
+// configuration means fontconfig had no memory for one; a listing that runs
+// out of memory is undone, so that no half list answers for the process,
+// and the next question tries again.
 void listInstalledFonts() {
     if (catalog.listed) return;
-    catalog.listed = true;
     catalog.kept.listingStarts();
-    catalog.config = FcInitLoadConfigAndFonts();
-    if (catalog.config == nullptr) return;
-    FcPattern* outlines = FcPatternCreate();
-    FcPatternAddBool(outlines, FC_OUTLINE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
-    FcFontSet* fonts = FcFontList(catalog.config, outlines, objects);
-    if (fonts != nullptr) {
-        for (int i = 0; i < fonts->nfont; ++i) addFace(fonts->fonts[i]);
-        FcFontSetDestroy(fonts);
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) throw std::bad_alloc();
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    try {
+        for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+            FcBool outline = FcFalse;
+            if (FcPatternGetBool(fonts->fonts[i], FC_OUTLINE, 0, &outline) == FcResultMatch && outline) {
+                addFace(fonts->fonts[i]);
+            }
+        }
+    } catch (...) {
+        catalog.families.clear();
+        catalog.files.clear();
+        FcConfigDestroy(config);
+        throw;
     }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(outlines);
+    catalog.config = config;
+    catalog.listed = true;
 }
 
+// Null when no installed family matches; memory running out throws.
 const FamilyEntry* matchGenericSansSerif() {
-    if (catalog.config == nullptr) return nullptr;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern == nullptr) return nullptr;
-    FcConfigSubstitute(catalog.config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    if (pattern == nullptr) throw std::bad_alloc();
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(catalog.config, pattern, &result);
+    FcPattern* match = nullptr;
+    if (FcConfigSubstitute(catalog.config, pattern, FcMatchPattern)) {
+        FcDefaultSubstitute(pattern);
+        match = FcFontMatch(catalog.config, pattern, &result);
+    } else {
+        result = FcResultOutOfMemory;
+    }
+    FcPatternDestroy(pattern);
+    if (match == nullptr && result == FcResultOutOfMemory) throw std::bad_alloc();
     const FamilyEntry* family = nullptr;
     FcChar8* name = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
         family = familyNamed(reinterpret_cast<const char*>(name));
     }
     if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
     return family;
 }
 
@@ -206,8 +222,8 @@ const FamilyEntry* genericSansSerifFamily() {
         return catalog.genericSansSerif;
     }
     listInstalledFonts();
-    catalog.genericSearched = true;
     catalog.genericSansSerif = matchGenericSansSerif();
+    catalog.genericSearched = true;
     catalog.kept.recordGenericSansSerif(catalog.config, catalog.genericSansSerif);
     return catalog.genericSansSerif;
 }
@@ -221,7 +237,10 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
         bool italic = face->slant != FC_SLANT_ROMAN;
         long score = (italic != wantedItalic ? 100000L : 0L) + 10L * std::labs(face->width - FC_WIDTH_NORMAL) +
                      std::labs(face->weight - wantedWeight);
-        if (score < bestScore) {
+        // Equal scores go to the first file by path, whatever order the
+        // fonts were listed in.
+        if (score < bestScore || (score == bestScore && (face->path < best->path ||
+                                                         (face->path == best->path && face->index < best->index)))) {
             bestScore = score;
             best = face;
         }
@@ -229,14 +248,22 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
     return best;
 }
 
+// FreeType running out of memory is reported as the containers do, so that
+// the flat function says OutOfMemory.
 FT_Face openFace(FaceFile& file) {
     if (file.face != nullptr) return file.face;
-    if (catalog.library == nullptr && FT_Init_FreeType(&catalog.library) != 0) {
-        catalog.library = nullptr;
-        return nullptr;
+    if (catalog.library == nullptr) {
+        FT_Error error = FT_Init_FreeType(&catalog.library);
+        if (error != 0) {
+            catalog.library = nullptr;
+            if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+            return nullptr;
+        }
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(catalog.library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+    FT_Error error = FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
+    if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+    if (error != 0) return nullptr;
     file.face = face;
     return face;
 }

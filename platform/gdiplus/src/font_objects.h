@@ -9,8 +9,12 @@
 
 namespace standin {
 
+// The generic sans-serif family is looked up again at each use: a host
+// keeps it for the process (FontFamily::GenericSansSerif), across a
+// shut-down that releases the catalog it points into.
 struct FamilyObject : Gdiplus::GpFontFamily, Recycled {
     const FamilyEntry* family = nullptr;
+    bool genericSansSerif = false;
 };
 
 struct FontObject : Gdiplus::GpFont, Recycled {
@@ -23,6 +27,12 @@ struct FontObject : Gdiplus::GpFont, Recycled {
 
 inline const FamilyObject* asFamily(const Gdiplus::GpFontFamily* family) {
     return static_cast<const FamilyObject*>(family);
+}
+
+// The catalog's entry for the family, or null when it is no longer there.
+// Callers hold fontLock().
+inline const FamilyEntry* entryOf(const FamilyObject& family) {
+    return family.genericSansSerif ? genericSansSerifFamily() : family.family;
 }
 inline const FontObject* asFont(const Gdiplus::GpFont* font) { return static_cast<const FontObject*>(font); }
 

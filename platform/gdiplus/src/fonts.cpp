@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 
+#include "flat_api_guard.h"
 #include "font_objects.h"
 #include "platform_state.h"
+#include "thread_scratch.h"
 #include "unicode_text.h"
 
 using namespace Gdiplus;
@@ -15,11 +17,17 @@ using standin::FontObject;
 
 namespace {
 
-GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily) {
+// Kept by the thread: its room is there for the next name.
+struct FamilyNameScratch {
+    std::string utf8;
+};
+
+GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily, bool genericSansSerif = false) {
     if (entry == nullptr) return FontFamilyNotFound;
     auto* family = new (std::nothrow) FamilyObject;
     if (family == nullptr) return OutOfMemory;
     family->family = entry;
+    family->genericSansSerif = genericSansSerif;
     *fontFamily = family;
     return Ok;
 }
@@ -36,30 +44,44 @@ extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
     *fontFamily = nullptr;
     if (name == nullptr || fontCollection != nullptr) return InvalidParameter;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
-    thread_local std::string utf8Name;  // its room is kept for the next name
-    if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &utf8Name)) return FontFamilyNotFound;
-    auto lock = standin::fontLock();
-    return makeFamily(standin::findInstalledFamily(utf8Name), fontFamily);
+    return standin::guarded([&] {
+        FamilyNameScratch* scratch = standin::ThreadScratch<FamilyNameScratch>::get();
+        if (scratch == nullptr) return OutOfMemory;
+        if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &scratch->utf8)) return FontFamilyNotFound;
+        auto lock = standin::fontLock();
+        return makeFamily(standin::findInstalledFamily(scratch->utf8), fontFamily);
+    });
 }
 
 extern "C" GpStatus GdipGetGenericFontFamilySansSerif(GpFontFamily** nativeFamily) {
     if (nativeFamily == nullptr) return InvalidParameter;
     *nativeFamily = nullptr;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
-    auto lock = standin::fontLock();
-    return makeFamily(standin::genericSansSerifFamily(), nativeFamily);
+    return standin::guarded([&] {
+        auto lock = standin::fontLock();
+        return makeFamily(standin::genericSansSerifFamily(), nativeFamily, true);
+    });
 }
 
 // The name is cut to LF_FACESIZE - 1 units.
 extern "C" GpStatus GdipGetFamilyName(const GpFontFamily* family, WCHAR name[LF_FACESIZE], LANGID) {
     if (family == nullptr || name == nullptr) return InvalidParameter;
-    std::u16string utf16Name;
-    const std::string& utf8Name = standin::asFamily(family)->family->name;
-    standin::toUtf16("UTF-8", utf8Name.data(), utf8Name.size(), true, &utf16Name);
-    std::size_t length = 0;
-    for (; length < utf16Name.size() && length + 1 < LF_FACESIZE; ++length) name[length] = utf16Name[length];
-    name[length] = 0;
-    return Ok;
+    name[0] = 0;
+    return standin::guarded([&] {
+        std::u16string utf16Name;
+        std::string utf8Name;
+        {
+            auto lock = standin::fontLock();
+            const FamilyEntry* entry = standin::entryOf(*standin::asFamily(family));
+            if (entry == nullptr) return FontFamilyNotFound;
+            utf8Name = entry->name;
+        }
+        standin::toUtf16("UTF-8", utf8Name.data(), utf8Name.size(), true, &utf16Name);
+        std::size_t length = 0;
+        for (; length < utf16Name.size() && length + 1 < LF_FACESIZE; ++length) name[length] = utf16Name[length];
+        name[length] = 0;
+        return Ok;
+    });
 }
 
 extern "C" GpStatus GdipDeleteFontFamily(GpFontFamily* fontFamily) {
@@ -75,20 +97,23 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
     if (fontFamily == nullptr || !(emSize > 0) || !std::isfinite(emSize)) return InvalidParameter;
     if (unit < UnitWorld || unit > UnitMillimeter || unit == UnitDisplay) return InvalidParameter;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
-    const FamilyEntry* entry = standin::asFamily(fontFamily)->family;
-    auto lock = standin::fontLock();
-    standin::FaceFile* face = standin::faceForStyle(*entry, style);
-    if (face == nullptr) return FontStyleNotFound;
-    if (standin::openFace(*face) == nullptr) return GenericError;
-    auto* made = new (std::nothrow) FontObject;
-    if (made == nullptr) return OutOfMemory;
-    made->family = entry;
-    made->face = face;
-    made->emSize = emSize;
-    made->style = style;
-    made->unit = unit;
-    *font = made;
-    return Ok;
+    return standin::guarded([&] {
+        auto lock = standin::fontLock();
+        const FamilyEntry* entry = standin::entryOf(*standin::asFamily(fontFamily));
+        if (entry == nullptr) return FontFamilyNotFound;
+        standin::FaceFile* face = standin::faceForStyle(*entry, style);
+        if (face == nullptr) return FontStyleNotFound;
+        if (standin::openFace(*face) == nullptr) return GenericError;
+        auto* made = new (std::nothrow) FontObject;
+        if (made == nullptr) return OutOfMemory;
+        made->family = entry;
+        made->face = face;
+        made->emSize = emSize;
+        made->style = style;
+        made->unit = unit;
+        *font = made;
+        return Ok;
+    });
 }
 
 extern "C" GpStatus GdipGetFontSize(GpFont* font, REAL* size) {

@@ -1,6 +1,7 @@
 #include "kept_font_answers.h"
 
 #include <algorithm>
+#include <new>
 
 #include "fontconfig_stamp.h"
 
@@ -126,18 +127,32 @@ void KeptFontAnswers::record(FcConfig* config, const std::string& utf8Name, cons
     // the file cannot hold is not kept, so that the others still are.
     if (config == nullptr || utf8Name.empty() || utf8Name.find_first_of("\t\n") != std::string::npos) return;
     if (read && knows(utf8Name, found)) return;
-    adoptConfiguration(config);
-    addFamily(utf8Name, found);
-    save();
+    try {
+        adoptConfiguration(config);
+        addFamily(utf8Name, found);
+        save();
+    } catch (const std::bad_alloc&) {
+        forgetAfterFailure();
+    }
 }
 
 void KeptFontAnswers::recordGenericSansSerif(FcConfig* config, const FamilyEntry* found) {
     if (config == nullptr) return;  // asked once per process: the catalog keeps the answer
-    adoptConfiguration(config);
-    contents.genericKnown = true;
-    contents.genericName = found != nullptr ? found->name : std::string();
-    if (found != nullptr) addFamily(found->name, found);
-    save();
+    try {
+        adoptConfiguration(config);
+        contents.genericKnown = true;
+        contents.genericName = found != nullptr ? found->name : std::string();
+        if (found != nullptr) addFamily(found->name, found);
+        save();
+    } catch (const std::bad_alloc&) {
+        forgetAfterFailure();
+    }
+}
+
+// Answers half recorded are dropped; the file keeps what it held.
+void KeptFontAnswers::forgetAfterFailure() noexcept {
+    contents = FontCacheContents();
+    holds = false;
 }
 
 void KeptFontAnswers::save() {

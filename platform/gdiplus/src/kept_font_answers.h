@@ -31,7 +31,7 @@ public:
 
     // What the listing under config answered for a name (found null: no
     // such family), or for the generic sans-serif family; written to the
-    // cache file at once.
+    // cache file at once. Memory running out leaves the answer unkept.
     void record(FcConfig* config, const std::string& utf8Name, const FamilyEntry* found);
     void recordGenericSansSerif(FcConfig* config, const FamilyEntry* found);
 
@@ -47,6 +47,7 @@ private:
     void adoptConfiguration(FcConfig* config);
     void addFamily(const std::string& askedName, const FamilyEntry* found);
     void save();
+    void forgetAfterFailure() noexcept;
 
     bool read = false;
     bool holds = false;  // contents answer for the configuration as it is

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitmap_object.h"
+#include "flat_api_guard.h"
 #include "platform_state.h"
 #include "unicode_text.h"
 
@@ -126,15 +127,23 @@ extern "C" GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, c
                                         const EncoderParameters*) {
     if (image == nullptr || filename == nullptr || clsidEncoder == nullptr) return InvalidParameter;
     if (*clsidEncoder != kPngEncoder) return UnknownImageFormat;
-    std::string path;
-    if (!standin::utf16ToUtf8(filename, standin::utf16Length(filename), &path) || path.empty()) {
-        return InvalidParameter;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return Win32Error;
-    bool written = writePng(*standin::asBitmap(image), file);
-    bool closed = std::fclose(file) == 0;
-    return written && closed ? Ok : GenericError;
+    return standin::guarded([&] {
+        std::string path;
+        if (!standin::utf16ToUtf8(filename, standin::utf16Length(filename), &path) || path.empty()) {
+            return InvalidParameter;
+        }
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return Win32Error;
+        bool written = false;
+        try {
+            written = writePng(*standin::asBitmap(image), file);
+        } catch (...) {
+            std::fclose(file);
+            throw;
+        }
+        bool closed = std::fclose(file) == 0;
+        return written && closed ? Ok : GenericError;
+    });
 }
 
 }  // namespace DllExports

@@ -5,8 +5,10 @@
 #include <langinfo.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "thread_scratch.h"
 #include "unicode_text.h"
 
 namespace {
@@ -28,17 +30,17 @@ std::string charsetOf(UINT codePage) {
     return "CP" + std::to_string(codePage);
 }
 
-}  // namespace
+// Kept by the thread, so that its room is there for the next text; the
+// room a rare long text took is given back.
+struct ConvertedText {
+    std::u16string units;
+};
 
-extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const char* text, int byteCount, WCHAR* out,
-                                   int outCount) {
-    if (text == nullptr || byteCount == 0 || byteCount < -1 || outCount < 0) return 0;
-    if (outCount > 0 && out == nullptr) return 0;
-    std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
-    // Kept by the thread, so that its room is there for the next text;
-    // the room a rare long text took is given back.
+int convert(UINT codePage, unsigned long flags, const char* text, std::size_t length, WCHAR* out, int outCount) {
     constexpr std::size_t kKeptUnits = 4096;
-    thread_local std::u16string converted;
+    ConvertedText* kept = standin::ThreadScratch<ConvertedText>::get();
+    if (kept == nullptr) return 0;
+    std::u16string& converted = kept->units;
     bool replaceInvalid = (flags & MB_ERR_INVALID_CHARS) == 0;
     bool ok = standin::toUtf16(charsetOf(codePage).c_str(), text, length, replaceInvalid, &converted) &&
               converted.size() <= static_cast<std::size_t>(INT32_MAX);
@@ -52,4 +54,19 @@ extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const cha
     }
     if (converted.capacity() > kKeptUnits) std::u16string().swap(converted);
     return needed;
+}
+
+}  // namespace
+
+// Memory running out fails the call (0), as any other failure does.
+extern "C" int MultiByteToWideChar(UINT codePage, unsigned long flags, const char* text, int byteCount, WCHAR* out,
+                                   int outCount) {
+    if (text == nullptr || byteCount == 0 || byteCount < -1 || outCount < 0) return 0;
+    if (outCount > 0 && out == nullptr) return 0;
+    std::size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(byteCount);
+    try {
+        return convert(codePage, flags, text, length, out, outCount);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+
+#include "thread_scratch.h"
 
 namespace standin {
 namespace {
@@ -62,14 +65,16 @@ struct ThreadConverters {
     }
 };
 
-thread_local ThreadConverters threadConverters;
-
 bool fits(const char* name) { return std::strlen(name) < kMaxCharsetName; }
 
 // A converter in its initial state; kept by the thread, never closed by
-// the caller.
+// the caller. kNoConverter when iconv does not know the charsets; memory
+// running out throws, as the containers the caller converts into do.
 iconv_t converterFor(const char* to, const char* from) {
     if (!fits(to) || !fits(from)) return kNoConverter;
+    ThreadConverters* threadState = ThreadScratch<ThreadConverters>::get();
+    if (threadState == nullptr) throw std::bad_alloc();
+    ThreadConverters& threadConverters = *threadState;
     for (KeptConverter& slot : threadConverters.kept) {
         if (slot.converter != kNoConverter && std::strcmp(slot.to, to) == 0 && std::strcmp(slot.from, from) == 0) {
             iconv(slot.converter, nullptr, nullptr, nullptr, nullptr);
@@ -77,6 +82,7 @@ iconv_t converterFor(const char* to, const char* from) {
         }
     }
     iconv_t converter = iconv_open(to, from);
+    if (converter == kNoConverter && errno == ENOMEM) throw std::bad_alloc();
     if (converter == kNoConverter) return kNoConverter;
     KeptConverter& slot = threadConverters.kept[threadConverters.next];
     threadConverters.next = (threadConverters.next + 1) % kKeptConverters;
