@@ -25,9 +25,15 @@ BenchClock::duration timeLimit(std::size_t bytes, benchmark::IterationCount iter
 
 void reportAgainstLimit(benchmark::State& state, BenchClock::duration measured, std::size_t limitBytes,
                         double goalRatio) {
+    if (state.iterations() == 0) return;
+    reportAgainstTimedLimit(state, measured, timeLimit(limitBytes, state.iterations()), goalRatio);
+}
+
+void reportAgainstTimedLimit(benchmark::State& state, BenchClock::duration measured, BenchClock::duration limitTime,
+                             double goalRatio) {
     benchmark::IterationCount iterations = state.iterations();
     if (iterations == 0) return;
-    double limit = nanosecondsPerIteration(timeLimit(limitBytes, iterations), iterations);
+    double limit = nanosecondsPerIteration(limitTime, iterations);
     double ours = nanosecondsPerIteration(measured, iterations);
     state.counters["limit_ns"] = limit;
     state.counters["x_limit"] = ours / limit;

@@ -17,4 +17,9 @@ using BenchClock = std::chrono::steady_clock;
 void reportAgainstLimit(benchmark::State& state, BenchClock::duration measured, std::size_t limitBytes,
                         double goalRatio = 0);
 
+// The same counters against a limit the caller timed itself over as many
+// iterations (another library's call, for instance).
+void reportAgainstTimedLimit(benchmark::State& state, BenchClock::duration measured, BenchClock::duration limit,
+                             double goalRatio = 0);
+
 #endif

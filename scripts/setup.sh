@@ -12,7 +12,16 @@ KVRA2_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev valgrind
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine
+  libxml2-utils
 )
+
+# The peers the benchmarks are timed against (zint's library and its CLI),
+# wanted only when the benchmarks are built (KVRA2_BUILD_BENCH=OFF skips both).
+KVRA2_BENCH_PACKAGES=(zint libzint-dev)
+KVRA2_BUILD_BENCH="${KVRA2_BUILD_BENCH:-ON}"
+if [ "$KVRA2_BUILD_BENCH" != OFF ]; then
+  KVRA2_PACKAGES+=("${KVRA2_BENCH_PACKAGES[@]}")
+fi
 
 missing_packages() {
   local pkg
@@ -45,7 +54,7 @@ install_packages() {
 
 configure_and_build() {
   if [ ! -f "$KVRA2_BUILD/build.ninja" ]; then
-    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja >&2
+    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" >&2
   fi
   cmake --build "$KVRA2_BUILD" >&2
 }
