@@ -1,5 +1,7 @@
 #include "image_files.h"
 
+#include "tool_run.h"
+
 #include <png.h>
 
 #include <cmath>
@@ -166,7 +168,13 @@ std::optional<GreyImage> readPbm(const std::string& bytes) {
     return image;
 }
 
+bool isWellFormedXml(const std::string& document) {
+    ToolRun run = runProgram({"xmllint", "--noout", "--nonet", "-"}, std::string(), {}, document);
+    return run.exitCode == 0 && run.err.empty();
+}
+
 std::optional<SvgSymbol> readSvg(const std::string& document) {
+    if (!isWellFormedXml(document)) return std::nullopt;
     SvgSymbol svg;
     std::optional<std::string> root = firstTag(document, "svg", 0);
     std::optional<std::string> viewBox = root ? attributeOf(*root, "viewBox") : std::nullopt;

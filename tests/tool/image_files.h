@@ -1,5 +1,6 @@
 // Reads the tool's image files back: PNG through libpng, PBM by its header
-// and bits, SVG by its rectangles (drawn into an image for the decoders).
+// and bits, SVG by its rectangles (drawn into an image for the decoders)
+// once an XML parser has taken it.
 #ifndef KVRA2_TEST_IMAGE_FILES_H
 #define KVRA2_TEST_IMAGE_FILES_H
 
@@ -43,6 +44,10 @@ struct SvgSymbol {
     std::string textAttributes;
 };
 
+// Whether an XML parser (libxml2's xmllint) takes the document without a word.
+bool isWellFormedXml(const std::string& document);
+
+// Nothing when the document is not well-formed XML or has no viewBox.
 std::optional<SvgSymbol> readSvg(const std::string& document);
 
 // The bars drawn black on white at pixelsPerMm, for the decoders.

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +47,18 @@ std::string turnTransform(const SymbolDescription& symbol, int rotation) {
     return std::string();
 }
 
+// PNG's largest side, 2^31 - 1 pixels, in millimetres at one pixel per
+// millimetre: what PNG refuses at any useful resolution, SVG refuses too,
+// and nothing infinite gets written as "inf".
+constexpr double kLargestSideMm = 2147483647.0;
+
+bool holdable(float mm) { return std::isfinite(mm) && std::fabs(mm) <= kLargestSideMm; }
+
+bool sizesHoldable(const SymbolDescription& symbol) {
+    return holdable(symbol.widthMm) && holdable(symbol.heightMm) &&
+           (!symbol.textLine.shown || holdable(symbol.textLine.bandHeight));
+}
+
 }  // namespace
 
 std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style) {
@@ -68,6 +82,13 @@ std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style)
 }
 
 bool writeSvg(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+    if (!sizesHoldable(symbol)) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; SVG, like PNG, holds at most %.0f mm a side",
+                      static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), kLargestSideMm);
+        error = WriteError{reason, 0};
+        return false;
+    }
     std::string document = svgDocument(symbol, style);
     if (std::fwrite(document.data(), 1, document.size(), out) == document.size()) return true;
     error = systemError(errno != 0 ? errno : EIO);

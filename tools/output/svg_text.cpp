@@ -2,48 +2,72 @@
 
 #include "text_conversion.h"
 
-#include <iconv.h>
-
 #include <vector>
 
 namespace {
 
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr const char* kNativeUtf16 = "UTF-16LE";
-#else
-constexpr const char* kNativeUtf16 = "UTF-16BE";
-#endif
+constexpr char32_t kReplacement = 0xFFFD;
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool allowedInXml(char16_t unit) { return unit >= 0x20 || unit == '\t' || unit == '\n' || unit == '\r'; }
-
-std::string utf8FromUtf16(std::vector<char16_t> units) {
-    iconv_t converter = iconv_open("UTF-8", kNativeUtf16);
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string();
-    std::string out(units.size() * 3, '\0');
-    char* in = reinterpret_cast<char*>(units.data());
-    std::size_t inLeft = units.size() * sizeof(char16_t);
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
-    return out;
+// XML 1.0's characters without the ones it discourages: C0 controls but
+// tab, line feed and carriage return; DEL and the C1 controls; the
+// non-characters U+FDD0-U+FDEF and the last two of every plane.
+bool allowedInXml(char32_t c) {
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+    if (c >= 0x7F && c <= 0x9F) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c >= 0xFDD0 && c <= 0xFDEF) return false;
+    if ((c & 0xFFFE) == 0xFFFE) return false;
+    return c <= 0x10FFFF;
 }
 
-std::string escaped(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
+// Code points of UTF-16, a surrogate without its partner as itself (and
+// so refused above).
+std::vector<char32_t> codePointsOf(const std::vector<char16_t>& units) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = units[i];
+        bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            points.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            points.push_back(unit);
         }
     }
-    return out;
+    return points;
+}
+
+void appendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | c >> 12));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | c >> 18));
+        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Markup characters as entities; tab, line feed and carriage return as
+// references, which a parser keeps as they are in text and in attributes.
+void appendEscaped(char32_t c, std::string& out) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\t': out += "&#9;"; break;
+    case '\n': out += "&#10;"; break;
+    case '\r': out += "&#13;"; break;
+    default: appendUtf8(allowedInXml(c) ? c : kReplacement, out);
+    }
 }
 
 // Latin-1 bytes are the code points of the same number.
@@ -64,10 +88,7 @@ std::vector<char16_t> unitsOf(const char* text, TextCharset charset) {
 }  // namespace
 
 std::string svgCharacterData(const char* text, TextCharset charset) {
-    std::vector<char16_t> units = unitsOf(text, charset);
-    if (units.empty()) return std::string();
-    for (char16_t& unit : units) {
-        if (!allowedInXml(unit)) unit = kReplacement;
-    }
-    return escaped(utf8FromUtf16(std::move(units)));
+    std::string out;
+    for (char32_t c : codePointsOf(unitsOf(text, charset))) appendEscaped(c, out);
+    return out;
 }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-// Characters XML cannot carry (control characters) become U+FFFD.
+// Characters XML cannot carry or discourages (controls, lone surrogates,
+// non-characters such as U+FFFE) become U+FFFD.
 std::string svgCharacterData(const char* text, TextCharset charset = TextCharset::ThreadCodePage);
 
 #endif
