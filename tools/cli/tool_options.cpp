@@ -153,12 +153,14 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
 
 ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error) {
     opterr = 0;  // the messages are ours
-    optind = 1;
+    // 0, not 1: glibc's getopt then starts afresh instead of going on from
+    // where an earlier scan stopped inside a previous argv's word.
+    optind = 0;
     bool help = false;
     bool version = false;
     bool checkWritten = false;
     for (;;) {
-        int index = optind;
+        int index = optind > 0 ? optind : 1;  // the word the next option stands in
         int code = getopt_long(argc, argv, ":o:hj:", kLongOptions, nullptr);
         if (code == -1) break;
         bool ok = true;
