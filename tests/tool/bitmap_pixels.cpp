@@ -27,7 +27,8 @@ GreyImage greyImageOf(Gdiplus::Bitmap& bitmap) {
     image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
     forEachPixel(bitmap, [&](int x, int y, std::uint32_t argb) {
         unsigned red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
-        image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
+        image
+            .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
             static_cast<std::uint8_t>((red * 299 + green * 587 + blue * 114 + 500) / 1000);
     });
     return image;
@@ -35,6 +36,7 @@ GreyImage greyImageOf(Gdiplus::Bitmap& bitmap) {
 
 bool anyPixelFrom(Gdiplus::Bitmap& bitmap, int firstColumn, std::uint32_t ground) {
     bool found = false;
-    forEachPixel(bitmap, [&](int x, int, std::uint32_t argb) { found = found || (x >= firstColumn && argb != ground); });
+    forEachPixel(bitmap,
+                 [&](int x, int, std::uint32_t argb) { found = found || (x >= firstColumn && argb != ground); });
     return found;
 }

@@ -22,8 +22,8 @@ TEST(PrintableText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal) {
         {std::string("\0", 1), "\\x00"},
         {"\x7f", "\\x7f"},
         {"M\xfcller", "M\\xfcller"},
-        {"\xc3\xa9", "\\xc3\\xa9"},     // UTF-8 too: the message cannot know the terminal's set
-        {"C:\\x41", "C:\\x41"},          // a backslash stays, so escaped text passes as it is
+        {"\xc3\xa9", "\\xc3\\xa9"},  // UTF-8 too: the message cannot know the terminal's set
+        {"C:\\x41", "C:\\x41"},      // a backslash stays, so escaped text passes as it is
         {"", ""},
     };
     for (const Shown& c : cases) EXPECT_EQ(printableText(c.bytes), c.shown) << c.shown;
@@ -45,7 +45,10 @@ TEST_F(EchoedData, EveryMessageIsOneLineOfPrintableText) {
     };
     const Echo cases[] = {
         {{"~\n00"}, "kvra2: '~\\n00' yields no symbol: nothing is left to encode after the escapes"},
-        {{"--raw", "~\x1b" "00~\xe9" "00"},
+        {{"--raw",
+          "~\x1b"
+          "00~\xe9"
+          "00"},
          "kvra2: '~\\x1b00~\\xe900' yields no symbol: nothing is left to encode after the escapes"},
         {{"--raw", "--gs1", "(10)A\x1b[31mB\xff"}, ""},
         {{"--gs1", "(21)\x1b]0;title\x07"}, ""},

@@ -23,11 +23,8 @@ namespace {
 // Digits go two to a symbol character, so their line is the widest for
 // the symbol's width; wide letters and a mix of both, as on real labels.
 const char* const kLabelTexts[] = {
-    "00123456789012345675",
-    "123456789012345678901234567890",
-    "4006381333931 LOT 22B7",
-    "WAREHOUSE MW-17 ÄÖÜ",
-    "Übergrößenträger 1234567890",
+    "00123456789012345675", "123456789012345678901234567890", "4006381333931 LOT 22B7",
+    "WAREHOUSE MW-17 ÄÖÜ",  "Übergrößenträger 1234567890",
 };
 
 struct Narrow {
@@ -145,8 +142,8 @@ const std::string kEscapedDigits = "~048~049~050~051~052~053~054~055~056~057~048
 TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
     struct RunCase {
         std::vector<std::string> args;
-        std::string warning;    // empty: none
-        std::string fontSize;   // the SVG's, in mm; empty: no line at all
+        std::string warning;   // empty: none
+        std::string fontSize;  // the SVG's, in mm; empty: no line at all
     };
     const RunCase cases[] = {
         // Fits as it is.
@@ -160,7 +157,8 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
          "4.2333336"},
         // Even 6 pt is too wide: no line, and the band goes with it.
         {{"--module-width", "0.25", kEscapedDigits},
-         "kvra2: warning: the text line does not fit the symbol's width even at 6 pt; no line is drawn", ""},
+         "kvra2: warning: the text line does not fit the symbol's width even at 6 pt; no line is drawn",
+         ""},
     };
     for (const RunCase& c : cases) {
         std::vector<std::string> args = {"--exact", "-o", pathOf("t.svg")};

@@ -24,21 +24,32 @@ struct TypedWord {
 };
 
 const TypedWord kWords[] = {
-    {"German", "Müller Straße", "M\xfcller Stra\xdf" "e"},
-    {"French", "Noël à l'hôtel, crème brûlée", "No\xebl \xe0 l'h\xf4tel, cr\xe8me br\xfbl\xe9" "e"},
+    {"German", "Müller Straße",
+     "M\xfcller Stra\xdf"
+     "e"},
+    {"French", "Noël à l'hôtel, crème brûlée",
+     "No\xebl \xe0 l'h\xf4tel, cr\xe8me br\xfbl\xe9"
+     "e"},
     {"PolishInLatin1", "Kraków, góra", "Krak\xf3w, g\xf3ra"},
-    {"Spanish", "¿Año niño? ¡Olé!", "\xbf" "A\xf1o ni\xf1o? \xa1Ol\xe9!"},
-    {"Danish", "Ærø Øster Åbenrå", "\xc6r\xf8 \xd8ster \xc5" "benr\xe5"},
+    {"Spanish", "¿Año niño? ¡Olé!",
+     "\xbf"
+     "A\xf1o ni\xf1o? \xa1Ol\xe9!"},
+    {"Danish", "Ærø Øster Åbenrå",
+     "\xc6r\xf8 \xd8ster \xc5"
+     "benr\xe5"},
     {"Icelandic", "Þórður Ægir", "\xde\xf3r\xf0ur \xc6gir"},
     {"CurrencySign", "Preis 5 ¤", "Preis 5 \xa4"},
-    {"Signs", "½ kg ±2 °C 3×µm ©", "\xbd kg \xb1" "2 \xb0" "C 3\xd7\xb5m \xa9"},
+    {"Signs", "½ kg ±2 °C 3×µm ©",
+     "\xbd kg \xb1"
+     "2 \xb0"
+     "C 3\xd7\xb5m \xa9"},
     {"LastByteAndNoBreakSpace", "ÿ\u00a0x", "\xff\xa0x"},
 };
 
 // Millimetres as the library's defaults give them, so that the tool's
 // bitmap is the library's own render of the same request.
-const std::vector<std::string> kLibraryGeometry = {"--exact", "--margin-x", "5", "--margin-y", "5", "--text-size",
-                                                   "12"};
+const std::vector<std::string> kLibraryGeometry = {"--exact", "--margin-x",  "5", "--margin-y",
+                                                   "5",       "--text-size", "12"};
 
 std::vector<std::string> withGeometry(std::vector<std::string> args) {
     args.insert(args.begin(), kLibraryGeometry.begin(), kLibraryGeometry.end());
@@ -116,9 +127,7 @@ TEST_P(TypedWords, SvgLineShowsTheCharactersTyped) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("w.svg")));
     ASSERT_TRUE(svg && svg->text);
-    std::string escaped;
-    for (char c : w.typed) escaped += c == '\'' ? std::string("'") : std::string(1, c);
-    EXPECT_EQ(*svg->text, escaped);
+    EXPECT_EQ(*svg->text, w.typed);  // UTF-8, none of XML's special characters among them
 }
 
 class Latin1Locale : public ScratchFolderTest {};
@@ -137,8 +146,9 @@ TEST_F(Latin1Locale, ReadsItsOwnBytesAsTheSameCharacters) {
     }
     ToolRun euro = runInLocale({"-o", pathOf("e.png"), "Preis 5 \x80"}, locale);  // no euro sign in the set
     EXPECT_EQ(euro.exitCode, 1);
-    EXPECT_EQ(euro.err, "kvra2: control character U+0080 at character 9 is no text to print; --raw passes bytes as "
-                        "they are\n");
+    EXPECT_EQ(euro.err,
+              "kvra2: control character U+0080 at character 9 is no text to print; --raw passes bytes as "
+              "they are\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, TypedWords, ::testing::ValuesIn(kWords),
@@ -152,34 +162,61 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"OutsideLatin1", {"Kraków ćma"}, "", "kvra2: 'ć' (U+0107) at character 8 is not in ISO 8859-1; Code 128 cannot carry it"},
-    {"EuroSign", {"Preis 5 €"}, "", "kvra2: '€' (U+20AC) at character 9 is not in ISO 8859-1; Code 128 cannot carry it"},
+    {"OutsideLatin1",
+     {"Kraków ćma"},
+     "",
+     "kvra2: 'ć' (U+0107) at character 8 is not in ISO 8859-1; Code 128 cannot carry it"},
+    {"EuroSign",
+     {"Preis 5 €"},
+     "",
+     "kvra2: '€' (U+20AC) at character 9 is not in ISO 8859-1; Code 128 cannot carry it"},
     {"Emoji", {"Box 📦"}, "", "kvra2: '📦' (U+1F4E6) at character 5 is not in ISO 8859-1; Code 128 cannot carry it"},
-    {"RightToLeftOverrideNamedOnly", {"ab\u202e"}, "",
+    {"RightToLeftOverrideNamedOnly",
+     {"ab\u202e"},
+     "",
      "kvra2: U+202E at character 3 is not in ISO 8859-1; Code 128 cannot carry it"},
-    {"LoneContinuationByte", {"ab\x80" "cd"}, "", "kvra2: byte 0x80 at byte 3 is not valid UTF-8"},
+    {"LoneContinuationByte",
+     {"ab\x80"
+      "cd"},
+     "",
+     "kvra2: byte 0x80 at byte 3 is not valid UTF-8"},
     {"Latin1BytesAreNotUtf8", {"M\xfcller"}, "", "kvra2: byte 0xfc at byte 2 is not valid UTF-8"},
     {"CutShortAtTheEnd", {"ab\xc3"}, "", "kvra2: byte 0xc3 at byte 3 is not valid UTF-8"},
     {"Overlong", {"a\xc0\xaf"}, "", "kvra2: byte 0xc0 at byte 2 is not valid UTF-8"},
     {"Surrogate", {"a\xed\xa0\x80"}, "", "kvra2: byte 0xed at byte 2 is not valid UTF-8"},
     {"BeyondUnicode", {"a\xf5\x80\x80\x80"}, "", "kvra2: byte 0xf5 at byte 2 is not valid UTF-8"},
-    {"C1Control", {"ab\u0085"}, "",
+    {"C1Control",
+     {"ab\u0085"},
+     "",
      "kvra2: control character U+0085 at character 3 is no text to print; --raw passes bytes as they are"},
-    {"StandardInputOutsideLatin1", {"-"}, "Łódź\n",
+    {"StandardInputOutsideLatin1",
+     {"-"},
+     "Łódź\n",
      "kvra2: 'Ł' (U+0141) at character 1 is not in ISO 8859-1; Code 128 cannot carry it"},
     {"StandardInputNul", {"-"}, std::string("AB\0C\n", 5), "kvra2: a NUL byte at byte 3; no data text can hold one"},
-    {"StandardInputControl", {"-"}, "A\x1b[1mB\n",
+    {"StandardInputControl",
+     {"-"},
+     "A\x1b[1mB\n",
      "kvra2: control character U+001B at character 2 in a line of text; write it as the tilde escape ~027"},
-    {"StandardInputLoneCarriageReturn", {"-"}, "A\rB\n",
+    {"StandardInputLoneCarriageReturn",
+     {"-"},
+     "A\rB\n",
      "kvra2: control character U+000D at character 2 in a line of text; write it as the tilde escape ~013"},
-    {"StandardInputTooLong", {"-"}, std::string(4 * kLongestDataText + 1, 'x') + "\n",
+    {"StandardInputTooLong",
+     {"-"},
+     std::string(4 * kLongestDataText + 1, 'x') + "\n",
      "kvra2: standard input: the line is longer than " + std::to_string(4 * kLongestDataText) +
          " bytes; a data text holds at most " + std::to_string(kLongestDataText) + " characters"},
-    {"StandardInputLongerThanTheData", {"-"}, std::string(kLongestDataText + 1, 'x'),
+    {"StandardInputLongerThanTheData",
+     {"-"},
+     std::string(kLongestDataText + 1, 'x'),
      "kvra2: the data is " + std::to_string(kLongestDataText + 1) + " bytes long, the library takes at most " +
          std::to_string(kLongestDataText)},
     {"StandardInputEmpty", {"-"}, "", "kvra2: the data is empty"},
-    {"RawStillRefusesNul", {"--raw", "-"}, std::string("A\0", 2) + "\n", "kvra2: a NUL byte at byte 2; no data text can hold one"},
+    {"RawStillRefusesNul",
+     {"--raw", "-"},
+     std::string("A\0", 2) + "\n",
+     "kvra2: a NUL byte at byte 2; no data text can hold one"},
 };
 
 class Refused : public ScratchFolderTest, public ::testing::WithParamInterface<Refusal> {};
@@ -208,7 +245,10 @@ protected:
 };
 
 TEST_F(TypedInput, BatchRefusesNulAndControlBytesByLineAndGoesOn) {
-    std::string lines = std::string("Größe 1\nA\0B\nC\x1b" "D\ntab\there\nKraków ćma\nM\xfcller\nGröße 2\n", 56);
+    std::string lines = std::string(
+        "Größe 1\nA\0B\nC\x1b"
+        "D\ntab\there\nKraków ćma\nM\xfcller\nGröße 2\n",
+        56);
     ToolRun run = runInLocale({"--batch", "-", "-o", pathOf("b.png")}, {"LC_ALL=C.UTF-8"}, lines);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
@@ -221,8 +261,12 @@ TEST_F(TypedInput, BatchRefusesNulAndControlBytesByLineAndGoesOn) {
               "kvra2: line 6: byte 0xfc at byte 2 is not valid UTF-8\n"
               "kvra2: 2 of 7 labels written, 5 failed\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"b-0001.png", "b-0007.png"}));
-    EXPECT_EQ(scanned("b-0001.png"), "Gr\xf6\xdf" "e 1");
-    EXPECT_EQ(scanned("b-0007.png"), "Gr\xf6\xdf" "e 2");
+    EXPECT_EQ(scanned("b-0001.png"),
+              "Gr\xf6\xdf"
+              "e 1");
+    EXPECT_EQ(scanned("b-0007.png"),
+              "Gr\xf6\xdf"
+              "e 2");
 }
 
 TEST_F(TypedInput, RawKeepsTheBytesAsTheyAre) {
@@ -234,7 +278,11 @@ TEST_F(TypedInput, RawKeepsTheBytesAsTheyAre) {
     const RawCase cases[] = {
         {{"--raw", "M\xfcller"}, "", "M\xfcller"},
         {{"--binary", "Müller"}, "", "M\xc3\xbcller"},  // what UTF-8's bytes read as
-        {{"--raw", "-"}, "A\x1b" "B\xe9\n", "A\x1b" "B\xe9"},
+        {{"--raw", "-"},
+         "A\x1b"
+         "B\xe9\n",
+         "A\x1b"
+         "B\xe9"},
     };
     for (const RawCase& c : cases) {
         std::vector<std::string> args = {"-o", pathOf("raw.png")};
@@ -252,12 +300,10 @@ TEST_F(TypedInput, StandardInputIsOneLine) {
         std::string bytes;
     };
     const LineCase cases[] = {
-        {{"-"}, "plain\n", "plain"},
-        {{"-"}, "crlf\r\n", "crlf"},
-        {{"-"}, "no line break", "no line break"},
+        {{"-"}, "plain\n", "plain"},         {{"-"}, "crlf\r\n", "crlf"}, {{"-"}, "no line break", "no line break"},
         {{"-"}, "first\nsecond\n", "first"},  // the rest stays unread
-        {{"--", "-"}, "ignored\n", "-"},       // after --, '-' is the text
-        {{"-"}, "~065~066\n", "AB"},           // escapes as in DATA
+        {{"--", "-"}, "ignored\n", "-"},      // after --, '-' is the text
+        {{"-"}, "~065~066\n", "AB"},          // escapes as in DATA
     };
     for (const LineCase& c : cases) {
         std::vector<std::string> args = {"-o", pathOf("in.png")};
@@ -276,6 +322,17 @@ TEST_F(TypedInput, PatternTakesTheSameLatin1Bytes) {
     ToolRun refused = runInLocale({"--pattern", "ćma"}, {"LC_ALL=C.UTF-8"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
+}
+
+TEST(TypedDataHelp, NamesTheCharacterSetRawAndStandardInput) {
+    ToolRun run = runTool({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    const char* const phrases[] = {"ISO 8859-1 (Latin-1)", "--raw, --binary",
+                                   "DATA '-' reads it from the first line of standard input",
+                                   "(-- - is the text \"-\")"};
+    for (const char* phrase : phrases) {
+        EXPECT_NE(run.out.find(phrase), std::string::npos) << phrase;
+    }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ void fitTextLine(const ToolOptions& options, SymbolDescription& symbol, Diagnost
     if (!symbol.textLine.shown || textLineFitsWidth(symbol, options.dpi, raster)) return;
     const float given = symbol.textLine.emSize;
     if (options.textSize) {
-        diagnostics.push_back({true, "the text line at " + points(given) + " is wider than the symbol and is cut "
-                                     "at its right edge (a smaller --text-size fits)"});
+        diagnostics.push_back({true, "the text line at " + points(given) +
+                                         " is wider than the symbol and is cut "
+                                         "at its right edge (a smaller --text-size fits)"});
         return;
     }
     for (int step = 1;; ++step) {

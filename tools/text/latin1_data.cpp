@@ -43,8 +43,7 @@ std::string nulAt(std::size_t offset) {
 std::string undecodable(const UndecodableByte& bad) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02x", bad.byte);
-    return std::string("byte ") + byte + " at byte " + std::to_string(bad.offset + 1) + " is not valid " +
-           bad.charset;
+    return std::string("byte ") + byte + " at byte " + std::to_string(bad.offset + 1) + " is not valid " + bad.charset;
 }
 
 // Why a character cannot be data, or nothing when it can.
