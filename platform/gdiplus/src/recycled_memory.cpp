@@ -17,7 +17,7 @@ namespace {
 // that holds it with little to spare.
 constexpr int kSizes = 16;  // distinct sizes kept
 constexpr int kMaxBlocksPerSize = 8;
-constexpr std::size_t kKeptBytesPerSize = 128 * 1024;
+constexpr std::size_t kKeptBytesPerSize = std::size_t{128} * 1024;
 constexpr std::size_t kSlackBytes = 64;
 
 struct Shelf {

@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -47,7 +48,7 @@ int convert(UINT codePage, unsigned long flags, const char* text, std::size_t le
     int needed = ok ? static_cast<int>(converted.size()) : 0;
     if (ok && outCount > 0) {
         if (needed <= outCount) {
-            std::memcpy(out, converted.data(), converted.size() * sizeof(WCHAR));
+            std::copy(converted.begin(), converted.end(), out);  // the terminator only when the text had one
         } else {
             needed = 0;
         }

@@ -18,7 +18,8 @@ constexpr const char* kUtf16 = "UTF-16LE";
 #endif
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open's own failure value.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
 
 // Appends what iconv writes into a chunk; returns false on a sequence it

@@ -5,13 +5,14 @@
 // in a child process of its own, so that an abort is seen as one.
 #include <execinfo.h>
 #include <fcntl.h>
-#include <signal.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,8 @@ void reportCrash(int caught) {
     static const char kHeader[] = "crashed at:\n";
     if (write(STDERR_FILENO, kHeader, sizeof kHeader - 1) < 0) _exit(100);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    signal(caught, SIG_DFL);
-    raise(caught);
+    std::signal(caught, SIG_DFL);
+    std::raise(caught);
 }
 
 // The kept font answers a warm child starts from, or none for a cold one.
@@ -65,7 +66,7 @@ struct Start {
 [[noreturn]] void childRender(const std::string& home, const std::string& folder, const std::string& keptCache,
                               long nth, bool persistent, int countPipe) {
     alarm(kSecondsBeforeAHang);
-    for (int caught : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) signal(caught, reportCrash);
+    for (int caught : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(caught, reportCrash);
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder before memory runs out
     // One home for all (fontconfig's answers depend on it), a cache folder each.
