@@ -1,22 +1,16 @@
 #include "core/describe_symbol.h"
 
+#include "core/module_pattern.h"
 #include "core/symbol_layout.h"
 #include "encoder/encode_symbol.h"
 #include "encoder/symbol_bytes.h"
-#include "input/escapes.h"
-#include "input/gs1_data.h"
 
 #include <cstring>
 
 namespace {
 
-char* preparedTextOf(const SymbolRequest& request) {
-    return request.gs1 ? parseGs1Data(request.data) : expandEscapes(request.data);
-}
-
 // The failure a prepared text will meet in the encoder, if any.
-SymbolFailure lengthFailureOf(const char* prepared) {
-    std::size_t length = std::strlen(prepared);
+SymbolFailure lengthFailureOf(std::size_t length) {
     if (length == 0) return SymbolFailure::NothingToEncode;
     if (length > static_cast<std::size_t>(kMaxPreparedLength)) return SymbolFailure::TooLong;
     return SymbolFailure::None;
@@ -30,17 +24,13 @@ SymbolDescription describeSymbol(const SymbolRequest& request) {
         symbol.failure = SymbolFailure::EmptyData;
         return symbol;
     }
-    char* prepared = preparedTextOf(request);
-    if (prepared == nullptr) {
-        symbol.failure = SymbolFailure::NoMemory;
-        return symbol;
-    }
-    symbol.failure = lengthFailureOf(prepared);
-    if (symbol.failure != SymbolFailure::None) {
-        std::free(prepared);
-        return symbol;
-    }
-    symbol.modules.reset(encodeSymbol(prepared, request.gs1));
+    // The prepared text lives on the stack: the module string is the one
+    // allocation of the encoding.
+    char prepared[kPreparedTextRoom];
+    const std::size_t length = prepareText(request.data, request.gs1, prepared);
+    symbol.failure = lengthFailureOf(length);
+    if (symbol.failure != SymbolFailure::None) return symbol;
+    symbol.modules.reset(encodeSymbol(prepared, length, request.gs1));
     if (!symbol.modules) {
         symbol.failure = SymbolFailure::NoMemory;
         return symbol;

@@ -4,12 +4,21 @@
 #include "input/escapes.h"
 #include "input/gs1_data.h"
 
-char* patternFromText(const char* text) {
-    if (text == nullptr || text[0] == '\0') return nullptr;
-    return encodeSymbol(expandEscapes(text), false);
+std::size_t prepareText(const char* dataText, bool gs1, char (&room)[kPreparedTextRoom]) {
+    return gs1 ? parseGs1DataInto(dataText, room, kPreparedTextRoom)
+               : expandEscapesInto(dataText, room, kPreparedTextRoom);
 }
 
-char* patternFromGs1Data(const char* dataText) {
-    if (dataText == nullptr || dataText[0] == '\0') return nullptr;
-    return encodeSymbol(parseGs1Data(dataText), true);
+namespace {
+
+char* patternOf(const char* text, bool gs1) {
+    if (text == nullptr || text[0] == '\0') return nullptr;
+    char prepared[kPreparedTextRoom];
+    return encodeSymbol(prepared, prepareText(text, gs1, prepared), gs1);
 }
+
+}  // namespace
+
+char* patternFromText(const char* text) { return patternOf(text, false); }
+
+char* patternFromGs1Data(const char* dataText) { return patternOf(dataText, true); }

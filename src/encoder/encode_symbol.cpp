@@ -16,7 +16,11 @@ namespace {
 // FNC1 and check character come on top.
 constexpr int kMaxSymbolsPerByte = 4;
 constexpr int kSymbolBufferSize = kMaxPreparedLength * kMaxSymbolsPerByte + 3;
-constexpr int kModuleBufferSize = kSymbolBufferSize * kModulesPerSymbol + kStopModules + 1;
+
+// The modules of n symbol characters, the stop and the terminator.
+std::size_t moduleStringSize(int symbolCount) {
+    return static_cast<std::size_t>(symbolCount) * kModulesPerSymbol + kStopModules + 1;
+}
 
 struct Encoding {
     const unsigned char* text;
@@ -133,37 +137,27 @@ void writeStart(Encoding& e) {
 
 }  // namespace
 
-char* encodeSymbol(char* preparedText, bool gs1) {
-    if (preparedText == nullptr) return nullptr;
-    // The buffers below are sized for this bound, so it is tested here, at
-    // the one entry every caller goes through.
-    size_t length = std::strlen(preparedText);
-    if (length == 0 || length > static_cast<size_t>(kMaxPreparedLength)) {
-        std::free(preparedText);
+char* encodeSymbol(const char* preparedText, std::size_t length, bool gs1) {
+    // The symbol buffer below is sized for this bound, so it is tested here,
+    // at the one entry every caller goes through.
+    if (preparedText == nullptr || length == 0 || length > static_cast<std::size_t>(kMaxPreparedLength)) {
         return nullptr;
     }
-
-    auto* symbols = static_cast<unsigned char*>(std::calloc(kSymbolBufferSize, 1));
-    // Only the string and its terminator are ever written or read: the rest
-    // of the module buffer needs no zero fill.
-    auto* modules = static_cast<char*>(std::malloc(kModuleBufferSize));
-    if (symbols == nullptr || modules == nullptr) {
-        std::free(symbols);
-        std::free(modules);
-        std::free(preparedText);
-        return nullptr;
-    }
-
-    Encoding e{reinterpret_cast<const unsigned char*>(preparedText), static_cast<int>(length), 0, symbols, 0,
-               kCodeB};
+    unsigned char symbols[kSymbolBufferSize];
+    Encoding e{reinterpret_cast<const unsigned char*>(preparedText), static_cast<int>(length), 0, symbols, 0, kCodeB};
     writeStart(e);
     if (gs1) put(e, kFnc1);
     while (e.position < e.length) iterate(e);
-
     put(e, checkCharacter(e.symbols, e.count));
-    expandModules(e.symbols, e.count, modules);
 
+    auto* modules = static_cast<char*>(std::malloc(moduleStringSize(e.count)));
+    if (modules != nullptr) expandModules(e.symbols, e.count, modules);
+    return modules;
+}
+
+char* encodeSymbol(char* preparedText, bool gs1) {
+    if (preparedText == nullptr) return nullptr;
+    char* modules = encodeSymbol(preparedText, std::strlen(preparedText), gs1);
     std::free(preparedText);
-    std::free(symbols);
     return modules;
 }

@@ -26,24 +26,31 @@ int readThreeDigitValue(const char* bytes) {
 
 }  // namespace
 
-char* expandEscapes(const char* text) {
-    size_t length = std::strlen(text);
-    auto* prepared = static_cast<char*>(std::calloc(length + 1, 1));
-    if (prepared == nullptr) return nullptr;
-
-    char* out = prepared;
-    size_t i = 0;
-    while (i < length) {
-        if (text[i] != '~' || i + 3 >= length) {
-            *out++ = text[i++];
+std::size_t expandEscapesInto(const char* text, char* room, std::size_t capacity) {
+    std::size_t written = 0;
+    std::size_t i = 0;
+    // An escape reads three bytes behind its tilde; the terminator ends the
+    // text before any of them would be read past it.
+    while (text[i] != '\0' && written < capacity) {
+        if (text[i] != '~' || text[i + 1] == '\0' || text[i + 2] == '\0' || text[i + 3] == '\0') {
+            room[written++] = text[i++];
             continue;
         }
         int value = readThreeDigitValue(text + i + 1);
         if (value >= 1 && value <= 127)
-            *out++ = static_cast<char>(value);
+            room[written++] = static_cast<char>(value);
         else if (value == kEscapeFnc1)
-            *out++ = static_cast<char>(kFnc1);
+            room[written++] = static_cast<char>(kFnc1);
         i += 4;
     }
+    return written;
+}
+
+char* expandEscapes(const char* text) {
+    // Expansion never lengthens a text.
+    std::size_t length = std::strlen(text);
+    auto* prepared = static_cast<char*>(std::malloc(length + 1));
+    if (prepared == nullptr) return nullptr;
+    prepared[expandEscapesInto(text, prepared, length)] = '\0';
     return prepared;
 }

@@ -2,6 +2,7 @@
 
 #include "input/ai_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,44 +11,65 @@ namespace {
 const char kFnc1 = static_cast<char>(134);
 const std::size_t kMaxAiLength = 4;
 
+// Bytes written into a caller's room, any beyond its capacity left out.
+struct Room {
+    char* bytes;
+    std::size_t capacity;
+    std::size_t written = 0;
+
+    bool full() const { return written == capacity; }
+    void put(char byte) {
+        if (!full()) bytes[written++] = byte;
+    }
+    void append(const char* from, std::size_t n) {
+        n = std::min(n, capacity - written);
+        std::memcpy(bytes + written, from, n);
+        written += n;
+    }
+};
+
 }  // namespace
 
-char* parseGs1Data(const char* dataText) {
-    if (dataText == nullptr) return nullptr;
-    const std::size_t length = std::strlen(dataText);
-    // Parsing never lengthens the text: each identifier gives up two
-    // parentheses and adds at most one FNC1.
-    char* prepared = static_cast<char*>(std::calloc(length + 1, 1));
-    if (prepared == nullptr) return nullptr;
-    std::size_t out = 0;
+std::size_t parseGs1DataInto(const char* dataText, char* roomBytes, std::size_t capacity) {
+    if (dataText == nullptr) return 0;
+    Room room{roomBytes, capacity};
     bool separatorPending = false;
     std::size_t p = 0;
-    while (p < length) {
+    while (dataText[p] != '\0' && !room.full()) {
         if (dataText[p] != '(') {
-            prepared[out++] = dataText[p++];
+            room.put(dataText[p++]);
             continue;
         }
         if (separatorPending) {
-            prepared[out++] = kFnc1;
+            room.put(kFnc1);
             separatorPending = false;
         }
         const char* close = std::strchr(dataText + p + 1, ')');
         if (close == nullptr) {
-            prepared[out++] = dataText[p++];
+            room.put(dataText[p++]);
             continue;
         }
         const std::size_t aiLength = static_cast<std::size_t>(close - (dataText + p + 1));
         if (aiLength > kMaxAiLength) {
-            std::memcpy(prepared + out, dataText + p, aiLength + 2);
-            out += aiLength + 2;
+            room.append(dataText + p, aiLength + 2);
         } else {
             char ai[kMaxAiLength + 1] = {};
             std::memcpy(ai, dataText + p + 1, aiLength);
-            std::memcpy(prepared + out, ai, aiLength);
-            out += aiLength;
+            room.append(ai, aiLength);
             separatorPending = isVariableLengthAi(ai);
         }
         p += aiLength + 2;
     }
+    return room.written;
+}
+
+char* parseGs1Data(const char* dataText) {
+    if (dataText == nullptr) return nullptr;
+    // Parsing never lengthens the text: each identifier gives up two
+    // parentheses and adds at most one FNC1.
+    const std::size_t length = std::strlen(dataText);
+    char* prepared = static_cast<char*>(std::malloc(length + 1));
+    if (prepared == nullptr) return nullptr;
+    prepared[parseGs1DataInto(dataText, prepared, length)] = '\0';
     return prepared;
 }

@@ -1,6 +1,6 @@
 // Once the fonts are found and their glyphs rendered, a render allocates
-// only what it hands on or must have: the encoder's three buffers (the
-// prepared text, the symbol buffer, the module buffer) and the bitmap.
+// only what it hands on or must have: the module string (the prepared text
+// and the symbol characters are worked out on the stack) and the bitmap.
 #include "allocation_counter.h"
 #include "installed_fonts.h"
 #include "kvra2.h"
@@ -53,9 +53,9 @@ std::string describe(const AllocationCount& counted) {
     return std::to_string(counted.calls) + " allocations, sizes " + sizes;
 }
 
-// The encoder's three buffers, and the bitmap's pixels (the platform keeps
-// the memory of its objects, the bitmap's among them, for reuse).
-constexpr int kEncoderBuffers = 3;
+// The module string, and the bitmap's pixels (the platform keeps the memory
+// of its objects, the bitmap's among them, for reuse).
+constexpr int kEncoderBuffers = 1;
 constexpr int kBitmapAllocations = 1;
 
 TEST_P(RenderAllocationsTest, OnlyTheBuffersAndTheBitmapOnceWarm) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,7 +23,9 @@ const EscapeCase kEscapeCases[] = {
     {"LetterInText", "A~0651", "AA1"},
     {"CarriageReturnLineFeed", "~013~010", "\r\n"},
     {"Tilde", "~126", "~"},
-    {"Fnc1", "AB~999CD", "AB\x86" "CD"},
+    {"Fnc1", "AB~999CD",
+     "AB\x86"
+     "CD"},
     {"EndsInFnc1", "AB~999", "AB\x86"},
     {"Zero", "A~000B", "AB"},
     {"AboveAscii", "A~128B", "AB"},
@@ -39,7 +42,11 @@ const EscapeCase kEscapeCases[] = {
     {"OneByteBehind", "A~1", "A~1"},
     {"TwoBytesBehind", "A~12", "A~12"},
     {"SecondTildeIsADigitPlace", "~~065", "5"},
-    {"RawFnc1Byte", "A\x86" "B", "A\x86" "B"},
+    {"RawFnc1Byte",
+     "A\x86"
+     "B",
+     "A\x86"
+     "B"},
     {"HighBytesCopied", "\xC4\xE9", "\xC4\xE9"},
     {"OnlyDroppedEscapes", "~000~128", ""},
 };
@@ -56,6 +63,19 @@ TEST_P(ExpandEscapes, GivesThePreparedText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandEscapes, ::testing::ValuesIn(kEscapeCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Into a room of every size up to the whole text's: the same bytes as far as
+// they fit, and not one byte past the room.
+TEST_P(ExpandEscapes, IntoRoomStopsWhenFull) {
+    const EscapeCase& c = GetParam();
+    for (std::size_t capacity = 0; capacity <= c.prepared.size() + 1; ++capacity) {
+        std::string room(capacity + 8, '\xAA');
+        std::size_t written = expandEscapesInto(c.text.c_str(), room.data(), capacity);
+        EXPECT_EQ(written, std::min(capacity, c.prepared.size())) << "room " << capacity;
+        EXPECT_EQ(room.substr(0, written), c.prepared.substr(0, written)) << "room " << capacity;
+        EXPECT_EQ(room.substr(written), std::string(room.size() - written, '\xAA')) << "room " << capacity;
+    }
+}
 
 TEST(ExpandEscapes, LeavesTheTextAlone) {
     std::string text = "A~065~999";
@@ -85,6 +105,10 @@ const BoundCase kBoundCases[] = {
     {"104BytesWithTwoEscapesExpandTo98", repeat("A", 96) + "~065~066", true},
     {"EscapesDownTo100", repeat("~065", 100), true},
     {"Fnc1CountsAsOneByte", repeat("~999", 100), true},
+    {"MegabyteOfText", repeat("A", 1 << 20), false},
+    {"MegabyteOfEscapes", repeat("~065", 1 << 18), false},
+    {"HundredBytesThenMegabyteOfDroppedEscapes", repeat("A", 100) + repeat("~000", 1 << 18), true},
+    {"TildeBehindByte100", repeat("A", 100) + "~", false},
 };
 
 class PlainPathBound : public ::testing::TestWithParam<BoundCase> {};
@@ -120,7 +144,9 @@ TEST(PlainPath, ExportIgnoresTheGs1Setting) {
 
 TEST(PlainPath, EscapedFnc1EncodesLikeTheRawByte) {
     char escaped[] = "AB~999CD";
-    char raw[] = "AB\x86" "CD";
+    char raw[] =
+        "AB\x86"
+        "CD";
     char* a = KVRA2bitpattern_code128(escaped);
     char* b = KVRA2bitpattern_code128(raw);
     EXPECT_STREQ(a, b);

@@ -1,12 +1,13 @@
 // Bracketed GS1 data: the prepared text, and the symbol as a scanner reads it.
-#include "core/module_pattern.h"
 #include "input/gs1_data.h"
+#include "core/module_pattern.h"
 
 #include "decoders.h"
 #include "module_image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -54,6 +55,19 @@ TEST_P(ParseGs1Data, GivesThePreparedText) {
     std::free(prepared);
 }
 
+// Into a room of every size up to the whole text's: the same bytes as far as
+// they fit, and not one byte past the room.
+TEST_P(ParseGs1Data, IntoRoomStopsWhenFull) {
+    const std::string& prepared = GetParam().prepared;
+    for (std::size_t capacity = 0; capacity <= prepared.size() + 1; ++capacity) {
+        std::string room(capacity + 8, '\xAA');
+        std::size_t written = parseGs1DataInto(GetParam().data.c_str(), room.data(), capacity);
+        EXPECT_EQ(written, std::min(capacity, prepared.size())) << "room " << capacity;
+        EXPECT_EQ(room.substr(0, written), prepared.substr(0, written)) << "room " << capacity;
+        EXPECT_EQ(room.substr(written), std::string(room.size() - written, '\xAA')) << "room " << capacity;
+    }
+}
+
 // ZXing-C++ 1.4 reports a GS1-128 symbol as "]C1" and leaves the leading FNC1
 // out of its bytes; each separator FNC1 reads as GS (0x1D).
 std::string elementString(const std::string& prepared) {
@@ -90,6 +104,13 @@ TEST(PatternFromGs1Data, NothingToEncodeGivesNull) {
     for (const char* data : {"", "()", "()()"}) {
         EXPECT_EQ(patternFromGs1Data(data), nullptr) << "'" << data << "'";
     }
+}
+
+TEST(PatternFromGs1Data, TooLongDataGivesNull) {
+    const std::string texts[] = {"(10)" + std::string(99, 'A'), "(10)" + std::string(1 << 20, 'A'),
+                                 std::string(1 << 20, '(') + "(10)A", "(10)A(21)" + std::string(1 << 20, ')')};
+    for (const std::string& data : texts) EXPECT_EQ(patternFromGs1Data(data.c_str()), nullptr) << data.size();
+    EXPECT_EQ(parseGs1DataInto(nullptr, nullptr, 0), 0u);
 }
 
 TEST(PatternFromGs1Data, LongestStoredTextIsEncoded) {
