@@ -11,6 +11,7 @@ KVRA2_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev valgrind
+  libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine
   libxml2-utils
 )

@@ -1,7 +1,9 @@
 // --rotate: every format turned clockwise by quarter turns. Raster files
 // hold the upright file's pixels turned; SVG turns its group, which a viewer
-// applies as the test does here; scanners read every turn.
+// applies as the test does here; PDF its page, drawn by pdftoppm; scanners
+// read every turn.
 #include "image_files.h"
+#include "pdf_pages.h"
 #include "scan_corpus.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
@@ -34,7 +36,7 @@ GreyImage turned(const GreyImage& image, int degrees) {
     return result;
 }
 
-enum class Format { Png, Pbm, Zpl, Svg };
+enum class Format { Png, Pbm, Zpl, Svg, Pdf };
 
 struct RotationCase {
     int degrees;
@@ -47,6 +49,7 @@ const char* extensionOf(Format format) {
     case Format::Pbm: return "pbm";
     case Format::Zpl: return "zpl";
     case Format::Svg: return "svg";
+    case Format::Pdf: return "pdf";
     }
     return "";
 }
@@ -54,7 +57,7 @@ const char* extensionOf(Format format) {
 std::vector<RotationCase> rotationCases() {
     std::vector<RotationCase> cases;
     for (int degrees : {0, 90, 180, 270}) {
-        for (Format format : {Format::Png, Format::Pbm, Format::Zpl, Format::Svg}) cases.push_back({degrees, format});
+        for (Format format : {Format::Png, Format::Pbm, Format::Zpl, Format::Svg, Format::Pdf}) cases.push_back({degrees, format});
     }
     return cases;
 }
@@ -106,13 +109,14 @@ constexpr double kSvgPixelsPerMm = 300 / 25.4;
 class Rotation : public ScratchFolderTest, public ::testing::WithParamInterface<RotationCase> {
 protected:
     // The file of symbol at the given turn, read back as an image.
-    std::optional<GreyImage> rendered(const SymbolCase& symbol, int degrees) {
+    std::optional<GreyImage> rendered(const SymbolCase& symbol, int degrees, bool text = true) {
         std::string file = pathOf(std::to_string(degrees) + "." + extensionOf(GetParam().format));
         std::vector<std::string> args = {"-o", file, "--dpi", "300", "--module-width", "0.33", "--rotate",
                                          std::to_string(degrees)};
         // Whole dots for SVG too, so that its page is whole pixels and its
         // turned edges fall on the very pixels the upright ones did.
         if (GetParam().format == Format::Svg) args.push_back("--snap");
+        if (!text) args.push_back("--no-text");
         appendData(args, symbol);
         ToolRun run = runTool(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -131,6 +135,15 @@ protected:
             std::optional<SvgSymbol> svg = placedSvg(bytes);
             return svg ? std::optional<GreyImage>(rasterise(*svg, kSvgPixelsPerMm)) : std::nullopt;
         }
+        case Format::Pdf: {
+            // pdftoppm's anti-aliasing spills a little grey over an edge on
+            // a pixel boundary, on one side only: read at middle grey.
+            std::optional<GreyImage> page = renderPdfPage(file, 300);
+            if (page) {
+                for (std::uint8_t& pixel : page->pixels) pixel = pixel < 128 ? 0 : 255;
+            }
+            return page;
+        }
         }
         return std::nullopt;
     }
@@ -138,8 +151,11 @@ protected:
 
 TEST_P(Rotation, IsTheUprightOutputTurnedClockwise) {
     const SymbolCase& symbol = scanCorpus()[8];
-    std::optional<GreyImage> upright = rendered(symbol, 0);
-    std::optional<GreyImage> turn = rendered(symbol, GetParam().degrees);
+    // pdftoppm blends each turn's glyph edges anew; the bars' edges lie on
+    // pixel boundaries at every turn.
+    bool text = GetParam().format != Format::Pdf;
+    std::optional<GreyImage> upright = rendered(symbol, 0, text);
+    std::optional<GreyImage> turn = rendered(symbol, GetParam().degrees, text);
     ASSERT_TRUE(upright && turn);
     GreyImage expected = turned(*upright, GetParam().degrees);
     ASSERT_EQ(turn->width, expected.width);

@@ -142,7 +142,7 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(kLongestFontName);
     } else if (!options.pattern && !outputFormatOf(options.output)) {
-        error = "'" + options.output + "': unknown output format (use .png, .svg, .pbm, .zpl or -)";
+        error = "'" + options.output + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
     } else {
         return true;
     }

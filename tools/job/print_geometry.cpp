@@ -24,8 +24,11 @@ std::string formatted(const char* format, double a, double b, double c, double d
     return text;
 }
 
+// The formats printed at --dpi: the raster ones, and PDF, which goes to a
+// printer too; SVG keeps the millimetres unless --snap asks.
 bool isRaster(OutputFormat format) {
-    return format == OutputFormat::Png || format == OutputFormat::Pbm || format == OutputFormat::Zpl;
+    return format == OutputFormat::Png || format == OutputFormat::Pbm || format == OutputFormat::Zpl ||
+           format == OutputFormat::Pdf;
 }
 
 // ZPL counts in the printer's dots, so its label is the whole-dot bitmap at

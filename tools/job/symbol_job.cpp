@@ -100,7 +100,7 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
         return false;
     }
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
-    if (format != OutputFormat::Svg) {
+    if (!isVector(format)) {
         Gdiplus::Status textStatus = Gdiplus::Ok;
         bitmap.reset(renderSymbolBitmap(*symbol, options.dpi, rasterOptionsFor(options), &textStatus));
         if (!bitmap) {

@@ -29,6 +29,7 @@ std::optional<OutputFormat> outputFormatOf(const std::string& path) {
     if (extension == "svg") return OutputFormat::Svg;
     if (extension == "pbm") return OutputFormat::Pbm;
     if (extension == "zpl") return OutputFormat::Zpl;
+    if (extension == "pdf") return OutputFormat::Pdf;
     return std::nullopt;
 }
 

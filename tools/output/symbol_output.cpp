@@ -1,6 +1,7 @@
 #include "output/symbol_output.h"
 
 #include "output/pbm_output.h"
+#include "output/pdf_output.h"
 #include "output/png_output.h"
 #include "output/svg_output.h"
 #include "output/temporary_file.h"
@@ -22,6 +23,7 @@ bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, std::FILE* o
     case OutputFormat::Pbm: return writePbm(*symbol.bitmap, out, error);
     case OutputFormat::Svg: return writeSvg(symbol.symbol, symbol.style, out, error);
     case OutputFormat::Zpl: return writeZpl(*symbol.bitmap, out, error);
+    case OutputFormat::Pdf: return writePdf(symbol.symbol, symbol.style, out, error);
     }
     return false;
 }

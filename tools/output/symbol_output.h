@@ -14,11 +14,11 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-// What the writers need: the description and the page style for SVG, the
+// What the writers need: the description and the page style for SVG and PDF, the
 // bitmap (turned and coloured already) for the others.
 struct RenderedSymbol {
     const SymbolDescription& symbol;
-    Gdiplus::Bitmap* bitmap;  // null for SVG
+    Gdiplus::Bitmap* bitmap;  // null for SVG and PDF
     PageStyle style;
 };
 

@@ -1,0 +1,15 @@
+// PDF files through cairo: a page the symbol's size, one filled rectangle
+// per bar at the description's millimetres, and the text line as text in
+// the font it names, embedded.
+#ifndef KVRA2_TOOL_PDF_OUTPUT_H
+#define KVRA2_TOOL_PDF_OUTPUT_H
+
+#include "core/kvra2_core.h"
+#include "output/page_style.h"
+#include "output/write_error.h"
+
+#include <cstdio>
+
+bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error);
+
+#endif
