@@ -80,16 +80,17 @@ enum class Range { Positive, NotNegative };
 bool readNumber(int code, const char* text, Range range, std::optional<float>& target, std::string& error) {
     std::optional<float> value = parseFiniteFloat(text);
     std::string name = std::string("--") + optionName(code);
+    std::string shown = printableText(text);
     if (!value) {
-        error = name + ": '" + text + "' is not a finite number";
+        error = name + ": '" + shown + "' is not a finite number";
         return false;
     }
     if (range == Range::Positive && !(*value > 0)) {
-        error = name + ": '" + text + "' must be greater than 0";
+        error = name + ": '" + shown + "' must be greater than 0";
         return false;
     }
     if (range == Range::NotNegative && *value < 0) {
-        error = name + ": '" + text + "' must not be negative";
+        error = name + ": '" + shown + "' must not be negative";
         return false;
     }
     target = value;
@@ -115,10 +116,10 @@ bool readJobs(const char* text, unsigned& jobs, std::string& error) {
 std::string spelledOption(char** argv, int index, int shortOption) {
     std::string word = argv[index];
     if (word.rfind("--", 0) != 0 && shortOption > 0 && shortOption < 128) {
-        return std::string("-") + static_cast<char>(shortOption);
+        return printableText(std::string("-") + static_cast<char>(shortOption));
     }
     std::size_t equals = word.find('=');
-    return equals == std::string::npos ? word : word.substr(0, equals);
+    return printableText(equals == std::string::npos ? word : word.substr(0, equals));
 }
 
 // checkWritten: --check or --no-check stood on the command line.
@@ -142,7 +143,7 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(kLongestFontName);
     } else if (!options.pattern && !outputFormatOf(options.output)) {
-        error = "'" + options.output + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
+        error = "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
     } else {
         return true;
     }
@@ -189,7 +190,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kBarWidthReduction:
             options.barWidthReduction = parseDotLength(optarg);
             ok = options.barWidthReduction.has_value();
-            if (!ok) error = std::string("--bwr: '") + optarg + "' is neither millimetres nor dots (0.05, 1dot)";
+            if (!ok) error = "--bwr: '" + printableText(optarg) + "' is neither millimetres nor dots (0.05, 1dot)";
             break;
         case kPattern: options.pattern = true; break;
         case kRaw: options.raw = true; break;
@@ -197,7 +198,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             std::optional<int> degrees = parseRotation(optarg);
             ok = degrees.has_value();
             if (ok) options.rotation = *degrees;
-            if (!ok) error = std::string("--rotate: '") + optarg + "' is no quarter turn; give 0, 90, 180 or 270";
+            if (!ok) error = "--rotate: '" + printableText(optarg) + "' is no quarter turn; give 0, 90, 180 or 270";
             break;
         }
         case kBatch: options.batchFile = optarg; break;
