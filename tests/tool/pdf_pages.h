@@ -5,12 +5,20 @@
 
 #include "decoders.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 // The first page as 8-bit grey at dpi (pdftoppm's default anti-aliasing).
 std::optional<GreyImage> renderPdfPage(const std::string& pdfPath, int dpi);
+
+// The first page in colour at dpi, every pixel 0xFFRRGGBB, row-major.
+struct PdfColourPage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+std::optional<PdfColourPage> renderPdfPageInColour(const std::string& pdfPath, int dpi);
 
 struct PdfPageSize {
     double width = 0, height = 0;  // points

@@ -2,6 +2,7 @@
 
 #include "cli/number_option.h"
 #include "core/kvra2_core.h"
+#include "output/colour.h"
 #include "output/output_format.h"
 #include "text/printable_text.h"
 #include "output/rotation.h"
@@ -32,6 +33,8 @@ enum LongOnly {
     kPattern,
     kRaw,
     kRotate,
+    kForeground,
+    kBackground,
     kBatch,
     kCheck,
     kNoCheck,
@@ -57,6 +60,8 @@ const option kLongOptions[] = {
     {"raw", no_argument, nullptr, kRaw},
     {"binary", no_argument, nullptr, kRaw},
     {"rotate", required_argument, nullptr, kRotate},
+    {"fg", required_argument, nullptr, kForeground},
+    {"bg", required_argument, nullptr, kBackground},
     {"batch", required_argument, nullptr, kBatch},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
@@ -194,6 +199,18 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             break;
         case kPattern: options.pattern = true; break;
         case kRaw: options.raw = true; break;
+        case kForeground:
+        case kBackground: {
+            bool ground = code == kBackground;
+            std::optional<std::uint32_t>& colour = ground ? options.background : options.foreground;
+            colour = parseColour(optarg, ground);
+            ok = colour.has_value();
+            if (!ok) {
+                error = std::string(ground ? "--bg" : "--fg") + ": '" + printableText(optarg) +
+                        "' is no colour; give RRGGBB in hex, such as 1f3a93" + (ground ? ", or transparent" : "");
+            }
+            break;
+        }
         case kRotate: {
             std::optional<int> degrees = parseRotation(optarg);
             ok = degrees.has_value();

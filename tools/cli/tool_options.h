@@ -4,6 +4,7 @@
 
 #include "cli/dot_length.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ struct ToolOptions {
     std::optional<std::string> font;
     bool noText = false;
     int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
+    // ARGB; absent: black bars (and text) on white.
+    std::optional<std::uint32_t> foreground;
+    std::optional<std::uint32_t> background;  // alpha 0: transparent
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

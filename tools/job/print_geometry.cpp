@@ -1,6 +1,7 @@
 #include "job/print_geometry.h"
 
 #include "job/snap.h"
+#include "output/colour.h"
 #include "output/output_format.h"
 #include "output/zpl_output.h"
 
@@ -45,6 +46,32 @@ bool zplCanPrint(const ToolOptions& options, std::string& error) {
         return true;
     }
     return false;
+}
+
+// PBM and ZPL hold one bit a dot: ink or none. Other colours are refused
+// rather than thresholded into something the user did not ask for.
+bool bilevelCanHold(const ToolOptions& options, std::string& error) {
+    std::optional<OutputFormat> format = outputFormatOf(options.output);
+    if (format != OutputFormat::Pbm && format != OutputFormat::Zpl) return true;
+    const char* file = format == OutputFormat::Pbm ? "a PBM file" : "a ZPL label";
+    if (options.foreground && !isBlack(*options.foreground)) {
+        error = "--fg " + hexColour(*options.foreground) + ": " + file +
+                " has black bars only; leave --fg out or give 000000";
+    } else if (options.background && !isPaper(*options.background)) {
+        error = "--bg " + hexColour(*options.background) + ": " + file +
+                " has no ground colour; leave --bg out or give ffffff or transparent";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+void noteContrast(const ToolOptions& options, Diagnostics& notes) {
+    if (!options.foreground && !options.background) return;
+    for (std::string& warning :
+         contrastWarnings(options.foreground.value_or(kOpaqueBlack), options.background.value_or(kOpaqueWhite))) {
+        notes.push_back({true, std::move(warning)});
+    }
 }
 
 void noteModuleWidth(const ToolOptions& options, float requested, double dots, float snapped, Diagnostics& notes) {
@@ -123,12 +150,23 @@ bool usesWholeDots(const ToolOptions& options) {
 RasterOptions rasterOptionsFor(const ToolOptions& options) {
     RasterOptions raster;
     raster.mode = options.exact ? RasterMode::AsSpecified : RasterMode::WholeDots;
+    raster.bars = options.foreground.value_or(kOpaqueBlack);
+    raster.ground = options.background.value_or(kOpaqueWhite);
     return raster;
+}
+
+PageStyle pageStyleFor(const ToolOptions& options) {
+    PageStyle style;
+    style.rotation = options.rotation;
+    style.bars = options.foreground.value_or(kOpaqueBlack);
+    style.ground = options.background.value_or(kOpaqueWhite);
+    return style;
 }
 
 bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
                          std::string& error) {
-    if (!zplCanPrint(options, error)) return false;
+    if (!zplCanPrint(options, error) || !bilevelCanHold(options, error)) return false;
+    noteContrast(options, notes);
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {

@@ -7,6 +7,7 @@
 #include "cli/tool_options.h"
 #include "core/kvra2_core.h"
 #include "job/diagnostics.h"
+#include "output/page_style.h"
 
 #include <string>
 
@@ -14,12 +15,15 @@
 // default, any format with --snap, none with --exact.
 bool usesWholeDots(const ToolOptions& options);
 
-// How the bitmap of such output is drawn.
+// How the bitmap of such output is drawn, in the colours asked for.
 RasterOptions rasterOptionsFor(const ToolOptions& options);
 
-// Settles request's geometry for the options; notes gets warnings. False,
-// with the one line to print in error, for settings no symbol can honour
-// (a usage error).
+// The turn and colours the vector writers apply.
+PageStyle pageStyleFor(const ToolOptions& options);
+
+// Settles request's geometry for the options; notes gets warnings (the
+// colours' contrast among them). False, with the one line to print in
+// error, for settings no symbol can honour (a usage error).
 bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
                          std::string& error);
 

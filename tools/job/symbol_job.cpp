@@ -122,8 +122,7 @@ bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const s
             return false;
         }
     }
-    PageStyle style;
-    style.rotation = options.rotation;
+    PageStyle style = pageStyleFor(options);
     std::string error;
     if (!writeSymbol({*symbol, bitmap.get(), style}, format, outputPath, error)) {
         diagnostics.push_back({false, error});

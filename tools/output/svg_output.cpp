@@ -1,5 +1,6 @@
 #include "output/svg_output.h"
 
+#include "output/colour.h"
 #include "output/rotation.h"
 #include "output/svg_text.h"
 
@@ -26,11 +27,11 @@ void appendBars(const SymbolDescription& symbol, std::string& svg) {
     });
 }
 
-void appendTextLine(const TextPlacement& line, std::string& svg) {
+void appendTextLine(const TextPlacement& line, const std::string& fill, std::string& svg) {
     // The library falls back to the generic sans-serif family, and so does the viewer.
     svg += "<text x=\"" + number(line.originX) + "\" y=\"" + number(line.originY) + "\" font-family=\"" +
            svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + number(line.bandHeight) +
-           "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"#000000\">" +
+           "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
            svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
@@ -71,11 +72,15 @@ std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style)
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + pageWidth +
                       "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
     if (!transform.empty()) svg += "<g transform=\"" + transform + "\">\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n"
-           "<g fill=\"#000000\">\n";
+    // A transparent ground is no rectangle at all.
+    if ((style.ground >> 24) != 0) {
+        svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+               hexColour(style.ground) + "\"/>\n";
+    }
+    svg += "<g fill=\"" + hexColour(style.bars) + "\">\n";
     appendBars(symbol, svg);
     svg += "</g>\n";
-    if (symbol.textLine.shown) appendTextLine(symbol.textLine, svg);
+    if (symbol.textLine.shown) appendTextLine(symbol.textLine, hexColour(style.bars), svg);
     if (!transform.empty()) svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
