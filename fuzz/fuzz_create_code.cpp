@@ -3,7 +3,12 @@
 // data gives no module string; otherwise an object whose status is an
 // error when the settings give no bitmap, or an Ok bitmap of the size and
 // resolution that the settings give. Finite lengths are kept small so that
-// each bitmap stays small enough to fuzz quickly.
+// each bitmap stays small enough to fuzz quickly, except that one flag
+// stretches a margin to put the bitmap at an edge of what the platform
+// holds: a side near 2^31 pixels (where float to int conversions end), or
+// near 2^31 bytes in all. Those cases run only where the settings give no
+// bitmap, so that none is allocated (scripts/fuzz.sh caps any allocation
+// at 256 MB) and each still runs quickly.
 #include "fuzz_checks.h"
 #include "core/module_pattern.h"
 #include "kvra2.h"
@@ -33,6 +38,16 @@ float settingFrom(Input& in, float limit) {
         in.size -= sizeof value;
     }
     if (std::isfinite(value)) value = std::fmod(value, limit);
+    return value;
+}
+
+std::int32_t int32From(Input& in) {
+    std::int32_t value = 0;
+    if (in.size >= sizeof value) {
+        std::memcpy(&value, in.data, sizeof value);
+        in.data += sizeof value;
+        in.size -= sizeof value;
+    }
     return value;
 }
 
@@ -71,6 +86,39 @@ ExpectedSize sizeFor(std::size_t moduleCount, float dpi) {
     return {pixelsFor(widthMm * pixelsPerMm), pixelsFor(heightMm * pixelsPerMm)};
 }
 
+constexpr double kLargestInt = 2147483647.0;
+constexpr long long kFastPixels = 1 << 22;
+
+// Sets a margin so that the bitmap lands offset pixels (or, for the bytes
+// edge, offset rows' worth) from an edge: its width or height near
+// 2^31 - 1 pixels, either sign, or width x height x 4 near 2^31 bytes.
+void stretchToEdge(std::size_t moduleCount, float dpi, std::uint8_t edge, std::int32_t offset) {
+    const double pixelsPerMm = dpi / 25.4;
+    const double band = KVRA2getHumanReadable() ? KVRA2getHumanReadableSize() * 0.35277778 : 0.0;
+    const double barsMm = static_cast<double>(moduleCount) * KVRA2getModuleWidth();
+    const double barHeightMm = KVRA2getModuleHeight() + band;
+    const double sign = (edge & 4) ? -1.0 : 1.0;
+    switch (edge % 3) {
+    case 0: {
+        double sideMm = sign * (kLargestInt + offset) / pixelsPerMm;
+        KVRA2setMarginX(static_cast<float>((sideMm - barsMm) / 2));
+        break;
+    }
+    case 1: {
+        double sideMm = sign * (kLargestInt + offset) / pixelsPerMm;
+        KVRA2setMarginY(static_cast<float>((sideMm - barHeightMm) / 2));
+        break;
+    }
+    default: {
+        ExpectedSize now = sizeFor(moduleCount, dpi);
+        if (now.height < 1) return;
+        double widthMm = ((kLargestInt + 1) / 4 / static_cast<double>(now.height) + offset) / pixelsPerMm;
+        KVRA2setMarginX(static_cast<float>((widthMm - barsMm) / 2));
+        break;
+    }
+    }
+}
+
 // The module string that the stored settings give, or "" for none.
 std::string storedPattern() {
     char* data = KVRA2getDataToEncode();
@@ -102,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t flags = byteFrom(in);
     KVRA2setGs1(flags & 1);
     KVRA2setHumanReadable(flags & 2);
+    const bool atEdge = flags & 8;
+    std::uint8_t edge = atEdge ? byteFrom(in) : 0;
+    std::int32_t offset = atEdge ? int32From(in) % 100000 : 0;
     // A name of up to 39 bytes, so that too long ones are tried as well.
     std::size_t fontLength = byteFrom(in) % 40;
     if (fontLength > in.size) fontLength = in.size;
@@ -113,6 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KVRA2setDataToEncode(text.data());
 
     std::string pattern = storedPattern();
+    if (atEdge) {
+        stretchToEdge(pattern.size(), dpi, edge, offset);
+        ExpectedSize stretched = sizeFor(pattern.size(), dpi);
+        if (stretched.valid() && stretched.width * stretched.height > kFastPixels) return 0;
+    }
     std::unique_ptr<Gdiplus::Bitmap> bitmap(KVRA2createCode(dpi));
     if ((bitmap == nullptr) != pattern.empty())
         fuzzFailure(pattern.empty() ? "a bitmap for data with no pattern" : "null for data with a pattern", input);

@@ -2,13 +2,14 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60), all at once, on a scratch copy of its committed seed
 # corpus in fuzz/corpus/. Fails when any target finds anything; the input
-# that did it is left in build-fuzz/findings/.
+# that did it is left in build-fuzz/findings/. No input may allocate more
+# than 256 MB at once: sizes the platform refuses must cost nothing.
 set -euo pipefail
 
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code)
+targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code fuzz_tool_options fuzz_gs1_check fuzz_svg_output)
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
@@ -27,7 +28,7 @@ pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target"
   cp "$root/fuzz/corpus/$target/"* "$scratch/$target/"
-  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=512 -timeout=10 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=512 -timeout=10 -malloc_limit_mb=256 \
     -artifact_prefix="$findings/$target-" "$scratch/$target" >"$build/$target.log" 2>&1 &
   pids+=($!)
 done
