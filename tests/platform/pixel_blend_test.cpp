@@ -1,8 +1,10 @@
-// The integer blend glyphs are drawn with must give exactly what the
-// general blend gives for the same coverage.
+// The integer blends glyphs and anti-aliased fills are drawn with must give
+// exactly what the general blend gives for the same coverage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "pixel_blend.h"
 
@@ -21,6 +23,46 @@ TEST(PixelBlend, OpaqueIntegerBlendEqualsTheGeneralOne) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Coverages of every kind: halves, quarters and other k / 512 (whose
+// blends often fall exactly on a half), random ones, and ones a hair from
+// 0, 1 and one half.
+std::vector<double> coveragesToTry() {
+    std::vector<double> coverages;
+    for (int k = 0; k <= 512; ++k) coverages.push_back(k / 512.0);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 200; ++i) coverages.push_back(unit(random));
+    for (double c :
+         {1e-12, 1e-9, 1.0 - 1e-12, 1.0 - 1e-9, 0.5 - 1e-12, 0.5 + 1e-12, 0.5 - 1e-9, 0.5 + 1e-9, -0.25, 1.5})
+        coverages.push_back(c);
+    return coverages;
+}
+
+TEST(PixelBlend, OpaqueWeightedBlendEqualsTheGeneralOne) {
+    long differing = 0;
+    for (double coverage : coveragesToTry()) {
+        const std::uint64_t weight = standin::coverageWeight(coverage);
+        for (std::uint32_t source = 0; source < 256; ++source) {
+            for (std::uint32_t destination = 0; destination < 256; ++destination) {
+                std::uint32_t s = 0xFF000000u | source << 16 | (255 - source) << 8 | (source ^ 0x5A);
+                std::uint32_t d = 0xFF000000u | destination << 16 | (destination ^ 0xA5) << 8 | (255 - destination);
+                if (standin::blendOpaqueWeighted(d, s, coverage, weight) != standin::blendOver(d, s, coverage))
+                    ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(PixelBlend, CoverageWeightIsExactForBinaryFractions) {
+    EXPECT_EQ(standin::coverageWeight(0.0), 0u);
+    EXPECT_EQ(standin::coverageWeight(-1.0), 0u);
+    EXPECT_EQ(standin::coverageWeight(0.5), standin::kFullWeight / 2);
+    EXPECT_EQ(standin::coverageWeight(0.25), standin::kFullWeight / 4);
+    EXPECT_EQ(standin::coverageWeight(1.0), standin::kFullWeight);
+    EXPECT_EQ(standin::coverageWeight(2.0), standin::kFullWeight);
 }
 
 }  // namespace

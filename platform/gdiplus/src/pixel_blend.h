@@ -24,6 +24,35 @@ inline std::uint32_t blendOpaqueOver(std::uint32_t destination, std::uint32_t so
     return result;
 }
 
+// A coverage in [0, 1] in 2^32nds, rounded to nearest: the weight of the
+// integer blend below (exact for every coverage of k / 2^32).
+constexpr std::uint64_t kFullWeight = std::uint64_t{1} << 32;
+inline std::uint64_t coverageWeight(double coverage) {
+    if (!(coverage > 0.0)) return 0;
+    if (coverage >= 1.0) return kFullWeight;
+    return static_cast<std::uint64_t>(coverage * 4294967296.0 + 0.5);
+}
+
+// blendOver for an opaque source onto an opaque pixel, in integers: each
+// channel is the weighted mean of the two, rounded to nearest. A weight is
+// off the coverage by half a unit at most, which moves a channel's mean by
+// less than 128 units; when a mean lies that close to a half, blendOver's
+// own rounding decides, so that both always give the very same bytes.
+inline std::uint32_t blendOpaqueWeighted(std::uint32_t destination, std::uint32_t source, double coverage,
+                                         std::uint64_t weight) {
+    constexpr std::uint64_t kHalf = kFullWeight / 2;
+    constexpr std::uint64_t kNearHalf = 256;
+    std::uint32_t result = 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        std::uint64_t mean =
+            ((source >> shift) & 0xFFu) * weight + ((destination >> shift) & 0xFFu) * (kFullWeight - weight) + kHalf;
+        std::uint64_t fraction = mean & (kFullWeight - 1);
+        if (fraction < kNearHalf || fraction > kFullWeight - kNearHalf) return blendOver(destination, source, coverage);
+        result |= static_cast<std::uint32_t>(mean >> 32) << shift;
+    }
+    return result;
+}
+
 }  // namespace standin
 
 #endif

@@ -41,20 +41,49 @@ void paintCentres(std::uint32_t* row, INT width, const RectFill& fill) {
     paintSpan(row, firstCentreFrom(fill.left, width), firstCentreFrom(fill.right, width), fill.color);
 }
 
+// One pixel under a coverage: in integers when the brush and the pixel are
+// both opaque (all a label holds), to the same bytes as blendOver.
+std::uint32_t blendCovered(std::uint32_t pixel, Gdiplus::ARGB color, double coverage) {
+    if (isOpaque(color) && isOpaque(pixel))
+        return blendOpaqueWeighted(pixel, color, coverage, coverageWeight(coverage));
+    return blendOver(pixel, color, coverage);
+}
+
+// Pixels under one coverage alike (the inside of a partly covered row): the
+// weight is worked out once, and a run of alike pixels is blended once.
+void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color, double coverage) {
+    if (x1 <= x0) return;
+    if (!isOpaque(color)) {
+        for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], color, coverage);
+        return;
+    }
+    const std::uint64_t weight = coverageWeight(coverage);
+    std::uint32_t before = ~row[x0];  // differs from the first pixel
+    std::uint32_t after = 0;
+    for (INT x = x0; x < x1; ++x) {
+        if (row[x] != before) {
+            before = row[x];
+            after = isOpaque(before) ? blendOpaqueWeighted(before, color, coverage, weight)
+                                     : blendOver(before, color, coverage);
+        }
+        row[x] = after;
+    }
+}
+
 void paintCoverage(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
     INT x0 = clampedFloor(fill.left, width), x1 = clampedCeil(fill.right, width);
     double rowCoverage = overlap(y, fill.top, fill.bottom);
-    if (rowCoverage < 1.0) {
-        for (INT x = x0; x < x1; ++x)
-            row[x] = blendOver(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
-        return;
-    }
     // Columns whose pixels lie wholly inside [left, right).
     INT inner0 = std::min(clampedCeil(fill.left, width), x1);
     INT inner1 = std::max(clampedFloor(fill.right, width), inner0);
-    for (INT x = x0; x < inner0; ++x) row[x] = blendOver(row[x], fill.color, overlap(x, fill.left, fill.right));
-    paintSpan(row, inner0, inner1, fill.color);
-    for (INT x = inner1; x < x1; ++x) row[x] = blendOver(row[x], fill.color, overlap(x, fill.left, fill.right));
+    for (INT x = x0; x < inner0; ++x)
+        row[x] = blendCovered(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
+    if (rowCoverage < 1.0)
+        blendSpanCovered(row, inner0, inner1, fill.color, rowCoverage);
+    else
+        paintSpan(row, inner0, inner1, fill.color);
+    for (INT x = inner1; x < x1; ++x)
+        row[x] = blendCovered(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
 }
 
 }  // namespace
