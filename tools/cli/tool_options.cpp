@@ -167,12 +167,13 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
     bool checkWritten = false;
     for (;;) {
         int index = optind > 0 ? optind : 1;  // the word the next option stands in
-        int code = getopt_long(argc, argv, ":o:hj:", kLongOptions, nullptr);
+        int code = getopt_long(argc, argv, ":o:hVj:", kLongOptions, nullptr);
         if (code == -1) break;
         bool ok = true;
         switch (code) {
         case 'o': options.output = optarg; break;
         case 'h': help = true; break;
+        case 'V': version = true; break;
         case 'j': ok = readJobs(optarg, options.jobs, error); break;
         case kVersion: version = true; break;
         case kDpi: {

@@ -63,7 +63,7 @@ void printHelp(std::FILE* out) {
         "      --font FAMILY     its font family (default Helvetica, else sans-serif)\n"
         "\n"
         "  -h, --help            show this help and exit\n"
-        "      --version         show the version and exit\n"
+        "  -V, --version         show the version and exit\n"
         "\n"
         "Exit status: 0 success, 1 data that yields no symbol or a file that cannot be\n"
         "written (in a batch: any line failed), 2 usage error.\n",
