@@ -53,11 +53,30 @@ install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
+# Quiet unless there is something to say: one "building..." line on
+# standard error once ninja starts real work (not its glob check), and the
+# whole log only when configuring or building fails.
 configure_and_build() {
+  local log status=0
+  log="$(mktemp "${TMPDIR:-/tmp}/kvra2-build.XXXXXX")"
   if [ ! -f "$KVRA2_BUILD/build.ninja" ]; then
-    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" >&2
+    echo "configuring $KVRA2_BUILD..." >&2
+    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" >"$log" 2>&1 ||
+      status=$?
   fi
-  cmake --build "$KVRA2_BUILD" >&2
+  if [ "$status" -eq 0 ]; then
+    cmake --build "$KVRA2_BUILD" 2>&1 | awk -v file="$log" '
+      { print > file; fflush(file) }
+      !told && /^\[[0-9]+\/[0-9]+\]/ && !/Re-checking globbed directories/ {
+        print "building..." > "/dev/stderr"; told = 1
+      }' || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    echo "error: the build failed (its log is above)" >&2
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 install_packages
