@@ -3,6 +3,7 @@
 #include "cli/tool_options.h"
 #include "cli/usage.h"
 #include "job/diagnostics.h"
+#include "job/gs1_geometry_findings.h"
 #include "job/print_geometry.h"
 #include "job/symbol_job.h"
 #include "job/symbol_request_options.h"
@@ -57,11 +58,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvra2: %s\n", error.c_str());
         return kExitUsage;
     }
+    if (options.gs1 && options.batchFile) addGs1SizeWarnings(request.geometry, notes);
     printDiagnostics(notes);
     if (options.batchFile) return runBatch(options, request);
 
     Diagnostics diagnostics;
-    bool written = renderSymbol(options, request, data, options.output, diagnostics);
+    bool written = renderSymbol(options, request, data, options.output, diagnostics, SizeWarnings::Say);
     printDiagnostics(diagnostics);
     return written ? 0 : kExitData;
 }

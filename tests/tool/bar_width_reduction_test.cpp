@@ -70,7 +70,8 @@ TEST_P(BarWidthReduction, BarsLoseAndSpacesGainTheReductionInDots) {
     appendData(args, symbol);
     ToolRun run = runTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // The GS1 symbol may hear GS1's size rules for narrow modules; nothing else is said.
+    for (const std::string& line : linesOf(run.err)) EXPECT_NE(line.find("below GS1's"), std::string::npos) << line;
     std::optional<PngFile> png = readPng(fileContents(pathOf("r.png")));
     ASSERT_TRUE(png);
     std::string modules = modulesOf(symbol);

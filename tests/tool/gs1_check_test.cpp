@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 struct CheckCase {
     const char* name;
     std::string data;
     std::vector<std::string> findings;  // the lines after "kvra2: "
+    const char* lengthWarning = nullptr;  // said too when the symbol is written anyway
 };
 
 const CheckCase kCheckCases[] = {
@@ -32,7 +36,8 @@ const CheckCase kCheckCases[] = {
     {"FixedFieldTooShort", "(01)0950110153000", {"(01) 0950110153000: 13 characters, N14 needs 14"}},
     {"FixedFieldTooLong", "(01)09501101530003(11)2601011", {"(11) 2601011: 7 characters, N6 needs 6"}},
     {"VariableFieldTooLong", "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRSTU",
-     {"(10) ABCDEFGHIJKLMNOPQRSTU: 21 characters, X..20 allows at most 20"}},
+     {"(10) ABCDEFGHIJKLMNOPQRSTU: 21 characters, X..20 allows at most 20"},
+     "the symbol with its quiet zones is 203.500 mm long, above GS1's maximum of 165.100 mm for GS1-128"},
     {"EmptyField", "(01)09501101530003(10)(21)A", {"(10): the field is empty, X..20 needs at least 1"}},
     {"NonDigitInNumericField", "(01)09501101530003(17)2601A1", {"(17) 2601A1: 'A' at character 5 is not a digit"}},
     {"NonDigitInVariableNumericField", "(01)09501101530003(30)12x", {"(30) 12x: 'x' at character 3 is not a digit"}},
@@ -51,9 +56,15 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class Gs1Check : public ScratchFolderTest, public ::testing::WithParamInterface<CheckCase> {};
 
+// Bars as high as GS1 asks of GS1-128, so that only the data's findings are said.
+std::vector<std::string> gs1Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--bar-height", "31.75"});
+    return args;
+}
+
 TEST_P(Gs1Check, FindingsAreErrorsAndNoFileIsWritten) {
     const CheckCase& c = GetParam();
-    ToolRun run = runTool({"--gs1", "--check", "-o", pathOf("c.png"), c.data});
+    ToolRun run = runTool(gs1Run({"--gs1", "--check", "-o", pathOf("c.png"), c.data}));
     std::vector<std::string> expected;
     for (const std::string& f : c.findings) expected.push_back("kvra2: " + f);
     EXPECT_EQ(linesOf(run.err), expected);
@@ -63,7 +74,7 @@ TEST_P(Gs1Check, FindingsAreErrorsAndNoFileIsWritten) {
 
 TEST_P(Gs1Check, ByDefaultFindingsAreErrorsToo) {
     const CheckCase& c = GetParam();
-    ToolRun run = runTool({"--gs1", "-o", pathOf("d.pbm"), c.data});
+    ToolRun run = runTool(gs1Run({"--gs1", "-o", pathOf("d.pbm"), c.data}));
     std::vector<std::string> expected;
     for (const std::string& f : c.findings) expected.push_back("kvra2: " + f);
     EXPECT_EQ(linesOf(run.err), expected);
@@ -73,9 +84,10 @@ TEST_P(Gs1Check, ByDefaultFindingsAreErrorsToo) {
 
 TEST_P(Gs1Check, WithNoCheckFindingsWarnAndTheSymbolIsWritten) {
     const CheckCase& c = GetParam();
-    ToolRun run = runTool({"--gs1", "--no-check", "-o", pathOf("w.svg"), c.data});
+    ToolRun run = runTool(gs1Run({"--gs1", "--no-check", "-o", pathOf("w.svg"), c.data}));
     std::vector<std::string> expected;
     for (const std::string& f : c.findings) expected.push_back("kvra2: warning: " + f);
+    if (c.lengthWarning != nullptr) expected.push_back(std::string("kvra2: warning: ") + c.lengthWarning);
     EXPECT_EQ(linesOf(run.err), expected);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(fileExists(pathOf("w.svg")));
@@ -83,5 +95,51 @@ TEST_P(Gs1Check, WithNoCheckFindingsWarnAndTheSymbolIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(ThroughTheTool, Gs1Check, ::testing::ValuesIn(kCheckCases),
                          [](const ::testing::TestParamInfo<CheckCase>& test) { return std::string(test.param.name); });
+
+// GS1's size rules: warnings, said once for the options and once per label
+// for the length its data gives.
+class Gs1Geometry : public ScratchFolderTest {};
+
+TEST_F(Gs1Geometry, DefaultBarsAreLowerThanGs1AsksAndTheLabelIsWritten) {
+    ToolRun run = runTool({"--gs1", "-o", pathOf("g.png"), "(01)09501101530003"});
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    // Whole dots at 300 dpi make the 25 mm a little less.
+    EXPECT_EQ(lines[0].rfind("kvra2: warning: bar height 24.9", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" mm is below GS1's minimum of 31.750 mm for GS1-128"), std::string::npos) << lines[0];
+    EXPECT_TRUE(fileExists(pathOf("g.png")));
+}
+
+TEST_F(Gs1Geometry, NarrowModulesAndSmallQuietZonesAreSaid) {
+    ToolRun run = runTool({"--gs1", "--exact", "--bar-height", "32", "--module-width", "0.3", "--margin-x", "2", "-o",
+                           pathOf("g.svg"), "(01)09501101530003"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{
+                                    "kvra2: warning: module width 0.300 mm is below GS1's minimum of 0.495 mm for GS1-128",
+                                    "kvra2: warning: left quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+                                    "kvra2: warning: right quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+                                }));
+}
+
+TEST_F(Gs1Geometry, ABatchSaysTheSizeRulesOnceAndTheLengthPerLabel) {
+    std::ofstream(pathOf("gs1.txt")) << "(01)09501101530003\n(01)09501101530003(10)ABCDEFGHIJ\n";
+    ToolRun run = runTool({"--batch", pathOf("gs1.txt"), "--gs1", "--bar-height", "32", "--module-width", "1", "-o",
+                           pathOf("l.svg")});
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0].rfind("kvra2: line 2: warning: the symbol with its quiet zones is ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("above GS1's maximum of 165.100 mm"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "kvra2: 2 of 2 labels written, 0 failed");
+
+    ToolRun low = runTool({"--batch", pathOf("gs1.txt"), "--gs1", "-o", pathOf("m.svg")});
+    std::vector<std::string> said = linesOf(low.err);
+    ASSERT_GE(said.size(), 2u) << low.err;
+    EXPECT_EQ(said[0].rfind("kvra2: warning: bar height 25.000 mm is below GS1's minimum", 0), 0u) << said[0];
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& l) { return l.find("bar height") != std::string::npos; }),
+              1);
+}
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
     const SymbolCase& c = GetParam();
     ToolRun run = runTool(argsFor(c, pathOf("label.png")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // A GS1 label hears that its 25 mm bars are lower than GS1 asks; nothing else is said.
+    for (const std::string& line : linesOf(run.err)) EXPECT_EQ(line.rfind("kvra2: warning: bar height ", 0), 0u) << line;
+    EXPECT_EQ(run.err.empty(), !c.gs1) << run.err;
     std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
     ASSERT_TRUE(png);
     // 300 dpi: (margins + modules) x (margins + bars + text band) in whole

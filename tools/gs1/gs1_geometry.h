@@ -25,4 +25,10 @@ constexpr double kGs1_128LongestSymbol = 165.10;
 // One line per rule the geometry breaks; empty when it keeps them all.
 std::vector<std::string> gs1GeometryWarnings(const Gs1SymbolGeometry& geometry);
 
+// The same in two parts: the rules every symbol of a set of options meets
+// or breaks alike (module width, bar height, quiet zones; totalWidth is not
+// read), and the length, which depends on the data.
+std::vector<std::string> gs1SizeWarnings(const Gs1SymbolGeometry& geometry);
+std::vector<std::string> gs1LengthWarnings(double totalWidth);
+
 #endif

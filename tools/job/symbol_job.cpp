@@ -2,6 +2,7 @@
 
 #include "gdiplus.h"
 #include "gs1/gs1_check.h"
+#include "job/gs1_geometry_findings.h"
 #include "job/print_geometry.h"
 #include "output/rotation.h"
 #include "job/text_fit.h"
@@ -88,11 +89,15 @@ std::optional<SymbolDescription> describeData(const SymbolRequest& base, const s
 }
 
 bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const std::string& data,
-                  const std::string& outputPath, Diagnostics& diagnostics) {
+                  const std::string& outputPath, Diagnostics& diagnostics, SizeWarnings sizeWarnings) {
     // Data that yields no symbol needs no GS1 findings on top.
     std::optional<SymbolDescription> symbol = describeData(base, data, diagnostics);
     if (!symbol) return false;
     if (!checkGs1Findings(options, data, diagnostics)) return false;
+    if (options.gs1) {
+        if (sizeWarnings == SizeWarnings::Say) addGs1SizeWarnings(symbol->geometry, diagnostics);
+        addGs1LengthWarnings(*symbol, diagnostics);
+    }
     fitTextLine(options, *symbol, diagnostics);
     OutputFormat format = *outputFormatOf(outputPath);
     if (format == OutputFormat::Png && !pngRecordsResolution(options.dpi)) {

@@ -21,7 +21,12 @@ std::optional<SymbolDescription> describeData(const SymbolRequest& base, const s
 
 // Describes data as above and writes it to outputPath; false, with the
 // reason in diagnostics, when no complete file was written.
+// GS1's size rules are the same for every label of a run: a batch says
+// them once before its lines, a single label with its own findings.
+enum class SizeWarnings { Skip, Say };
+
 bool renderSymbol(const ToolOptions& options, const SymbolRequest& base, const std::string& data,
-                  const std::string& outputPath, Diagnostics& diagnostics);
+                  const std::string& outputPath, Diagnostics& diagnostics,
+                  SizeWarnings sizeWarnings = SizeWarnings::Skip);
 
 #endif
