@@ -9,6 +9,25 @@
 #include <cstdlib>
 #include <mutex>
 
+// Under AddressSanitizer a shelved block is poisoned until it is taken
+// again, so that a use after release is caught as one after free would be;
+// a block taken for fewer bytes than it holds keeps its tail poisoned.
+#if defined(__SANITIZE_ADDRESS__)
+#define KVRA2_POISON_SHELVED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVRA2_POISON_SHELVED 1
+#endif
+#endif
+#if defined(KVRA2_POISON_SHELVED)
+#include <sanitizer/asan_interface.h>
+#define KVRA2_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define KVRA2_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define KVRA2_POISON(block, bytes) static_cast<void>(0)
+#define KVRA2_UNPOISON(block, bytes) static_cast<void>(0)
+#endif
+
 namespace standin {
 namespace {
 
@@ -36,7 +55,10 @@ struct Store {
     ~Store() {
         std::lock_guard<std::mutex> lock(mutex);
         for (Shelf& shelf : shelves) {
-            for (int i = 0; i < shelf.count; ++i) std::free(shelf.blocks[i]);
+            for (int i = 0; i < shelf.count; ++i) {
+                KVRA2_UNPOISON(shelf.blocks[i], shelf.bytes);
+                std::free(shelf.blocks[i]);
+            }
             shelf.count = 0;
         }
         closed = true;
@@ -44,20 +66,6 @@ struct Store {
 };
 
 Store store;
-
-// Under AddressSanitizer every block goes back to the C heap, so that a
-// use after release is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-#else
-constexpr bool kRecycle = true;
-#endif
 
 int blocksKeptFor(std::size_t bytes) {
     std::size_t fit = kKeptBytesPerSize / bytes;
@@ -83,14 +91,17 @@ void* takeBlock(std::size_t bytes) {
         if (shelf.count == 0 || shelf.bytes < bytes || shelf.bytes - bytes > kSlackBytes) continue;
         if (best == nullptr || shelf.bytes < best->bytes) best = &shelf;
     }
-    return best != nullptr ? best->blocks[--best->count] : nullptr;
+    if (best == nullptr) return nullptr;
+    void* block = best->blocks[--best->count];
+    KVRA2_UNPOISON(block, bytes);
+    return block;
 }
 
 }  // namespace
 
 void* allocateRecycled(std::size_t bytes) noexcept {
     if (bytes == 0) bytes = 1;
-    if (kRecycle) {
+    {
         std::lock_guard<std::mutex> lock(store.mutex);
         void* kept = store.closed ? nullptr : takeBlock(bytes);
         if (kept != nullptr) return kept;
@@ -101,10 +112,11 @@ void* allocateRecycled(std::size_t bytes) noexcept {
 void releaseRecycled(void* block) noexcept {
     if (block == nullptr) return;
     const std::size_t usable = malloc_usable_size(block);
-    if (kRecycle) {
+    {
         std::lock_guard<std::mutex> lock(store.mutex);
         Shelf* shelf = store.closed ? nullptr : shelfOf(usable);
         if (shelf != nullptr && shelf->count < blocksKeptFor(shelf->bytes)) {
+            KVRA2_POISON(block, usable);
             shelf->blocks[shelf->count++] = block;
             return;
         }
