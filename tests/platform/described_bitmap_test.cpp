@@ -109,7 +109,9 @@ TEST_F(DescribedBitmap, FillsComeOutAsIfPaintedOneByOne) {
         INT width, height;
     };
     const Case cases[] = {{1, 5, 16, 9},   {2, 40, 64, 30},   {3, 40, 64, 30}, {4, 200, 97, 41},
-                          {5, 12, 3, 200}, {6, 300, 300, 5},  {7, 60, 1, 1},   {8, 3000, 4000, 4}};
+                          {5, 12, 3, 200}, {6, 300, 300, 5},  {7, 60, 1, 1},   {8, 3000, 4000, 4},
+                          // Bands of many rows, copied in blocks of rows.
+                          {9, 40, 844, 463}, {10, 30, 270, 400}, {11, 20, 3, 3000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::vector<Fill> fills = randomFills(c.seed, c.fills, c.width, c.height);

@@ -12,9 +12,13 @@
 namespace standin {
 namespace {
 
+// Small enough for the block copied from to stay in the first-level cache.
+constexpr std::size_t kCopyBlockBytes = 16384;
+
 void paintRows(BitmapObject& bitmap, const RectFill& fill) {
     RowRange rows = rowsTouched(fill, bitmap.height);
-    for (INT y = rows.first; y < rows.end; ++y) paintRow(bitmap.storedRow(y), bitmap.width, y, fill);
+    const FillColumns columns = columnsOf(fill, bitmap.width);
+    for (INT y = rows.first; y < rows.end; ++y) paintRow(bitmap.storedRow(y), y, fill, columns);
 }
 
 void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT end) {
@@ -27,7 +31,7 @@ void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT
         if (rows.first > first || rows.end < end) continue;  // misses the band
         if (!painted) storePixels(firstRow, rowPixels, bitmap.background);
         painted = true;
-        paintRow(firstRow, bitmap.width, first, fill);
+        paintRow(firstRow, first, fill, fills->columns[i]);
     }
     if (!painted) {
         // Rows follow each other in memory: the whole band is one run.
@@ -35,12 +39,23 @@ void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT
         return;
     }
     // Copying from a row as far back as makes source and destination
-    // equally aligned to a cache line lets the copy run at full speed.
+    // equally aligned to a cache line lets the copy run at full speed, and
+    // blocks of several kilobytes copy faster than single rows (measured:
+    // the C library copies them with string instructions). The band's first
+    // rows, up to kCopyBlockBytes, are copied row by row, the rest of the
+    // band block by block from them.
     const std::size_t rowBytes = rowPixels * sizeof *firstRow;
     const INT stride = static_cast<INT>(64 / std::gcd(rowBytes, std::size_t{64}));
-    for (INT y = first + 1; y < end; ++y) {
+    INT blockRows = stride;
+    while (static_cast<std::size_t>(blockRows + stride) * rowBytes <= kCopyBlockBytes) blockRows += stride;
+    INT y = first + 1;
+    for (; y < end && y < first + blockRows; ++y) {
         const std::uint32_t* source = y - first >= stride ? bitmap.storedRow(y - stride) : firstRow;
         std::memcpy(bitmap.storedRow(y), source, rowBytes);
+    }
+    for (; y < end; y += blockRows) {
+        const INT rows = std::min(blockRows, end - y);
+        std::memcpy(bitmap.storedRow(y), firstRow, rowBytes * static_cast<std::size_t>(rows));
     }
 }
 
@@ -54,8 +69,14 @@ void settlePixels(BitmapObject& bitmap) {
     int count = 0;
     edges[count++] = 0;
     edges[count++] = bitmap.height;
+    // Bars mostly share their top and bottom: a fill whose boundaries are
+    // the previous fill's adds none.
+    int previous = count;
     for (int i = 0; fills != nullptr && i < fills->count; ++i) {
-        count += rowBoundaries(fills->fills[i], bitmap.height, edges + count);
+        int added = rowBoundaries(fills->fills[i], bitmap.height, edges + count);
+        if (added == count - previous && std::equal(edges + previous, edges + count, edges + count)) continue;
+        previous = count;
+        count += added;
     }
     std::sort(edges, edges + count);
     count = static_cast<int>(std::unique(edges, edges + count) - edges);
@@ -87,6 +108,7 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
     if (!bitmap.settled && contextFills.count == DeferredFills::kCapacity) settlePixels(bitmap);
     if (!bitmap.settled) {
         contextFills.fills[contextFills.count] = fill;
+        contextFills.columns[contextFills.count] = columnsOf(fill, bitmap.width);
         contextFills.rows[contextFills.count++] = rows;
         return;
     }

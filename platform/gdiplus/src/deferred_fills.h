@@ -17,6 +17,7 @@ struct DeferredFills {
     int count = 0;
     RectFill fills[kCapacity];
     RowRange rows[kCapacity];                      // the rows each fill touches
+    FillColumns columns[kCapacity];                // and the columns it paints on each
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
 };
 

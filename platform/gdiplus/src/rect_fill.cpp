@@ -37,10 +37,6 @@ void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], color, 1.0);
 }
 
-void paintCentres(std::uint32_t* row, INT width, const RectFill& fill) {
-    paintSpan(row, firstCentreFrom(fill.left, width), firstCentreFrom(fill.right, width), fill.color);
-}
-
 // One pixel under a coverage: in integers when the brush and the pixel are
 // both opaque (all a label holds), to the same bytes as blendOver.
 std::uint32_t blendCovered(std::uint32_t pixel, Gdiplus::ARGB color, double coverage) {
@@ -70,20 +66,16 @@ void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color, d
     }
 }
 
-void paintCoverage(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
-    INT x0 = clampedFloor(fill.left, width), x1 = clampedCeil(fill.right, width);
-    double rowCoverage = overlap(y, fill.top, fill.bottom);
-    // Columns whose pixels lie wholly inside [left, right).
-    INT inner0 = std::min(clampedCeil(fill.left, width), x1);
-    INT inner1 = std::max(clampedFloor(fill.right, width), inner0);
-    for (INT x = x0; x < inner0; ++x)
-        row[x] = blendCovered(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
+void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns) {
+    const double rowCoverage = overlap(y, fill.top, fill.bottom);
+    if (columns.innerFirst > columns.first)
+        row[columns.first] = blendCovered(row[columns.first], fill.color, rowCoverage * columns.leftCoverage);
     if (rowCoverage < 1.0)
-        blendSpanCovered(row, inner0, inner1, fill.color, rowCoverage);
+        blendSpanCovered(row, columns.innerFirst, columns.innerEnd, fill.color, rowCoverage);
     else
-        paintSpan(row, inner0, inner1, fill.color);
-    for (INT x = inner1; x < x1; ++x)
-        row[x] = blendCovered(row[x], fill.color, rowCoverage * overlap(x, fill.left, fill.right));
+        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+    if (columns.end > columns.innerEnd)
+        row[columns.innerEnd] = blendCovered(row[columns.innerEnd], fill.color, rowCoverage * columns.rightCoverage);
 }
 
 }  // namespace
@@ -111,11 +103,27 @@ bool replacesAll(const RectFill& fill, INT width, INT height) {
            firstCentreFrom(fill.right, width) == width && firstCentreFrom(fill.bottom, height) == height;
 }
 
-void paintRow(std::uint32_t* row, INT width, INT y, const RectFill& fill) {
+FillColumns columnsOf(const RectFill& fill, INT width) {
+    if (!fill.antiAliased) {
+        INT first = firstCentreFrom(fill.left, width), end = firstCentreFrom(fill.right, width);
+        return {first, first, std::max(first, end), std::max(first, end), 0.0, 0.0};
+    }
+    FillColumns columns{};
+    columns.first = clampedFloor(fill.left, width);
+    columns.end = clampedCeil(fill.right, width);
+    columns.innerFirst = std::min(clampedCeil(fill.left, width), columns.end);
+    columns.innerEnd = std::max(clampedFloor(fill.right, width), columns.innerFirst);
+    // Each edge is one column at most; a fill within one column is all left edge.
+    if (columns.innerFirst > columns.first) columns.leftCoverage = overlap(columns.first, fill.left, fill.right);
+    if (columns.end > columns.innerEnd) columns.rightCoverage = overlap(columns.innerEnd, fill.left, fill.right);
+    return columns;
+}
+
+void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns) {
     if (fill.antiAliased) {
-        paintCoverage(row, width, y, fill);
+        paintCoverage(row, y, fill, columns);
     } else {
-        paintCentres(row, width, fill);
+        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
     }
 }
 

@@ -37,8 +37,22 @@ int rowBoundaries(const RectFill& fill, INT height, INT* boundaries);
 // Whether the fill replaces every pixel of a width × height bitmap.
 bool replacesAll(const RectFill& fill, INT width, INT height);
 
-// Paints the fill onto row y (width pixels), one of the rows it touches.
-void paintRow(std::uint32_t* row, INT width, INT y, const RectFill& fill);
+// The columns a fill paints on rows of a given width, alike on every row it
+// touches, so worked out once: an anti-aliased fill's partly covered edge
+// columns (at most one a side) with their coverage, and the run of columns
+// between them that it covers whole; a plain fill's run of pixel centres.
+struct FillColumns {
+    INT first;       // first column touched
+    INT innerFirst;  // first column covered whole ([first, innerFirst) is the left edge)
+    INT innerEnd;    // one past the last column covered whole
+    INT end;         // one past the last column touched ([innerEnd, end) is the right edge)
+    double leftCoverage, rightCoverage;
+};
+
+FillColumns columnsOf(const RectFill& fill, INT width);
+
+// Paints the fill onto row y, one of the rows it touches, with its columns.
+void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns);
 
 // Stores one colour into n consecutive pixels.
 void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color);
