@@ -5,6 +5,18 @@
 // encodes a caller's text without looking at the settings.
 // What a producing function returns belongs to the caller: release the
 // module string with free() and the bitmap with delete.
+//
+// Threads:
+// - KVRA2bitpattern_code128 shares nothing: it may overlap any call,
+//   itself included.
+// - The settings are one record for the whole process. A run of setters
+//   followed by the KVRA2createCode that renders them is one unit: no other
+//   thread's setter may run between them (hold a lock of the host's own
+//   around the unit). KVRA2createCode copies the settings before it draws,
+//   so calls of it may overlap one another as long as no setter
+//   (KVRA2resetToDefaults included) runs meanwhile.
+// - The platform (Gdiplus) takes distinct objects on any thread at once;
+//   one object, such as a returned bitmap, is used by one thread at a time.
 #ifndef KVRA2_H
 #define KVRA2_H
 
