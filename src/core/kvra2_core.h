@@ -12,8 +12,8 @@
 #include "core/symbol_request.h"
 #include "core/units.h"
 #include "encoder/symbol_bytes.h"
-#include "render/text_line_fit.h"
 #include "render/symbol_bitmap.h"
+#include "render/text_line_fit.h"
 
 // The most bytes one symbol encodes once escapes or brackets are read.
 inline constexpr int kLongestEncodedText = kMaxPreparedLength;

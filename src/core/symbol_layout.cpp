@@ -16,10 +16,9 @@ void sizeSymbol(SymbolDescription& symbol) {
     line.bandHeight = line.shown ? static_cast<float>(line.emSize * kMillimetresPerPoint) : 0.0f;
     // Sums in double precision and in this order, each size then stored in
     // single precision.
-    symbol.widthMm =
-        static_cast<float>(symbol.moduleCount * static_cast<double>(g.moduleWidth) + static_cast<double>(g.marginX) * 2);
-    symbol.heightMm =
-        static_cast<float>((static_cast<double>(g.marginY) * 2 + g.barHeight) + line.bandHeight);
+    symbol.widthMm = static_cast<float>(symbol.moduleCount * static_cast<double>(g.moduleWidth) +
+                                        static_cast<double>(g.marginX) * 2);
+    symbol.heightMm = static_cast<float>((static_cast<double>(g.marginY) * 2 + g.barHeight) + line.bandHeight);
 }
 
 }  // namespace

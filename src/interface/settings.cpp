@@ -65,9 +65,7 @@ void KVRA2setMarginY(float marginY) { settings.marginY = marginY; }
 bool KVRA2getHumanReadable() { return settings.humanReadable; }
 void KVRA2setHumanReadable(bool humanReadable) { settings.humanReadable = humanReadable; }
 float KVRA2getHumanReadableSize() { return settings.humanReadableSize; }
-void KVRA2setHumanReadableSize(float humanReadableSize) {
-    settings.humanReadableSize = humanReadableSize;
-}
+void KVRA2setHumanReadableSize(float humanReadableSize) { settings.humanReadableSize = humanReadableSize; }
 bool KVRA2getGs1() { return settings.gs1; }
 void KVRA2setGs1(bool gs1) { settings.gs1 = gs1; }
 

@@ -6,10 +6,10 @@ constexpr int kFontBufferSize = 32;
 constexpr int kDataBufferSize = 100;
 
 struct Settings {
-    float moduleWidth;        // mm
-    float moduleHeight;       // mm
-    float marginX;            // mm
-    float marginY;            // mm
+    float moduleWidth;   // mm
+    float moduleHeight;  // mm
+    float marginX;       // mm
+    float marginY;       // mm
     bool humanReadable;
     float humanReadableSize;  // points
     char humanReadableFont[kFontBufferSize];

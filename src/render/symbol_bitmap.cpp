@@ -14,15 +14,12 @@ namespace {
 constexpr float kAntiAliasBelowDpi = 300;
 
 // The whole millimetres that cover a length; 0 for one no int holds.
-int wholeMillimetres(float mm) {
-    return mm > 0 && mm < 2147483520.0f ? static_cast<int>(std::ceil(mm)) : 0;
-}
+int wholeMillimetres(float mm) { return mm > 0 && mm < 2147483520.0f ? static_cast<int>(std::ceil(mm)) : 0; }
 
 void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& ink, const SymbolDescription& symbol) {
     const SymbolGeometry& g = symbol.geometry;
-    forEachBar(symbol, [&](const BarRun& bar) {
-        graphics.FillRectangle(&ink, bar.x, g.marginY, bar.width, g.barHeight);
-    });
+    forEachBar(symbol,
+               [&](const BarRun& bar) { graphics.FillRectangle(&ink, bar.x, g.marginY, bar.width, g.barHeight); });
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 
 #include <gdiplus.h>
 
-Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush,
-                                      const TextLine& line) {
+Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
     PlatformText family;
     toPlatformText(line.fontFamily, &family);
     std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);

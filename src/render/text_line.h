@@ -12,11 +12,11 @@ class Brush;
 }  // namespace Gdiplus
 
 struct TextLine {
-    const char* text;        // drawn as stored, escapes and parentheses included
+    const char* text;  // drawn as stored, escapes and parentheses included
     const char* fontFamily;
-    float emSize;            // points
-    float originX;           // mm
-    float originY;           // mm, the top of the line
+    float emSize;                                       // points
+    float originX;                                      // mm
+    float originY;                                      // mm, the top of the line
     TextCharset charset = TextCharset::ThreadCodePage;  // of text
 };
 
@@ -24,7 +24,6 @@ struct TextLine {
 // when no installed family has that name; draws nothing when no font can
 // be made at that size. The platform's status of drawing it: Ok, or why
 // the line is missing (ValueOverflow for a size it does not draw).
-Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush,
-                                      const TextLine& line);
+Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line);
 
 #endif

@@ -48,10 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DefaultSymbolPixels, ::testing::ValuesIn(kDefaul
 
 // Resolutions that give no bitmap, or a size the platform refuses.
 const PixelCase kPixelCases[] = {
-    {"ZeroDpi", defaultRequest(), 0, 0, 0},
-    {"NegativeDpi", defaultRequest(), -300, -844, -463},
-    {"NaNDpi", defaultRequest(), kNaN, 0, 0},
-    {"InfiniteDpi", defaultRequest(), kInfinity, 0, 0},
+    {"ZeroDpi", defaultRequest(), 0, 0, 0},     {"NegativeDpi", defaultRequest(), -300, -844, -463},
+    {"NaNDpi", defaultRequest(), kNaN, 0, 0},   {"InfiniteDpi", defaultRequest(), kInfinity, 0, 0},
     {"HugeDpi", defaultRequest(), 1e30f, 0, 0},
 };
 
@@ -90,11 +88,8 @@ struct BandCase {
 };
 
 const BandCase kBandCases[] = {
-    {2.5f, 0x1.c38e38p-1f},
-    {5.0f, 0x1.c38e38p+0f},
-    {10.0f, 0x1.c38e38p+1f},
-    {14.3f, 0x1.42dcbap+2f},
-    {20.0f, 0x1.c38e38p+2f},
+    {2.5f, 0x1.c38e38p-1f},  {5.0f, 0x1.c38e38p+0f},  {10.0f, 0x1.c38e38p+1f},
+    {14.3f, 0x1.42dcbap+2f}, {20.0f, 0x1.c38e38p+2f},
 };
 
 TEST(SymbolSize, TextBandUsesSinglePrecisionMillimetresPerPoint) {

@@ -1,7 +1,7 @@
 // Linters that no AI of today's dictionary names, and data of any shape: the
 // check answers with findings, never with a crash or a line break.
-#include "gs1/gs1_check.h"
 #include "gs1/gs1_linters.h"
+#include "gs1/gs1_check.h"
 
 #include <gtest/gtest.h>
 

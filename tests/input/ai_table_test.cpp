@@ -19,23 +19,69 @@ struct LookupCase {
     bool variable;
 };
 
+// clang-format off: a table, several rows a line
 const LookupCase kLookupCases[] = {
-    {"10", true}, {"21", true}, {"37", true}, {"240", true}, {"99", true},
-    {"00", false}, {"01", false}, {"20", false}, {"410", false},
-    {"3103", false}, {"3922", true}, {"310X", false}, {"392X", true}, {"3699", false},
-    {"8004", true}, {"7001", true}, {"7035", true}, {"8020", true},
-    {"23", true}, {"231", false}, {"310", false}, {"", false}, {"AB", false},
-    {"80041", false}, {"3103X", false},
+    {"10", true},
+    {"21", true},
+    {"37", true},
+    {"240", true},
+    {"99", true},
+    {"00", false},
+    {"01", false},
+    {"20", false},
+    {"410", false},
+    {"3103", false},
+    {"3922", true},
+    {"310X", false},
+    {"392X", true},
+    {"3699", false},
+    {"8004", true},
+    {"7001", true},
+    {"7035", true},
+    {"8020", true},
+    {"23", true},
+    {"231", false},
+    {"310", false},
+    {"", false},
+    {"AB", false},
+    {"80041", false},
+    {"3103X", false},
     // Variable count of items: GS1 N2+N..8, so FNC1 must close it.
     {"30", true},
     // From the GS1 list.
-    {"03", false}, {"16", false}, {"235", true}, {"255", true}, {"3570", false}, {"3575", false},
-    {"3940", true}, {"3955", true}, {"416", false}, {"417", false}, {"427", true}, {"4300", true},
-    {"4333", true}, {"7003", true}, {"7041", true}, {"710", true}, {"717", true}, {"7230", true},
-    {"7259", true}, {"8009", true}, {"8012", true}, {"8043", true}, {"8110", true}, {"8200", true},
+    {"03", false},
+    {"16", false},
+    {"235", true},
+    {"255", true},
+    {"3570", false},
+    {"3575", false},
+    {"3940", true},
+    {"3955", true},
+    {"416", false},
+    {"417", false},
+    {"427", true},
+    {"4300", true},
+    {"4333", true},
+    {"7003", true},
+    {"7041", true},
+    {"710", true},
+    {"717", true},
+    {"7230", true},
+    {"7259", true},
+    {"8009", true},
+    {"8012", true},
+    {"8043", true},
+    {"8110", true},
+    {"8200", true},
     // Neither list knows them: predefined length.
-    {"04", false}, {"3576", false}, {"3956", false}, {"4327", false}, {"8201", false}, {"357x", false},
+    {"04", false},
+    {"3576", false},
+    {"3956", false},
+    {"4327", false},
+    {"8201", false},
+    {"357x", false},
 };
+// clang-format on
 
 void PrintTo(const LookupCase& c, std::ostream* os) { *os << "'" << c.ai << "'"; }
 
@@ -231,12 +277,24 @@ struct ShownRow {
 const ShownRow kShownRows[] = {
     {"00", "NVE", "SSCE", "Nummer der Versandeinheit (NVE)", "Serial Shipping Container Code (SSCC)"},
     {"10", "CHARGE/LOS", "BATCH/LOT", "Losnummer/Chargennummer", "Batch Number(s)"},
-    {"12", "F\x80" "LL. DAT.", "DUE DATE", "F\x8A" "lligkeitsdatum (JJMMTT)", "Due Date (YYMMDD)"},
+    {"12",
+     "F\x80"
+     "LL. DAT.",
+     "DUE DATE",
+     "F\x8A"
+     "lligkeitsdatum (JJMMTT)",
+     "Due Date (YYMMDD)"},
     {"23", "", "", "< entfallen >", "< obsolete >"},
     {"310x", "NET. GEW. (kg)", "NET WEIGHT (kg)", "Nettogewicht, Kilogramm (mengenvariable Handelseinheit)",
      "Net Weight (Kilograms)"},
-    {"390x", "ZAHL. BETR. LOC.", "AMT. DUE LOC.", "Zahlungsbetrag (lokale W\x8A" "hrung)", "Amount due, local Currency"},
-    {"8004", "OBJ./BEH.-NR.", "GIAI", "Serielle EAN Objekt- bzw. Beh\x8A" "lternummer", "UPC/EAN Serial Identification"},
+    {"390x", "ZAHL. BETR. LOC.", "AMT. DUE LOC.",
+     "Zahlungsbetrag (lokale W\x8A"
+     "hrung)",
+     "Amount due, local Currency"},
+    {"8004", "OBJ./BEH.-NR.", "GIAI",
+     "Serielle EAN Objekt- bzw. Beh\x8A"
+     "lternummer",
+     "UPC/EAN Serial Identification"},
     {"99", "INTERN. (9)", "INTERN (9)", "Bilateral abgestimmte Texte", "Mutually agreed Texts"},
 };
 
@@ -290,15 +348,15 @@ struct StandardAi {
 };
 
 const StandardAi kStandardAis[] = {
-    {"00", false, 18}, {"01", false, 14}, {"02", false, 14}, {"03", false, 14}, {"11", false, 6},
-    {"12", false, 6},  {"13", false, 6},  {"15", false, 6},  {"16", false, 6},  {"17", false, 6},
-    {"20", false, 2},  {"3103", false, 6}, {"3202", false, 6}, {"3300", false, 6}, {"3375", false, 6},
+    {"00", false, 18},  {"01", false, 14},  {"02", false, 14},  {"03", false, 14},  {"11", false, 6},
+    {"12", false, 6},   {"13", false, 6},   {"15", false, 6},   {"16", false, 6},   {"17", false, 6},
+    {"20", false, 2},   {"3103", false, 6}, {"3202", false, 6}, {"3300", false, 6}, {"3375", false, 6},
     {"3565", false, 6}, {"3695", false, 6}, {"410", false, 13}, {"414", false, 13}, {"417", false, 13},
-    {"10", true, 0},   {"21", true, 0},   {"22", true, 0},   {"235", true, 0},  {"240", true, 0},
-    {"253", true, 0},  {"254", true, 0},  {"255", true, 0},  {"30", true, 0},   {"37", true, 0},
-    {"3922", true, 0}, {"3932", true, 0}, {"400", true, 0},  {"420", true, 0},  {"421", true, 0},
-    {"4300", true, 0}, {"7003", true, 0}, {"7040", true, 0}, {"8001", true, 0}, {"8004", true, 0},
-    {"8006", true, 0}, {"8020", true, 0}, {"8200", true, 0}, {"90", true, 0},   {"99", true, 0},
+    {"10", true, 0},    {"21", true, 0},    {"22", true, 0},    {"235", true, 0},   {"240", true, 0},
+    {"253", true, 0},   {"254", true, 0},   {"255", true, 0},   {"30", true, 0},    {"37", true, 0},
+    {"3922", true, 0},  {"3932", true, 0},  {"400", true, 0},   {"420", true, 0},   {"421", true, 0},
+    {"4300", true, 0},  {"7003", true, 0},  {"7040", true, 0},  {"8001", true, 0},  {"8004", true, 0},
+    {"8006", true, 0},  {"8020", true, 0},  {"8200", true, 0},  {"90", true, 0},    {"99", true, 0},
 };
 
 TEST(AiTableAgainstGs1, KnowsEachAiAsGs1DefinesIt) {
@@ -322,8 +380,8 @@ TEST(AiTableAgainstGs1, KnowsEachAiAsGs1DefinesIt) {
 // first two digits of the AI and the length of AI and field together. Every
 // other AI has a variable field.
 const std::map<std::string, int> kPredefinedLengthPrefixes = {
-    {"00", 20}, {"01", 16}, {"02", 16}, {"03", 16}, {"04", 18}, {"11", 8}, {"12", 8}, {"13", 8},
-    {"14", 8},  {"15", 8},  {"16", 8},  {"17", 8},  {"18", 8},  {"19", 8}, {"20", 4}, {"31", 10},
+    {"00", 20}, {"01", 16}, {"02", 16}, {"03", 16}, {"04", 18}, {"11", 8},  {"12", 8}, {"13", 8},
+    {"14", 8},  {"15", 8},  {"16", 8},  {"17", 8},  {"18", 8},  {"19", 8},  {"20", 4}, {"31", 10},
     {"32", 10}, {"33", 10}, {"34", 10}, {"35", 10}, {"36", 10}, {"41", 16},
 };
 

@@ -12,13 +12,27 @@
 namespace {
 
 const std::set<std::string> kExports = {
-    "_Z15KVRA2createCodef",          "_Z23KVRA2bitpattern_code128Pc", "_Z20KVRA2resetToDefaultsv",
-    "_Z19KVRA2getModuleWidthv",      "_Z19KVRA2setModuleWidthf",      "_Z20KVRA2getModuleHeightv",
-    "_Z20KVRA2setModuleHeightf",     "_Z15KVRA2getMarginXv",          "_Z15KVRA2setMarginXf",
-    "_Z15KVRA2getMarginYv",          "_Z15KVRA2setMarginYf",          "_Z21KVRA2getHumanReadablev",
-    "_Z21KVRA2setHumanReadableb",    "_Z25KVRA2getHumanReadableSizev", "_Z25KVRA2setHumanReadableSizef",
-    "_Z25KVRA2getHumanReadableFontv", "_Z25KVRA2setHumanReadableFontPc", "_Z20KVRA2getDataToEncodev",
-    "_Z20KVRA2setDataToEncodePc",    "_Z11KVRA2getGs1v",              "_Z11KVRA2setGs1b",
+    "_Z15KVRA2createCodef",
+    "_Z23KVRA2bitpattern_code128Pc",
+    "_Z20KVRA2resetToDefaultsv",
+    "_Z19KVRA2getModuleWidthv",
+    "_Z19KVRA2setModuleWidthf",
+    "_Z20KVRA2getModuleHeightv",
+    "_Z20KVRA2setModuleHeightf",
+    "_Z15KVRA2getMarginXv",
+    "_Z15KVRA2setMarginXf",
+    "_Z15KVRA2getMarginYv",
+    "_Z15KVRA2setMarginYf",
+    "_Z21KVRA2getHumanReadablev",
+    "_Z21KVRA2setHumanReadableb",
+    "_Z25KVRA2getHumanReadableSizev",
+    "_Z25KVRA2setHumanReadableSizef",
+    "_Z25KVRA2getHumanReadableFontv",
+    "_Z25KVRA2setHumanReadableFontPc",
+    "_Z20KVRA2getDataToEncodev",
+    "_Z20KVRA2setDataToEncodePc",
+    "_Z11KVRA2getGs1v",
+    "_Z11KVRA2setGs1b",
 };
 
 std::set<std::string> definedDynamicSymbols(const char* library) {

@@ -35,8 +35,14 @@ const FloatField kFloatFields[] = {
 };
 
 TEST_F(SettingsTest, NumbersAreStoredUnchanged) {
-    const float values[] = {0.0f, -0.0f, -3.5f, 1e-30f, 1e30f, std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            -3.5f,
+                            1e-30f,
+                            1e30f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::denorm_min()};
     for (const FloatField& field : kFloatFields) {
         for (float v : values) {
             field.set(v);

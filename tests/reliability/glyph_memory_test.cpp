@@ -20,7 +20,8 @@ protected:
 
     // One bitmap for every size, so that only the glyphs differ.
     void drawAtSize(Gdiplus::Graphics& graphics, float points) {
-        Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+        Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), points, Gdiplus::FontStyleRegular,
+                           Gdiplus::UnitPoint);
         ASSERT_EQ(font.GetLastStatus(), Gdiplus::Ok);
         Gdiplus::RectF layout(0, 0, 0, 0);
         ASSERT_EQ(graphics.DrawString(kText, -1, &font, layout, nullptr, &black), Gdiplus::Ok);

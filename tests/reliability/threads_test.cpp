@@ -20,9 +20,22 @@ constexpr int kRoundsPerThread = 50;
 // lowercase runs, escapes, FNC1, extended bytes, and lengths at the bound.
 std::vector<std::string> sampleTexts() {
     std::vector<std::string> texts = {
-        "Code 128", "1234567890", "A12345", "ab~013~010cd", "~999011234", "x~999~029y",
-        "\x01\x02" "abc" "\x86" "DEF", "\xE4\xF6\xFC" "123", std::string(100, '7'), std::string(101, 'z'),
-        "~000~128", "",
+        "Code 128",
+        "1234567890",
+        "A12345",
+        "ab~013~010cd",
+        "~999011234",
+        "x~999~029y",
+        "\x01\x02"
+        "abc"
+        "\x86"
+        "DEF",
+        "\xE4\xF6\xFC"
+        "123",
+        std::string(100, '7'),
+        std::string(101, 'z'),
+        "~000~128",
+        "",
     };
     std::mt19937 rng(8);
     const char* pieces[] = {"12345", "ab", "CD", "~013", "~999", "\x8A", "\x01", "x", "~126", "0"};

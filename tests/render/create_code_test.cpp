@@ -167,7 +167,8 @@ TEST_F(RenderTest, MissingFamilyFallsBackToGenericSansSerif) {
 }
 
 TEST_F(RenderTest, InstalledFamilyIsUsed) {
-    if (!fontFamilyInstalled("DejaVu Serif") || !fontFamilyInstalled("DejaVu Sans")) GTEST_SKIP() << "needs DejaVu fonts";
+    if (!fontFamilyInstalled("DejaVu Serif") || !fontFamilyInstalled("DejaVu Sans"))
+        GTEST_SKIP() << "needs DejaVu fonts";
     setFont("DejaVu Serif");
     ArgbPixels serif = pixelsOf(*render(300));
     setFont("DejaVu Sans");

@@ -10,8 +10,7 @@ GreyImage imageFromModules(const std::string& modules, int pixelsPerModule, int 
         if (modules[k] != '1') continue;
         int x0 = (kQuietModules + static_cast<int>(k)) * pixelsPerModule;
         for (int y = 0; y < height; ++y)
-            for (int x = x0; x < x0 + pixelsPerModule; ++x)
-                image.pixels[static_cast<size_t>(y) * image.width + x] = 0;
+            for (int x = x0; x < x0 + pixelsPerModule; ++x) image.pixels[static_cast<size_t>(y) * image.width + x] = 0;
     }
     return image;
 }

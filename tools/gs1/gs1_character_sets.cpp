@@ -62,7 +62,8 @@ std::string gs1CharsetProblem(char charset, const std::string& component, std::s
         if (i < checkedEnd ? inSet(charset, component[i]) : component[i] == '=') continue;
         std::string where = shown(component[i]) + " at character " + std::to_string(firstPosition + i);
         if (charset == 'N') return where + " is not a digit";
-        if (charset == 'Z' && component[i] == '=') return where + ": '=' pads only the end of a length that is a multiple of 3";
+        if (charset == 'Z' && component[i] == '=')
+            return where + ": '=' pads only the end of a length that is a multiple of 3";
         return where + " is not in " + gs1CharsetName(charset);
     }
     return "";

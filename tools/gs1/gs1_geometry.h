@@ -9,11 +9,11 @@
 
 // All in millimetres.
 struct Gs1SymbolGeometry {
-    double moduleWidth;     // X, the narrowest bar
+    double moduleWidth;  // X, the narrowest bar
     double barHeight;
     double quietZoneLeft;
     double quietZoneRight;
-    double totalWidth;      // bars and both quiet zones
+    double totalWidth;  // bars and both quiet zones
 };
 
 constexpr double kGs1_128SmallestModule = 0.495;

@@ -8,8 +8,7 @@
 namespace {
 
 // GS1's character set 82 in its own order: a character's index is its value.
-const std::string kCset82 =
-    "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+const std::string kCset82 = "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 // The 32 characters a check character pair is written in.
 const std::string kCset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 const int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
@@ -57,8 +56,10 @@ std::string lintIban(const std::string& component) {
         }
     }
     std::string country = component.substr(0, 2);
-    if (!isGs1ListedCode("iso3166alpha2", country)) return "IBAN country " + country + " is not an ISO 3166 alpha-2 code";
-    if (!isDigit(component[2]) || !isDigit(component[3])) return "IBAN check digits " + component.substr(2, 2) + " are not digits";
+    if (!isGs1ListedCode("iso3166alpha2", country))
+        return "IBAN country " + country + " is not an ISO 3166 alpha-2 code";
+    if (!isDigit(component[2]) || !isDigit(component[3]))
+        return "IBAN check digits " + component.substr(2, 2) + " are not digits";
     // Country and check digits go to the end; letters count as 10 to 35.
     std::string moved = component.substr(4) + component.substr(0, 4);
     int remainder = 0;

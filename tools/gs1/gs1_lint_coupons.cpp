@@ -70,7 +70,8 @@ void readPurchaseCompanyPrefix(CouponReader& reader, const std::string& field) {
 
 std::string digitsProblem(const std::string& data) {
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!isDigit(data[i])) return "coupon data holds digits only; character " + std::to_string(i + 1) + " is not one";
+        if (!isDigit(data[i]))
+            return "coupon data holds digits only; character " + std::to_string(i + 1) + " is not one";
     }
     return "";
 }
