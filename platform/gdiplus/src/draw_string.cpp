@@ -78,10 +78,12 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
         const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
         for (std::int64_t column = firstColumn; column < endColumn; ++column) {
             const std::uint32_t covered = coverage[column];
-            if (covered == 0) continue;
             std::uint32_t& pixel = pixels[left + column];
-            if (covered == 255 && opaque) {
-                pixel = color;
+            if (opaque && (covered == 0 || covered == 255)) {
+                // All of a bilevel glyph: a choice, not a jump.
+                pixel = covered != 0 ? color : pixel;
+            } else if (covered == 0) {
+                continue;
             } else if (opaque && standin::isOpaque(pixel)) {
                 pixel = standin::blendOpaqueOver(pixel, color, covered);
             } else {

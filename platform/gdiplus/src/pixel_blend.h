@@ -13,15 +13,17 @@ inline bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFFu; }
 std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double coverage);
 
 // The same for an opaque source onto an opaque pixel with a coverage of
-// coverage / 255, in integers: what glyphs are drawn with.
+// coverage / 255, in integers: what glyphs are drawn with. Red and blue are
+// worked out side by side in one word (each weighted sum fits 16 bits), and
+// each sum w is divided by 255 to nearest as (t + (t >> 8)) >> 8 with
+// t = w + 128, exact for every sum of two bytes' products.
 inline std::uint32_t blendOpaqueOver(std::uint32_t destination, std::uint32_t source, std::uint32_t coverage) {
-    std::uint32_t result = 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        std::uint32_t weighted =
-            ((source >> shift) & 0xFFu) * coverage + ((destination >> shift) & 0xFFu) * (255 - coverage);
-        result |= ((2 * weighted + 255) / 510) << shift;  // weighted / 255, to nearest
-    }
-    return result;
+    const std::uint32_t kept = 255 - coverage;
+    std::uint32_t redBlue = (source & 0xFF00FFu) * coverage + (destination & 0xFF00FFu) * kept + 0x800080u;
+    std::uint32_t green = ((source >> 8) & 0xFFu) * coverage + ((destination >> 8) & 0xFFu) * kept + 0x80u;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    green = ((green + (green >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | redBlue | green << 8;
 }
 
 // A coverage in [0, 1] in 2^32nds, rounded to nearest: the weight of the
