@@ -87,8 +87,8 @@ TEST_F(Colours, ScannersReadDarkBarsOnALightColouredGround) {
         for (const char* file : {"c.png", "c.pdf"}) {
             ASSERT_EQ(render(file, {"--fg", "1f3a93", "--bg", "fff8dc"}, symbol).exitCode, 0);
             std::string path = pathOf(file);
-            std::optional<GreyImage> image =
-                file[2] == 'p' && file[3] == 'n' ? std::optional<GreyImage>(readPng(fileContents(path))->image)
+            std::optional<GreyImage> image = file[2] == 'p' && file[3] == 'n'
+                                                 ? std::optional<GreyImage>(readPng(fileContents(path))->image)
                                                  : renderPdfPage(path, 300);
             ASSERT_TRUE(image) << file;
             DecodedSymbol zxing = decodeWithZXing(*image);
@@ -150,7 +150,9 @@ TEST_P(Contrast, WarnsWhenScannersWouldSeeTooLittle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourPairs, Contrast, ::testing::ValuesIn(kContrastCases),
-                         [](const ::testing::TestParamInfo<ContrastCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ContrastCase>& test) {
+                             return std::string(test.param.name);
+                         });
 
 struct BadColour {
     const char* name;
@@ -160,15 +162,19 @@ struct BadColour {
 
 const BadColour kBadColours[] = {
     {"Named", {"-o", "x.png", "--fg", "red"}, "--fg: 'red' is no colour; give RRGGBB in hex, such as 1f3a93"},
-    {"Short", {"-o", "x.png", "--bg", "fff"}, "--bg: 'fff' is no colour; give RRGGBB in hex, such as 1f3a93, or "
-                                              "transparent"},
+    {"Short",
+     {"-o", "x.png", "--bg", "fff"},
+     "--bg: 'fff' is no colour; give RRGGBB in hex, such as 1f3a93, or "
+     "transparent"},
     {"NotHex", {"-o", "x.svg", "--fg", "12345g"}, "--fg: '12345g' is no colour"},
     {"WithAlpha", {"-o", "x.png", "--fg", "ff000000"}, "--fg: 'ff000000' is no colour"},
     {"Empty", {"-o", "x.png", "--bg", ""}, "--bg: '' is no colour"},
     {"TransparentBars", {"-o", "x.png", "--fg", "transparent"}, "--fg: 'transparent' is no colour"},
-    {"ColourInPbm", {"-o", "x.pbm", "--fg", "1f3a93"},
+    {"ColourInPbm",
+     {"-o", "x.pbm", "--fg", "1f3a93"},
      "--fg #1f3a93: a PBM file has black bars only; leave --fg out or give 000000"},
-    {"GroundInPbm", {"-o", "x.pbm", "--bg", "fff8dc"},
+    {"GroundInPbm",
+     {"-o", "x.pbm", "--bg", "fff8dc"},
      "--bg #fff8dc: a PBM file has no ground colour; leave --bg out or give ffffff or transparent"},
     {"ColourInZpl", {"-o", "x.zpl", "--fg", "ff0000"}, "--fg #ff0000: a ZPL label has black bars only"},
     {"GroundInZpl", {"-o", "x.zpl", "--bg", "000000"}, "--bg #000000: a ZPL label has no ground colour"},
@@ -187,6 +193,6 @@ TEST_P(BadColours, AreAUsageErrorOfOneLineAndNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadColours, ::testing::ValuesIn(kBadColours),
-                         [](const ::testing::TestParamInfo<BadColour>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadColour>& test) { return std::string(test.param.name); });
 
 }  // namespace

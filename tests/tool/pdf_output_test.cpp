@@ -33,8 +33,8 @@ TEST_F(PdfOutput, PageIsTheSymbolsSizeInPoints) {
     };
     for (const Page& c : {Page{"0", "--snap", ""}, Page{"90", "--snap", ""}, Page{"0", "--exact", "--exact"},
                           Page{"270", "--exact", "--exact"}}) {
-        std::vector<std::string> svgArgs = {"-o", pathOf("s.svg"), "--rotate", c.rotation, "--module-width", "0.33",
-                                            c.svgMode};
+        std::vector<std::string> svgArgs = {"-o",   pathOf("s.svg"), "--rotate", c.rotation, "--module-width",
+                                            "0.33", c.svgMode};
         std::vector<std::string> pdfArgs = {"-o", pathOf("s.pdf"), "--rotate", c.rotation, "--module-width", "0.33"};
         if (*c.pdfMode != '\0') pdfArgs.push_back(c.pdfMode);
         ASSERT_EQ(runTool(svgArgs).exitCode, 0);
@@ -51,8 +51,8 @@ TEST_F(PdfOutput, PageIsTheSymbolsSizeInPoints) {
 // a pixel boundary, so each bar is its modules' dots to the pixel.
 TEST_F(PdfOutput, BarsLieAtTheirMillimetres) {
     const SymbolCase& symbol = scanCorpus()[8];
-    std::vector<std::string> args = {"-o", pathOf("s.pdf"), "--exact", "--module-width", "0.254", "--margin-x",
-                                     "2.54", "--margin-y", "2.54", "--bar-height", "12.7", "--no-text"};
+    std::vector<std::string> args = {"-o",   pathOf("s.pdf"), "--exact", "--module-width", "0.254", "--margin-x",
+                                     "2.54", "--margin-y",    "2.54",    "--bar-height",   "12.7",  "--no-text"};
     appendData(args, symbol);
     ASSERT_EQ(runTool(args).exitCode, 0);
     std::optional<GreyImage> page = renderPdfPage(pathOf("s.pdf"), 600);
@@ -101,7 +101,7 @@ const FontCase kFontCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, PdfFontEmbedding, ::testing::ValuesIn(kFontCases),
-                         [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FontCase>& test) { return std::string(test.param.name); });
 
 TEST_F(PdfOutput, NoTextLineNoFont) {
     ASSERT_EQ(runTool({"-o", pathOf("n.pdf"), "--no-text"}).exitCode, 0);

@@ -39,8 +39,8 @@ std::vector<PrintCase> printCases() {
 std::string caseName(const ::testing::TestParamInfo<PrintCase>& info) {
     std::string width = info.param.moduleWidth;
     width.replace(width.find('.'), 1, "_");
-    return std::string(info.param.format == Format::Pdf ? "pdf_" : "zpl_") + std::to_string(info.param.dpi) +
-           "dpi_" + width + "mm";
+    return std::string(info.param.format == Format::Pdf ? "pdf_" : "zpl_") + std::to_string(info.param.dpi) + "dpi_" +
+           width + "mm";
 }
 
 class PrintGoals : public ScratchFolderTest, public ::testing::WithParamInterface<PrintCase> {

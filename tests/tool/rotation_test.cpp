@@ -57,7 +57,8 @@ const char* extensionOf(Format format) {
 std::vector<RotationCase> rotationCases() {
     std::vector<RotationCase> cases;
     for (int degrees : {0, 90, 180, 270}) {
-        for (Format format : {Format::Png, Format::Pbm, Format::Zpl, Format::Svg, Format::Pdf}) cases.push_back({degrees, format});
+        for (Format format : {Format::Png, Format::Pbm, Format::Zpl, Format::Svg, Format::Pdf})
+            cases.push_back({degrees, format});
     }
     return cases;
 }
@@ -111,8 +112,8 @@ protected:
     // The file of symbol at the given turn, read back as an image.
     std::optional<GreyImage> rendered(const SymbolCase& symbol, int degrees, bool text = true) {
         std::string file = pathOf(std::to_string(degrees) + "." + extensionOf(GetParam().format));
-        std::vector<std::string> args = {"-o", file, "--dpi", "300", "--module-width", "0.33", "--rotate",
-                                         std::to_string(degrees)};
+        std::vector<std::string> args = {
+            "-o", file, "--dpi", "300", "--module-width", "0.33", "--rotate", std::to_string(degrees)};
         // Whole dots for SVG too, so that its page is whole pixels and its
         // turned edges fall on the very pixels the upright ones did.
         if (GetParam().format == Format::Svg) args.push_back("--snap");
@@ -195,7 +196,8 @@ class BadRotation : public ScratchFolderTest, public ::testing::WithParamInterfa
 TEST_P(BadRotation, IsAUsageErrorOfOneLineAndNoFile) {
     ToolRun run = runTool({"-o", pathOf("x.png"), "--rotate", GetParam()});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kvra2: --rotate: '" + std::string(GetParam()) + "' is no quarter turn; give 0, 90, 180 or 270\n");
+    EXPECT_EQ(run.err,
+              "kvra2: --rotate: '" + std::string(GetParam()) + "' is no quarter turn; give 0, 90, 180 or 270\n");
     EXPECT_TRUE(entries().empty());
 }
 

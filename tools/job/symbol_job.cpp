@@ -4,9 +4,9 @@
 #include "gs1/gs1_check.h"
 #include "job/gs1_geometry_findings.h"
 #include "job/print_geometry.h"
-#include "output/rotation.h"
 #include "job/text_fit.h"
 #include "output/png_output.h"
+#include "output/rotation.h"
 #include "output/symbol_output.h"
 #include "text/printable_text.h"
 

@@ -63,8 +63,8 @@ std::vector<std::string> contrastWarnings(std::uint32_t bars, std::uint32_t grou
     double redContrast = redReflectance(ground) - redReflectance(bars);
     std::vector<std::string> warnings;
     if (contrast < 0) {
-        warnings.push_back("the bars (" + hexColour(bars) + ") are lighter than the background (" +
-                           hexColour(ground) + "); scanners look for dark bars on a light ground");
+        warnings.push_back("the bars (" + hexColour(bars) + ") are lighter than the background (" + hexColour(ground) +
+                           "); scanners look for dark bars on a light ground");
     } else if (contrast < kLeastContrast) {
         warnings.push_back("a symbol contrast of " + percent(contrast) + " between " + hexColour(bars) + " and " +
                            hexColour(ground) + " is below the " + percent(kLeastContrast) + " scanners need");

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 struct PageStyle {
-    int rotation = 0;                  // degrees clockwise: 0, 90, 180 or 270
-    std::uint32_t bars = 0xFF000000;   // ARGB, bars and text
-    std::uint32_t ground = 0xFFFFFFFF; // ARGB; alpha 0: no ground drawn
+    int rotation = 0;                   // degrees clockwise: 0, 90, 180 or 270
+    std::uint32_t bars = 0xFF000000;    // ARGB, bars and text
+    std::uint32_t ground = 0xFFFFFFFF;  // ARGB; alpha 0: no ground drawn
 };
 
 #endif

@@ -52,8 +52,8 @@ std::unique_ptr<Gdiplus::Bitmap> rotatedBitmap(Gdiplus::Bitmap& source, int degr
     const INT width = static_cast<INT>(source.GetWidth());
     const INT height = static_cast<INT>(source.GetHeight());
     const bool sideways = swapsSides(degrees);
-    std::unique_ptr<Gdiplus::Bitmap> target(new Gdiplus::Bitmap(sideways ? height : width, sideways ? width : height,
-                                                                PixelFormat32bppARGB));
+    std::unique_ptr<Gdiplus::Bitmap> target(
+        new Gdiplus::Bitmap(sideways ? height : width, sideways ? width : height, PixelFormat32bppARGB));
     if (target == nullptr || target->GetLastStatus() != Gdiplus::Ok) return nullptr;
     const float dpiX = source.GetHorizontalResolution();
     const float dpiY = source.GetVerticalResolution();

@@ -68,9 +68,10 @@ std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style)
     std::string pageWidth = swapsSides(style.rotation) ? height : width;
     std::string pageHeight = swapsSides(style.rotation) ? width : height;
     std::string transform = turnTransform(symbol, style.rotation);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + pageWidth +
-                      "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        pageWidth + "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
     if (!transform.empty()) svg += "<g transform=\"" + transform + "\">\n";
     // A transparent ground is no rectangle at all.
     if ((style.ground >> 24) != 0) {
