@@ -63,6 +63,7 @@ void encodeVsZint(benchmark::State& state, std::string text, double goalRatio) {
         std::free(modules);
     }
     BenchClock::duration ours = BenchClock::now() - start;
+    state.SetLabel("zint");
     reportAgainstTimedLimit(state, ours, timeZint(text, state.iterations()), goalRatio);
 }
 

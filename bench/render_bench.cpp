@@ -46,8 +46,8 @@ void renderSymbol(benchmark::State& state, RenderSettings settings, double goalR
     KVRA2resetToDefaults();
 }
 
-BENCHMARK_CAPTURE(renderSymbol, text96dpi, RenderSettings{96, true, false}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, text300dpi, RenderSettings{300, true, false}, 3.0);
+BENCHMARK_CAPTURE(renderSymbol, text96dpi, RenderSettings{96, true, false}, 4.0);
+BENCHMARK_CAPTURE(renderSymbol, text300dpi, RenderSettings{300, true, false}, 1.3);
 BENCHMARK_CAPTURE(renderSymbol, text600dpi, RenderSettings{600, true, false}, 0.0);
 BENCHMARK_CAPTURE(renderSymbol, bars96dpi, RenderSettings{96, false, false}, 0.0);
 BENCHMARK_CAPTURE(renderSymbol, bars300dpi, RenderSettings{300, false, false}, 1.5);

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmarks with repetitions and prints a Markdown table of the
-medians: time per call, the limit measured beside it, their ratio and the
-goal where there is one. Usage: scripts/bench_table.py [BENCH_BINARY]"""
+medians: time per call, the limit measured beside it (a malloc and memset of
+the bytes the call produces, or zint's call for the same symbol where the
+benchmark says so in its label), their ratio and the goal where there is
+one. Exits with 1 when a median misses its goal.
+Usage: scripts/bench_table.py [BENCH_BINARY]"""
 import json
 import subprocess
 import sys
@@ -18,8 +21,8 @@ def microseconds(nanoseconds):
     return f"{nanoseconds / 1000:.2f} µs" if nanoseconds >= 1000 else f"{nanoseconds:.0f} ns"
 
 
-print("| benchmark | time | limit | × limit | goal |")
-print("|---|---:|---:|---:|---:|")
+print("| benchmark | time | limit | limit is | × limit | goal |")
+print("|---|---:|---:|---|---:|---:|")
 failed = False
 for result in results:
     if result.get("aggregate_name") != "median":
@@ -30,6 +33,7 @@ for result in results:
     if goal:
         verdict = f"≤ {goal:g}×" + (" ✓" if ratio <= goal else " ✗")
         failed = failed or ratio > goal
+    against = result.get("label") or "memset"
     print(f"| {result['run_name']} | {microseconds(result['real_time'])} | "
-          f"{microseconds(result['limit_ns'])} | {ratio:.2f} | {verdict} |")
+          f"{microseconds(result['limit_ns'])} | {against} | {ratio:.2f} | {verdict} |")
 sys.exit(1 if failed else 0)
