@@ -1,7 +1,6 @@
 #include "rect_fill.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "pixel_blend.h"
@@ -14,18 +13,23 @@ double overlap(INT pixel, double low, double high) {
     return std::max(0.0, std::min(pixel + 1.0, high) - std::max(static_cast<double>(pixel), low));
 }
 
-// First pixel index whose centre lies at or beyond edge, clamped to [0, limit].
-INT firstCentreFrom(double edge, INT limit) {
-    double index = std::ceil(edge - 0.5);
-    return static_cast<INT>(std::clamp(index, 0.0, static_cast<double>(limit)));
-}
-
+// floor(edge) and ceil(edge) clamped to [0, limit], for an edge that is not
+// NaN (fills never are). Inside the range a truncation is the floor, which
+// spares the rounding sequence floor and ceil compile to without SSE4.1.
 INT clampedFloor(double edge, INT limit) {
-    return static_cast<INT>(std::clamp(std::floor(edge), 0.0, static_cast<double>(limit)));
+    if (!(edge > 0.0)) return 0;
+    if (edge >= limit) return limit;
+    return static_cast<INT>(edge);
 }
 INT clampedCeil(double edge, INT limit) {
-    return static_cast<INT>(std::clamp(std::ceil(edge), 0.0, static_cast<double>(limit)));
+    if (!(edge > 0.0)) return 0;
+    if (edge >= limit) return limit;
+    INT whole = static_cast<INT>(edge);
+    return whole < edge ? whole + 1 : whole;
 }
+
+// First pixel index whose centre lies at or beyond edge, clamped to [0, limit].
+INT firstCentreFrom(double edge, INT limit) { return clampedCeil(edge - 0.5, limit); }
 
 // Fully covered pixels of a span: an opaque brush replaces them outright.
 void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
