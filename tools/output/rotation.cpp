@@ -18,23 +18,35 @@ std::uint32_t* targetRow(const Gdiplus::BitmapData& data, UINT y) {
                                             static_cast<std::ptrdiff_t>(y) * data.Stride);
 }
 
+// Square tiles of the turn: a tile's rows and columns stay in the cache
+// while one is read across the other.
+constexpr UINT kTile = 64;
+
 // Pixel (x, y) of a w × h source lands, turned clockwise, at
 //   90: (h-1-y, x)    180: (w-1-x, h-1-y)    270: (y, w-1-x).
-// Walks the target row by row, so that its writes stay in order.
 void turnPixels(const Gdiplus::BitmapData& from, const Gdiplus::BitmapData& to, int degrees) {
     const UINT w = from.Width;
     const UINT h = from.Height;
-    for (UINT ty = 0; ty < to.Height; ++ty) {
-        std::uint32_t* out = targetRow(to, ty);
-        if (degrees == 180) {
-            const std::uint32_t* in = sourceRow(from, h - 1 - ty);
-            for (UINT tx = 0; tx < w; ++tx) out[tx] = in[w - 1 - tx];
-        } else if (degrees == 90) {
-            // Target row ty is source column ty, read bottom to top.
-            for (UINT tx = 0; tx < h; ++tx) out[tx] = sourceRow(from, h - 1 - tx)[ty];
-        } else {
-            // Target row ty is source column w-1-ty, read top to bottom.
-            for (UINT tx = 0; tx < h; ++tx) out[tx] = sourceRow(from, tx)[w - 1 - ty];
+    if (degrees == 180) {
+        for (UINT y = 0; y < h; ++y) {
+            const std::uint32_t* in = sourceRow(from, y);
+            std::uint32_t* out = targetRow(to, h - 1 - y);
+            for (UINT x = 0; x < w; ++x) out[w - 1 - x] = in[x];
+        }
+        return;
+    }
+    for (UINT y0 = 0; y0 < h; y0 += kTile) {
+        for (UINT x0 = 0; x0 < w; x0 += kTile) {
+            for (UINT y = y0; y < y0 + kTile && y < h; ++y) {
+                const std::uint32_t* in = sourceRow(from, y);
+                for (UINT x = x0; x < x0 + kTile && x < w; ++x) {
+                    if (degrees == 90) {
+                        targetRow(to, x)[h - 1 - y] = in[x];
+                    } else {
+                        targetRow(to, w - 1 - x)[y] = in[x];
+                    }
+                }
+            }
         }
     }
 }
