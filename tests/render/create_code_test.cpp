@@ -99,6 +99,28 @@ TEST_F(RenderTest, Below300DpiBarEdgesAreBlended) {
     EXPECT_GT(greys, 0);
 }
 
+// Below 25.4 dpi a pixel is larger than a millimetre: the white ground must
+// still cover every pixel, bars or not, and no pixel stays transparent.
+class LowResolution : public RenderTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LowResolution, EveryPixelIsOpaqueAndUntouchedOnesWhite) {
+    BitmapPtr bitmap = render(GetParam());
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+    ArgbPixels pixels = pixelsOf(*bitmap);
+    const double pixelsPerMm = GetParam() / 25.4;
+    // Rows wholly above the bars touch nothing.
+    const int rowsAbove = static_cast<int>(5 * pixelsPerMm);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            ASSERT_EQ(pixels.at(x, y) >> 24, 0xFFu) << "pixel " << x << "," << y;
+            if (y < rowsAbove) ASSERT_EQ(pixels.at(x, y), kWhite) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LowResolution, ::testing::Values(1.0f, 5.0f, 10.0f, 20.0f, 25.0f));
+
 TEST_F(RenderTest, BarsSpanFromTheMarginOverEveryModule) {
     const float dpis[] = {96, 203, 300, 600};
     for (float dpi : dpis) {
