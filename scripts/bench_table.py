@@ -4,15 +4,18 @@ medians: time per call, the limit measured beside it (a malloc and memset of
 the bytes the call produces, or zint's call for the same symbol where the
 benchmark says so in its label), their ratio and the goal where there is
 one. Exits with 1 when a median misses its goal.
-Usage: scripts/bench_table.py [BENCH_BINARY]"""
+Usage: scripts/bench_table.py [BENCH_BINARY [FILTER]], FILTER a regular
+expression of the benchmarks to run (all by default)."""
 import json
 import subprocess
 import sys
 
 binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/kvra2_bench"
+benchmarks = sys.argv[2] if len(sys.argv) > 2 else "."
 run = subprocess.run(
     [binary, "--benchmark_format=json", "--benchmark_repetitions=7",
-     "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
+     "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
+     f"--benchmark_filter={benchmarks}"],
     check=True, capture_output=True, text=True)
 results = json.loads(run.stdout)["benchmarks"]
 
