@@ -97,14 +97,21 @@ TEST_F(Colours, ScannersReadDarkBarsOnALightColouredGround) {
     }
 }
 
-// Bilevel formats take the colours they can hold: black bars, and white or
-// no ground.
+// Bilevel formats take the colours they can hold, black bars and white or
+// no ground, and write what they write without colours.
 TEST_F(Colours, PbmAndZplTakeBlackOnWhiteOrTransparent) {
     for (const char* file : {"b.pbm", "b.zpl"}) {
-        ToolRun run = runTool({"-o", pathOf(file), "--fg", "000000", "--bg", "transparent"});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        run = runTool({"-o", pathOf(file), "--bg", "FFFFFF"});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(runTool({"-o", pathOf(std::string("plain-") + file), "Lot 42"}).exitCode, 0);
+        std::string plain = fileContents(pathOf(std::string("plain-") + file));
+        for (std::vector<std::string> colours : {std::vector<std::string>{"--fg", "000000", "--bg", "transparent"},
+                                                 {"--bg", "FFFFFF"},
+                                                 {"--bg", "transparent"}}) {
+            std::vector<std::string> args = {"-o", pathOf(file), "Lot 42"};
+            args.insert(args.begin(), colours.begin(), colours.end());
+            ToolRun run = runTool(args);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(fileContents(pathOf(file)) == plain) << file << " " << colours.back();
+        }
     }
 }
 

@@ -152,6 +152,10 @@ RasterOptions rasterOptionsFor(const ToolOptions& options) {
     raster.mode = options.exact ? RasterMode::AsSpecified : RasterMode::WholeDots;
     raster.bars = options.foreground.value_or(kOpaqueBlack);
     raster.ground = options.background.value_or(kOpaqueWhite);
+    // One bit a dot has no transparency: no ink is the paper's white.
+    std::optional<OutputFormat> format = outputFormatOf(options.output);
+    bool bilevel = format == OutputFormat::Pbm || format == OutputFormat::Zpl;
+    if (bilevel && isPaper(raster.ground)) raster.ground = kOpaqueWhite;
     return raster;
 }
 

@@ -44,17 +44,42 @@ std::string utf8OfUnits(const std::vector<char16_t>& units) {
     return out;
 }
 
+// fontconfig's answers for the PDF writer, from a configuration of its own
+// that is released at exit, as the platform releases its one: fontconfig's
+// default configuration is never released, and its blocks, held through
+// offsets, look leaked to a leak checker.
+class FontConfiguration {
+public:
+    FontConfiguration() : config_(FcInitLoadConfigAndFonts()) {}
+    ~FontConfiguration() {
+        if (config_ != nullptr) FcConfigDestroy(config_);
+    }
+    FontConfiguration(const FontConfiguration&) = delete;
+    FontConfiguration& operator=(const FontConfiguration&) = delete;
+    FcConfig* get() const { return config_; }
+
+private:
+    FcConfig* config_;
+};
+
+FcConfig* fontConfiguration() {
+    static const FontConfiguration configuration;
+    return configuration.get();
+}
+
 }  // namespace
 
 cairo_font_face_t* pdfFontFace(const char* family) {
+    FcConfig* config = fontConfiguration();
+    if (config == nullptr) return nullptr;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return nullptr;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) return nullptr;
     // The face keeps its own reference to the pattern.
