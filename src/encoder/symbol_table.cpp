@@ -11,6 +11,8 @@ constexpr unsigned char keyCFor(int v) { return static_cast<unsigned char>(v < 1
 
 }  // namespace
 
+// The table keeps three rows to a line, as the standard lists them.
+// clang-format off
 #define ROW(v, b1, s1, b2, s2, b3, s3) \
     { keyAFor(v), static_cast<unsigned char>((v) + 32), keyCFor(v), { b1, s1, b2, s2, b3, s3 } }
 
@@ -55,6 +57,7 @@ constexpr SymbolEntry kSymbolTable[kSymbolCount] = {
 };
 
 #undef ROW
+// clang-format on
 
 constexpr unsigned char kStopPattern[7] = {2, 3, 3, 1, 1, 1, 2};
 
