@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60), all at once, on a scratch copy of its committed seed
-# corpus in fuzz/corpus/. Fails when any target finds anything; the input
-# that did it is left in build-fuzz/findings/. No input may allocate more
-# than 256 MB at once: sizes the platform refuses must cost nothing.
+# corpus in fuzz/corpus/: scripts/fuzz.sh [SECONDS [TARGET...]], every
+# target of the list below by default. What each run adds stays in
+# build-fuzz/scratch/<target>/ until that target runs again
+# (scripts/fuzz_coverage.sh reads it). Fails when any target finds
+# anything; the input that did it is left in build-fuzz/findings/. No input
+# may allocate more than 256 MB at once: sizes the platform refuses must
+# cost nothing.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -11,6 +15,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code fuzz_tool_options fuzz_gs1_check fuzz_svg_output
   fuzz_png_output)
+# fuzz_png_encoder runs on request only while the platform's encoder still
+# records resolutions beyond PNG's 2^31 - 1 pixels per metre in pHYs.
+[ $# -gt 1 ] && targets=("${@:2}")
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
@@ -20,13 +27,13 @@ cmake --build "$build" --target "${targets[@]}" >&2
 
 scratch="$build/scratch"
 findings="$build/findings"
-rm -rf "$scratch" "$findings"
 mkdir -p "$findings"
 # fontconfig keeps its configuration's pointers as offsets; see lsan.supp.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
 
 pids=()
 for target in "${targets[@]}"; do
+  rm -rf "${scratch:?}/$target" "$findings/$target-"*
   mkdir -p "$scratch/$target"
   cp "$root/fuzz/corpus/$target/"* "$scratch/$target/"
   "$build/fuzz/$target" -max_total_time="$seconds" -max_len=512 -timeout=10 -malloc_limit_mb=256 \
