@@ -13,7 +13,7 @@ void LineOutcomes::finish(std::size_t line, LineOutcome outcome) {
         outcomes_[line] = std::move(outcome);
         done_[line] = true;
     }
-    finished_.notify_all();
+    finished_.notify_one();  // only the reporting thread waits
 }
 
 LineOutcome LineOutcomes::take(std::size_t line) {

@@ -1,0 +1,193 @@
+// The kvra2 tool against zint's command line, each run as a fresh process
+// the way a user runs it, timed side by side in the same run: one label,
+// a batch of 10,000 serials as PNG at 300 dpi (all cores and -j 1), and a
+// PBM batch. zint draws the same symbol at the same size: X of 6 dots
+// (--scale=3, our 0.5 mm in whole dots at 300 dpi), bars 49 X high, quiet
+// zones on. Files go to a fresh folder for every run of either tool, the
+// clearing outside the clock. With KVRA2_BASELINE_TOOL naming an earlier
+// kvra2 binary, the PBM batch is timed with it too (x_baseline).
+#include "against_limit.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLabelData = "SN00001234";
+constexpr int kBatchLabels = 10000;
+const std::vector<std::string> kZintSameSymbol = {"--scale=3", "--height=49", "--quietzones"};
+
+// Runs argv in folder with its output streams on /dev/null; true when it exited 0.
+bool runQuietly(std::vector<std::string> argv, const fs::path& folder) {
+    std::vector<char*> raw;
+    for (std::string& word : argv) raw.push_back(word.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder of its own under TMPDIR, emptied between runs.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kvra2-bench-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end() + 1);
+        path_ = mkdtemp(name.data()) != nullptr ? name.data() : std::string();
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path out() const { return path_ / "out"; }
+    void clearOut() const {
+        std::error_code ignored;
+        fs::remove_all(out(), ignored);
+        fs::create_directory(out());
+    }
+
+private:
+    fs::path path_;
+};
+
+std::uintmax_t sizeOf(const fs::path& file) {
+    std::error_code ignored;
+    return fs::file_size(file, ignored);
+}
+
+// Times one run of argv in the output folder, freshly emptied outside the clock.
+bool timeRun(benchmark::State& state, const BenchFolder& folder, const std::vector<std::string>& argv,
+             BenchClock::duration& total) {
+    state.PauseTiming();
+    folder.clearOut();
+    state.ResumeTiming();
+    BenchClock::time_point start = BenchClock::now();
+    bool ok = runQuietly(argv, folder.out());
+    total += BenchClock::now() - start;
+    if (!ok) state.SkipWithError((argv[0] + " failed").c_str());
+    return ok;
+}
+
+std::vector<std::string> with(std::vector<std::string> argv, const std::vector<std::string>& more) {
+    argv.insert(argv.end(), more.begin(), more.end());
+    return argv;
+}
+
+void oneLabelPng(benchmark::State& state) {
+    BenchFolder folder;
+    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "-o", "x.png", kLabelData};
+    std::vector<std::string> zint = with({"zint", "-o", "z.png"}, kZintSameSymbol);
+    zint.insert(zint.end(), {"-d", kLabelData});
+    BenchClock::duration ours{}, theirs{};
+    std::uintmax_t ourBytes = 0, theirBytes = 0;
+    for (auto _ : state) {
+        if (!timeRun(state, folder, kvra2, ours)) return;
+        ourBytes = sizeOf(folder.out() / "x.png");
+        if (!timeRun(state, folder, zint, theirs)) return;
+        theirBytes = sizeOf(folder.out() / "z.png");
+    }
+    reportAgainstTimedLimit(state, ours, theirs, 1.2);
+    state.counters["png_bytes"] = static_cast<double>(ourBytes);
+    state.counters["zint_png_bytes"] = static_cast<double>(theirBytes);
+    state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
+}
+
+fs::path writeSerials(const BenchFolder& folder) {
+    fs::path lines = folder.path() / "serials.txt";
+    std::ofstream file(lines);
+    for (int i = 1; i <= kBatchLabels; ++i) file << "SN" << 10000000 + i << '\n';
+    return lines;
+}
+
+// Arguments: the worker count (0: the default, every core) and the format.
+void batchAgainstZint(benchmark::State& state, const char* extension, const char* zintType, double goal,
+                      bool withBaseline, bool withText = true) {
+    BenchFolder folder;
+    fs::path lines = writeSerials(folder);
+    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(), "-o",
+                                      std::string("l.") + extension};
+    std::vector<std::string> zint = with({"zint", "--batch", "-i", lines.string(), "--filetype", zintType},
+                                         kZintSameSymbol);
+    if (!withText) {
+        kvra2.push_back("--no-text");
+        zint.push_back("--notext");
+    }
+    if (state.range(0) != 0) kvra2.insert(kvra2.end(), {"-j", std::to_string(state.range(0))});
+    const char* baseline = withBaseline ? std::getenv("KVRA2_BASELINE_TOOL") : nullptr;
+    std::vector<std::string> earlier = kvra2;
+    if (baseline != nullptr) {
+        earlier[0] = baseline;
+        earlier.resize(withText ? 5 : 6);  // an earlier tool may know no -j
+    }
+    BenchClock::duration ours{}, theirs{}, before{};
+    for (auto _ : state) {
+        if (!timeRun(state, folder, kvra2, ours)) return;
+        if (!timeRun(state, folder, zint, theirs)) return;
+        if (baseline != nullptr && !timeRun(state, folder, earlier, before)) return;
+    }
+    reportAgainstTimedLimit(state, ours, theirs, goal);
+    double labels = static_cast<double>(state.iterations()) * kBatchLabels;
+    state.counters["ms_per_label"] = std::chrono::duration<double, std::milli>(ours).count() / labels;
+    state.counters["zint_ms_per_label"] = std::chrono::duration<double, std::milli>(theirs).count() / labels;
+    if (baseline != nullptr) {
+        state.counters["x_baseline"] = static_cast<double>(ours.count()) / static_cast<double>(before.count());
+    }
+}
+
+void batchPng(benchmark::State& state) {
+    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 1.0 : 0.25, false);
+}
+
+// Without the text line, which the platform draws one label at a time.
+void batchPngNoText(benchmark::State& state) {
+    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 1.0 : 0.25, false, false);
+}
+
+// zint writes no PBM; BMP is its nearest bilevel-friendly format.
+void batchPbm(benchmark::State& state) { batchAgainstZint(state, "pbm", "BMP", 0, true); }
+
+}  // namespace
+
+BENCHMARK(oneLabelPng)->Name("Tool/OneLabelPng300DpiVsZint")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(batchPng)
+    ->Name("Tool/Batch10000Png300DpiVsZint")
+    ->ArgName("jobs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(batchPngNoText)
+    ->Name("Tool/Batch10000Png300DpiNoTextVsZint")
+    ->ArgName("jobs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(batchPbm)
+    ->Name("Tool/Batch10000PbmVsZintBmp")
+    ->ArgName("jobs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
