@@ -12,7 +12,7 @@ KVRA2_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils
-  clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev
+  clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
   libxml2-utils
 )
 
