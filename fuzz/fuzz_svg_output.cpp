@@ -3,9 +3,9 @@
 // described by the core, through the tool's SVG writer: what it writes is
 // well-formed XML (expat parses it whole), and no attribute but the font's
 // holds an infinity or NaN; a description it refuses writes nothing.
+#include "core/kvra2_core.h"
 #include "fuzz_checks.h"
 #include "fuzz_input.h"
-#include "core/kvra2_core.h"
 #include "output/svg_output.h"
 
 #include <expat.h>

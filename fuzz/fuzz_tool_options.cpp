@@ -3,8 +3,8 @@
 // one of its outcomes, a usage error is one non-empty line, and a command
 // it takes names a quarter turn. The input's NUL bytes separate the
 // arguments after argv[0].
-#include "fuzz_checks.h"
 #include "cli/tool_options.h"
+#include "fuzz_checks.h"
 
 #include <cstdint>
 #include <string>
