@@ -125,10 +125,9 @@ void batchAgainstZint(benchmark::State& state, const char* extension, const char
                       bool withBaseline, bool withText = true) {
     BenchFolder folder;
     fs::path lines = writeSerials(folder);
-    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(), "-o",
-                                      std::string("l.") + extension};
-    std::vector<std::string> zint = with({"zint", "--batch", "-i", lines.string(), "--filetype", zintType},
-                                         kZintSameSymbol);
+    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(), "-o", std::string("l.") + extension};
+    std::vector<std::string> zint =
+        with({"zint", "--batch", "-i", lines.string(), "--filetype", zintType}, kZintSameSymbol);
     if (!withText) {
         kvra2.push_back("--no-text");
         zint.push_back("--notext");

@@ -2,10 +2,10 @@
 #define KVRA2_AI_TABLE_H
 
 struct AiEntry {
-    const char* ai;  // two to four characters; a fourth 'x' matches any
+    const char* ai;       // two to four characters; a fourth 'x' matches any
     const char* labelDe;  // Mac OS Roman
     const char* labelEn;
-    const char* nameDe;   // Mac OS Roman
+    const char* nameDe;  // Mac OS Roman
     const char* nameEn;
     int variableLength;  // 1: FNC1 closes the field when an element follows
     int aiDigits;

@@ -67,30 +67,37 @@ protected:
 // now and then a fill of the whole bitmap that starts afresh.
 std::vector<Fill> randomFills(unsigned seed, int count, INT width, INT height) {
     std::mt19937 random(seed);
-    auto uniform = [&](double low, double high) { return static_cast<REAL>(std::uniform_real_distribution<>(low, high)(random)); };
+    auto uniform = [&](double low, double high) {
+        return static_cast<REAL>(std::uniform_real_distribution<>(low, high)(random));
+    };
     const ARGB colours[] = {0xFF000000, 0xFFFFFFFF, 0xFF3366CC, 0x80FF0000, 0x4000FF00, 0x00000000};
     const REAL barTop = uniform(-2, height / 2.0), barHeight = uniform(1, height);
     std::vector<Fill> fills;
     fills.push_back({0, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height), 0xFFFFFFFF, SmoothingModeDefault});
     for (int i = 0; i < count; ++i) {
-        Fill fill{static_cast<int>(random() % 2), uniform(-3, width), barTop, uniform(0.2, 6), barHeight,
-                  colours[random() % 2], random() % 4 == 0 ? SmoothingModeAntiAlias : SmoothingModeDefault};
+        Fill fill{static_cast<int>(random() % 2),
+                  uniform(-3, width),
+                  barTop,
+                  uniform(0.2, 6),
+                  barHeight,
+                  colours[random() % 2],
+                  random() % 4 == 0 ? SmoothingModeAntiAlias : SmoothingModeDefault};
         switch (random() % 8) {
-            case 0:  // anywhere, any colour
-                fill.y = uniform(-3, height);
-                fill.height = uniform(0.3, height);
-                fill.color = colours[random() % 6];
-                break;
-            case 1:
-                if (random() % 4 == 0) {
-                    fill.x = fill.y = -1;
-                    fill.width = static_cast<float>(width) + 2.0f;
-                    fill.height = static_cast<float>(height) + 2.0f;
-                    fill.color = colours[random() % 3];
-                    fill.mode = SmoothingModeDefault;
-                }
-                break;
-            default: break;
+        case 0:  // anywhere, any colour
+            fill.y = uniform(-3, height);
+            fill.height = uniform(0.3, height);
+            fill.color = colours[random() % 6];
+            break;
+        case 1:
+            if (random() % 4 == 0) {
+                fill.x = fill.y = -1;
+                fill.width = static_cast<float>(width) + 2.0f;
+                fill.height = static_cast<float>(height) + 2.0f;
+                fill.color = colours[random() % 3];
+                fill.mode = SmoothingModeDefault;
+            }
+            break;
+        default: break;
         }
         fills.push_back(fill);
     }
@@ -108,10 +115,18 @@ TEST_F(DescribedBitmap, FillsComeOutAsIfPaintedOneByOne) {
         int fills;
         INT width, height;
     };
-    const Case cases[] = {{1, 5, 16, 9},   {2, 40, 64, 30},   {3, 40, 64, 30}, {4, 200, 97, 41},
-                          {5, 12, 3, 200}, {6, 300, 300, 5},  {7, 60, 1, 1},   {8, 3000, 4000, 4},
+    const Case cases[] = {{1, 5, 16, 9},
+                          {2, 40, 64, 30},
+                          {3, 40, 64, 30},
+                          {4, 200, 97, 41},
+                          {5, 12, 3, 200},
+                          {6, 300, 300, 5},
+                          {7, 60, 1, 1},
+                          {8, 3000, 4000, 4},
                           // Bands of many rows, copied in blocks of rows.
-                          {9, 40, 844, 463}, {10, 30, 270, 400}, {11, 20, 3, 3000}};
+                          {9, 40, 844, 463},
+                          {10, 30, 270, 400},
+                          {11, 20, 3, 3000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::vector<Fill> fills = randomFills(c.seed, c.fills, c.width, c.height);

@@ -25,8 +25,8 @@ struct ReductionCase {
 };
 
 const ReductionCase kReductionCases[] = {
-    {203, "0.5", "1dot", 4, 1},   {203, "0.375", "1dot", 3, 1},  {300, "0.5", "2dots", 6, 2},
-    {300, "0.33", "0.0847", 4, 1}, {600, "0.25", "0.085", 6, 2},   {600, "0.5", "-1dot", 12, -1},
+    {203, "0.5", "1dot", 4, 1},    {203, "0.375", "1dot", 3, 1}, {300, "0.5", "2dots", 6, 2},
+    {300, "0.33", "0.0847", 4, 1}, {600, "0.25", "0.085", 6, 2}, {600, "0.5", "-1dot", 12, -1},
     {300, "0.5", "3dots", 6, 3},
 };
 
@@ -65,8 +65,9 @@ class BarWidthReduction : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(BarWidthReduction, BarsLoseAndSpacesGainTheReductionInDots) {
     const ReductionCase& c = GetParam();
     const SymbolCase& symbol = scanCorpus()[8];
-    std::vector<std::string> args = {"-o", pathOf("r.png"), "--dpi", std::to_string(c.dpi), "--module-width",
-                                     c.moduleWidth, "--bwr", c.reduction, "--no-text"};
+    std::vector<std::string> args = {
+        "-o",    pathOf("r.png"), "--dpi",    std::to_string(c.dpi), "--module-width", c.moduleWidth,
+        "--bwr", c.reduction,     "--no-text"};
     appendData(args, symbol);
     ToolRun run = runTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(DpiModuleReduction, BarWidthReduction, ::testing::Value
 class BarWidthReductionSvg : public ScratchFolderTest {};
 
 TEST_F(BarWidthReductionSvg, EveryBarIsNarrowerByTheMillimetresAndKeepsItsLeftEdge) {
-    ToolRun run = runTool({"-o", pathOf("r.svg"), "--module-width", "1", "--margin-x", "0", "--bwr", "0.25",
-                           "--no-text", "A"});
+    ToolRun run =
+        runTool({"-o", pathOf("r.svg"), "--module-width", "1", "--margin-x", "0", "--bwr", "0.25", "--no-text", "A"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("r.svg")));
     ASSERT_TRUE(svg);
@@ -114,13 +115,16 @@ struct RefusedReduction {
 };
 
 const RefusedReduction kRefusedReductions[] = {
-    {"MoreThanHalfAModule", {"--bwr", "4dots"},
+    {"MoreThanHalfAModule",
+     {"--bwr", "4dots"},
      "kvra2: --bwr: '4dots' is 4 dots at 300 dpi and would leave bars of 2; every bar and space keeps one dot and "
      "half a module, so 6-dot modules allow at most 3\n"},
-    {"WidenedBarsLeaveThinSpaces", {"--bwr", "-0.3"},
+    {"WidenedBarsLeaveThinSpaces",
+     {"--bwr", "-0.3"},
      "kvra2: --bwr: '-0.3' is 4 dots at 300 dpi and would leave spaces of 2; every bar and space keeps one dot and "
      "half a module, so 6-dot modules allow at most 3\n"},
-    {"OneDotModules", {"--dpi", "96", "--module-width", "0.25", "--bwr", "1dot"},
+    {"OneDotModules",
+     {"--dpi", "96", "--module-width", "0.25", "--bwr", "1dot"},
      "kvra2: --bwr: '1dot' is 1 dots at 96 dpi and would leave bars of 0; every bar and space keeps one dot and "
      "half a module, so 1-dot modules allow at most 0\n"},
     {"NotALength", {"--bwr", "thin"}, "kvra2: --bwr: 'thin' is neither millimetres nor dots (0.05, 1dot)\n"},

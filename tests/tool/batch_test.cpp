@@ -30,9 +30,9 @@ std::string labelName(int line) {
 TEST_F(Batch, AThousandLinesWithSomeBadOnes) {
     // line number -> what makes it fail
     const std::map<int, std::string> bad = {
-        {17, ""},                        // empty
-        {250, "~000~000"},               // nothing left after the escapes
-        {640, std::string(120, 'X')},    // longer than the library stores
+        {17, ""},                      // empty
+        {250, "~000~000"},             // nothing left after the escapes
+        {640, std::string(120, 'X')},  // longer than the library stores
         {999, "~128"},
     };
     std::vector<std::string> lines;
@@ -80,7 +80,8 @@ TEST_F(Batch, StandardInputAllGoodExitsZero) {
 
 TEST_F(Batch, Gs1CheckFailsOnlyTheLinesWithFindings) {
     writeLines("gs1.txt", {"(01)09501101530003", "(01)09501101530004", "(01)09501101530003(10)ABC"});
-    ToolRun run = runTool({"--batch", pathOf("gs1.txt"), "--gs1", "--check", "--bar-height", "31.75", "-o", pathOf("g.svg")});
+    ToolRun run =
+        runTool({"--batch", pathOf("gs1.txt"), "--gs1", "--check", "--bar-height", "31.75", "-o", pathOf("g.svg")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               "kvra2: line 2: (01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3\n"

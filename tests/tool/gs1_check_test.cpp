@@ -14,7 +14,7 @@ namespace {
 struct CheckCase {
     const char* name;
     std::string data;
-    std::vector<std::string> findings;  // the lines after "kvra2: "
+    std::vector<std::string> findings;    // the lines after "kvra2: "
     const char* lengthWarning = nullptr;  // said too when the symbol is written anyway
 };
 
@@ -23,19 +23,24 @@ const CheckCase kCheckCases[] = {
     {"SoundSscc", "(00)106141411234567897", {}},
     {"SoundGlnAndGrai", "(414)9501101530003(8003)00614141123452SER1", {}},
     {"SoundOptionalPartLeftOut", "(253)9501101530003", {}},
-    {"GtinCheckDigit", "(01)09501101530004",
+    {"GtinCheckDigit",
+     "(01)09501101530004",
      {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3"}},
-    {"SsccCheckDigit", "(00)106141411234567890",
+    {"SsccCheckDigit",
+     "(00)106141411234567890",
      {"(00) 106141411234567890: check digit 0 is wrong, GS1's mod-10 check gives 7"}},
-    {"GlnCheckDigit", "(414)9501101530001",
+    {"GlnCheckDigit",
+     "(414)9501101530001",
      {"(414) 9501101530001: check digit 1 is wrong, GS1's mod-10 check gives 3"}},
-    {"GraiCheckDigitInSecondComponent", "(8003)00614141123451",
+    {"GraiCheckDigitInSecondComponent",
+     "(8003)00614141123451",
      {"(8003) 00614141123451: check digit 1 is wrong, GS1's mod-10 check gives 2"}},
     {"UnknownIdentifier", "(999)12(01)09501101530003(10)A", {"(999) 12: unknown AI, GS1 defines no (999)"}},
     {"EmptyIdentifier", "(01)09501101530003()X", {"() X: unknown AI, GS1 defines no ()"}},
     {"FixedFieldTooShort", "(01)0950110153000", {"(01) 0950110153000: 13 characters, N14 needs 14"}},
     {"FixedFieldTooLong", "(01)09501101530003(11)2601011", {"(11) 2601011: 7 characters, N6 needs 6"}},
-    {"VariableFieldTooLong", "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRSTU",
+    {"VariableFieldTooLong",
+     "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRSTU",
      {"(10) ABCDEFGHIJKLMNOPQRSTU: 21 characters, X..20 allows at most 20"},
      "the symbol with its quiet zones is 203.500 mm long, above GS1's maximum of 165.100 mm for GS1-128"},
     {"EmptyField", "(01)09501101530003(10)(21)A", {"(10): the field is empty, X..20 needs at least 1"}},
@@ -45,9 +50,11 @@ const CheckCase kCheckCases[] = {
     {"NoIdentifierAtAll", "(12345)", {"data '(12345)' stands before the first AI"}},
     {"ImpossibleMonth", "(01)09501101530003(17)261332", {"(17) 261332: month 13 does not exist"}},
     {"MandatoryAssociation", "(21)ABC", {"(21) ABC: needs (01), (03) or (8006) on the same label"}},
-    {"ControlCharacterShownEscaped", "(01)09501101530003(10)A\tB",
+    {"ControlCharacterShownEscaped",
+     "(01)09501101530003(10)A\tB",
      {"(10) A\\x09B: byte 0x09 at character 2 is not in CSET 82"}},
-    {"EachFindingOnItsOwnLine", "(01)09501101530004(17)1301(99)",
+    {"EachFindingOnItsOwnLine",
+     "(01)09501101530004(17)1301(99)",
      {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3", "(17) 1301: 4 characters, N6 needs 6",
       "(99): the field is empty, X..90 needs at least 1"}},
 };
@@ -115,17 +122,18 @@ TEST_F(Gs1Geometry, NarrowModulesAndSmallQuietZonesAreSaid) {
     ToolRun run = runTool({"--gs1", "--exact", "--bar-height", "32", "--module-width", "0.3", "--margin-x", "2", "-o",
                            pathOf("g.svg"), "(01)09501101530003"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{
-                                    "kvra2: warning: module width 0.300 mm is below GS1's minimum of 0.495 mm for GS1-128",
-                                    "kvra2: warning: left quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
-                                    "kvra2: warning: right quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
-                                }));
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{
+                  "kvra2: warning: module width 0.300 mm is below GS1's minimum of 0.495 mm for GS1-128",
+                  "kvra2: warning: left quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+                  "kvra2: warning: right quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+              }));
 }
 
 TEST_F(Gs1Geometry, ABatchSaysTheSizeRulesOnceAndTheLengthPerLabel) {
     std::ofstream(pathOf("gs1.txt")) << "(01)09501101530003\n(01)09501101530003(10)ABCDEFGHIJ\n";
-    ToolRun run = runTool({"--batch", pathOf("gs1.txt"), "--gs1", "--bar-height", "32", "--module-width", "1", "-o",
-                           pathOf("l.svg")});
+    ToolRun run = runTool(
+        {"--batch", pathOf("gs1.txt"), "--gs1", "--bar-height", "32", "--module-width", "1", "-o", pathOf("l.svg")});
     EXPECT_EQ(run.exitCode, 0);
     std::vector<std::string> lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 2u) << run.err;

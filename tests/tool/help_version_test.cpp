@@ -12,9 +12,9 @@ TEST(Help, ListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: kvra2 [OPTIONS] [DATA]\n", 0), 0u);
-    for (const char* option : {"--output", "--dpi", "--gs1", "--module-width", "--bar-height", "--margin-x",
-                               "--margin-y", "--no-text", "--text-size", "--font", "--snap", "--pattern", "--batch",
-                               "--check", "--help", "--version"}) {
+    for (const char* option :
+         {"--output", "--dpi", "--gs1", "--module-width", "--bar-height", "--margin-x", "--margin-y", "--no-text",
+          "--text-size", "--font", "--snap", "--pattern", "--batch", "--check", "--help", "--version"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

@@ -138,7 +138,8 @@ std::optional<PngPixels> readPngPixels(const std::string& bytes) {
     for (png_uint_32 y = 0; y < height; ++y) {
         for (png_uint_32 x = 0; x < width; ++x) {
             const png_byte* p = rows[y] + x * 4;
-            result.argb[y * width + x] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+            result.argb[y * width + x] = static_cast<std::uint32_t>(p[3]) << 24 |
+                                         static_cast<std::uint32_t>(p[0]) << 16 |
                                          static_cast<std::uint32_t>(p[1]) << 8 | p[2];
         }
     }

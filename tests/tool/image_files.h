@@ -39,7 +39,7 @@ struct SvgRect {
 struct SvgSymbol {
     double width = 0, height = 0;  // mm, from the viewBox
     std::string widthAttribute, heightAttribute;
-    std::vector<SvgRect> bars;     // the black rectangles
+    std::vector<SvgRect> bars;  // the black rectangles
     std::optional<std::string> text;
     std::string textAttributes;
 };

@@ -52,7 +52,8 @@ TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
     ToolRun run = runTool(argsFor(c, pathOf("label.png")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // A GS1 label hears that its 25 mm bars are lower than GS1 asks; nothing else is said.
-    for (const std::string& line : linesOf(run.err)) EXPECT_EQ(line.rfind("kvra2: warning: bar height ", 0), 0u) << line;
+    for (const std::string& line : linesOf(run.err))
+        EXPECT_EQ(line.rfind("kvra2: warning: bar height ", 0), 0u) << line;
     EXPECT_EQ(run.err.empty(), !c.gs1) << run.err;
     std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
     ASSERT_TRUE(png);
@@ -127,11 +128,21 @@ TEST_F(SvgDocument, IsExactlyTheExpectedText) {
                            "--bar-height", "10", "--no-text", "A"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string bars;
-    for (auto [x, width] : std::vector<std::pair<int, int>>{
-             {0, 2}, {3, 1}, {6, 1}, {11, 1}, {13, 1}, {17, 2}, {22, 1}, {26, 1}, {28, 2}, {33, 2}, {38, 3}, {42, 1},
-             {44, 2}}) {
-        bars += "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(width) +
-                "\" height=\"10\"/>\n";
+    for (auto [x, width] : std::vector<std::pair<int, int>>{{0, 2},
+                                                            {3, 1},
+                                                            {6, 1},
+                                                            {11, 1},
+                                                            {13, 1},
+                                                            {17, 2},
+                                                            {22, 1},
+                                                            {26, 1},
+                                                            {28, 2},
+                                                            {33, 2},
+                                                            {38, 3},
+                                                            {42, 1},
+                                                            {44, 2}}) {
+        bars +=
+            "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"10\"/>\n";
     }
     EXPECT_EQ(fileContents(pathOf("a.svg")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -37,8 +37,8 @@ TEST_F(OutputTarget, AReplacedFileKeepsItsMode) {
 }
 
 TEST_F(OutputTarget, ANewFileHasTheUsualModeForTheUmask) {
-    ToolRun run = runProgram({"/bin/sh", "-c", "umask 027 && exec \"$0\" \"$@\"", KVRA2_TOOL_PATH, "-o",
-                              pathOf("new.svg"), "X"});
+    ToolRun run =
+        runProgram({"/bin/sh", "-c", "umask 027 && exec \"$0\" \"$@\"", KVRA2_TOOL_PATH, "-o", pathOf("new.svg"), "X"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(statOf("new.svg").st_mode & 07777, 0640u);
 }
@@ -76,8 +76,8 @@ TEST_F(OutputTarget, AnotherHardLinkKeepsTheOldContents) {
 TEST_F(OutputTarget, NeitherFileNorLinkIsLeftAsItIs) {
     ASSERT_EQ(mkfifo(pathOf("pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(pathOf("folder.png").c_str(), 0700), 0);
-    for (auto [name, why] : {std::pair{"pipe.png", "it exists and is not a regular file"},
-                              std::pair{"folder.png", "Is a directory"}}) {
+    for (auto [name, why] :
+         {std::pair{"pipe.png", "it exists and is not a regular file"}, std::pair{"folder.png", "Is a directory"}}) {
         ToolRun run = runTool({"-o", pathOf(name), "X"});
         EXPECT_EQ(run.exitCode, 1) << name;
         EXPECT_EQ(run.err, "kvra2: cannot write '" + pathOf(name) + "': " + why + "\n");

@@ -62,13 +62,16 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"QuietZoneAndMargin", {"--quiet-zone", "10", "--margin-x", "3"},
+    {"QuietZoneAndMargin",
+     {"--quiet-zone", "10", "--margin-x", "3"},
      "kvra2: --quiet-zone (in modules) and --margin-x (in mm) set the same margin; give one\n"},
     {"NegativeQuietZone", {"--quiet-zone", "-1"}, "kvra2: --quiet-zone: '-1' must not be negative\n"},
     {"QuietZoneNotANumber", {"--quiet-zone", "ten"}, "kvra2: --quiet-zone: 'ten' is not a finite number\n"},
-    {"SnapAndExact", {"--snap", "--exact"},
+    {"SnapAndExact",
+     {"--snap", "--exact"},
      "kvra2: --snap rounds to whole dots and --exact keeps the millimetres; give one\n"},
-    {"ModuleBelowHalfADot", {"--dpi", "0.001"},
+    {"ModuleBelowHalfADot",
+     {"--dpi", "0.001"},
      "kvra2: --module-width: 0.5 mm is 2e-05 dots at 0.001 dpi, too little to round to one; raise --dpi or "
      "give --exact\n"},
 };

@@ -11,6 +11,8 @@
 
 inline const std::vector<SymbolCase>& scanCorpus() {
     static const std::vector<SymbolCase> corpus = {
+        // The decoded bytes kept apart where an escape ends.
+        // clang-format off
         {"Default", "Code 128", false, "Code 128"},
         {"Digits", "0123456789012", false, "0123456789012"},
         {"OddDigits", "4006381333931", false, "4006381333931"},
@@ -22,6 +24,7 @@ inline const std::vector<SymbolCase>& scanCorpus() {
         {"Gs1GtinBatch", "(01)09501101530003(10)AB-123(21)X7", true, "0109501101530003" "10AB-123\x1d" "21X7"},
         {"Gs1GtinExpiry", "(01)09501101530003(17)251231", true, "0109501101530003" "17251231"},
         {"Gs1Weight", "(01)09501101530003(3103)001250(10)L42", true, "0109501101530003" "3103001250" "10L42"},
+        // clang-format on
     };
     return corpus;
 }

@@ -56,16 +56,16 @@ pid_t startTool(const std::string& first, const std::vector<std::string>& args, 
 
 TEST_F(SignalsAndErrors, AReaderThatGoesAwayIsOneLineAndExitOne) {
     // The reader is gone before the tool writes a byte.
-    ToolRun run = runProgram({"/bin/sh", "-c", "( sleep 0.3; \"$0\" -o -; echo \"exit $?\" >&2 ) | true",
-                              KVRA2_TOOL_PATH},
-                             folder, {"TMPDIR=" + folder});
+    ToolRun run =
+        runProgram({"/bin/sh", "-c", "( sleep 0.3; \"$0\" -o -; echo \"exit $?\" >&2 ) | true", KVRA2_TOOL_PATH},
+                   folder, {"TMPDIR=" + folder});
     EXPECT_EQ(run.err, "kvra2: cannot write to standard output: Broken pipe\nexit 1\n");
     EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(SignalsAndErrors, AFullStandardOutputIsOneLineAndExitOne) {
-    ToolRun run = runProgram({"/bin/sh", "-c", "exec \"$0\" -o - >/dev/full", KVRA2_TOOL_PATH}, folder,
-                             {"TMPDIR=" + folder});
+    ToolRun run =
+        runProgram({"/bin/sh", "-c", "exec \"$0\" -o - >/dev/full", KVRA2_TOOL_PATH}, folder, {"TMPDIR=" + folder});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "kvra2: cannot write to standard output: No space left on device\n");
     EXPECT_TRUE(entries().empty());
@@ -84,8 +84,7 @@ protected:
         mounted = true;
         std::ofstream filler(disk + "/filler", std::ios::binary);
         std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size())) {
-        }
+        while (filler.write(block.data(), block.size())) {}
     }
     void TearDown() override {
         if (mounted) umount(disk.c_str());
@@ -150,8 +149,8 @@ TEST_F(SignalsAndErrors, EndingSignalsInABatchLeaveOnlyWholeFiles) {
             SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delayMs) + " ms");
             std::string out = pathOf("out" + std::to_string(++trial));
             ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
-            pid_t pid = startTool("",
-                                  {"--batch", pathOf("serials.txt"), "-o", out + "/l.png", "--dpi", "600"}, errPath);
+            pid_t pid =
+                startTool("", {"--batch", pathOf("serials.txt"), "-o", out + "/l.png", "--dpi", "600"}, errPath);
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             kill(pid, signal);
             int status = 0;
@@ -174,8 +173,7 @@ TEST_F(SignalsAndErrors, EndingSignalsInABatchLeaveOnlyWholeFiles) {
 
 TEST_F(SignalsAndErrors, AnIgnoredHangUpStaysIgnored) {
     writeSerials("serials.txt", 300);
-    pid_t pid = startTool("trap '' HUP;",
-                          {"--batch", pathOf("serials.txt"), "-o", pathOf("l.pbm")}, pathOf("err.txt"));
+    pid_t pid = startTool("trap '' HUP;", {"--batch", pathOf("serials.txt"), "-o", pathOf("l.pbm")}, pathOf("err.txt"));
     for (int i = 0; i < 10; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(pid, SIGHUP);

@@ -33,8 +33,8 @@ std::vector<int> moduleRuns(const std::string& modules, char kind) {
 
 TEST_P(Snap, BarsAreWholeMultiplesOfOneDotAt203Dpi) {
     const SnapCase& c = GetParam();
-    ToolRun run = runTool({"-o", pathOf("s.png"), "--dpi", "203", "--snap", "--no-text", "--module-width",
-                           c.moduleWidth, "Snap 4711"});
+    ToolRun run = runTool(
+        {"-o", pathOf("s.png"), "--dpi", "203", "--snap", "--no-text", "--module-width", c.moduleWidth, "Snap 4711"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("(" + std::to_string(c.dots) + " dots at 203 dpi)"), std::string::npos) << run.err;
     std::optional<PngFile> png = readPng(fileContents(pathOf("s.png")));
@@ -53,8 +53,8 @@ class NoSnap : public ScratchFolderTest {};
 // The fault whole dots mend: 0.33 mm is 2.64 dots, so with --exact equal bars
 // come out unequal.
 TEST_F(NoSnap, ExactWidthGivesUnequalBars) {
-    ToolRun run = runTool(
-        {"-o", pathOf("s.png"), "--dpi", "203", "--exact", "--no-text", "--module-width", "0.33", "Snap 4711"});
+    ToolRun run =
+        runTool({"-o", pathOf("s.png"), "--dpi", "203", "--exact", "--no-text", "--module-width", "0.33", "Snap 4711"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::optional<PngFile> png = readPng(fileContents(pathOf("s.png")));

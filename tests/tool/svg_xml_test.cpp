@@ -15,12 +15,16 @@ struct HostileText {
 
 // UTF-8 as the font name, in a UTF-8 locale.
 const HostileText kFontNames[] = {
-    {"NonCharacterFFFE", "A\xEF\xBF\xBE" "B"},
+    {"NonCharacterFFFE",
+     "A\xEF\xBF\xBE"
+     "B"},
     {"NonCharacterFFFF", "A\xEF\xBF\xBF"},
     {"NonCharacterFDD0", "\xEF\xB7\x90"},
     {"PlaneOneFFFE", "\xF0\x9F\xBF\xBE"},
     {"LoneSurrogate", "\xED\xA0\x80x"},
-    {"ControlCharacters", "a\x01\x02\x1B\x7F" "b"},
+    {"ControlCharacters",
+     "a\x01\x02\x1B\x7F"
+     "b"},
     {"C1Control", "\xC2\x85\xC2\x9F"},
     {"BrokenUtf8", "\xFF\xFE\xC3"},
     {"TabAndLineBreaks", "a\tb\nc\rd"},
@@ -29,7 +33,9 @@ const HostileText kFontNames[] = {
 
 // Bytes as data with --raw, shown as Latin-1.
 const HostileText kData[] = {
-    {"ControlCharacters", "A\x01\x1F\x7F" "B"},
+    {"ControlCharacters",
+     "A\x01\x1F\x7F"
+     "B"},
     {"C1Controls", "\x80\x85\x9F"},
     {"HighLatin1", "\xA0\xFF\xFE"},
     {"Markup", "<&>\"]]>"},

@@ -14,9 +14,14 @@ struct SymbolCase {
 
 inline const SymbolCase kSymbolCases[] = {
     {"Default", "Code 128", false, "Code 128"},
-    {"EscapedControls", "Lot~009A~0297", false, "Lot\tA\x1d" "7"},
+    {"EscapedControls", "Lot~009A~0297", false,
+     "Lot\tA\x1d"
+     "7"},
     {"Digits", "0123456789012", false, "0123456789012"},
-    {"Gs1GtinBatch", "(01)09501101530003(10)AB-123(21)X7", true, "0109501101530003" "10AB-123\x1d" "21X7"},
+    {"Gs1GtinBatch", "(01)09501101530003(10)AB-123(21)X7", true,
+     "0109501101530003"
+     "10AB-123\x1d"
+     "21X7"},
     {"Gs1Sscc", "(00)106141411234567897", true, "00106141411234567897"},
 };
 

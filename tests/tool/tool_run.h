@@ -18,8 +18,7 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& folder 
 
 // Runs any program the same way (for the install test's commands).
 ToolRun runProgram(const std::vector<std::string>& argv, const std::string& folder = std::string(),
-                   const std::vector<std::string>& extraEnvironment = {},
-                   const std::string& input = std::string());
+                   const std::vector<std::string>& extraEnvironment = {}, const std::string& input = std::string());
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> linesOf(const std::string& text);

@@ -52,7 +52,7 @@ class WholeDots : public ScratchFolderTest, public ::testing::WithParamInterface
 protected:
     ToolRun render(const SymbolCase& symbol, const std::string& file, std::vector<std::string> extra = {}) {
         const PrintCase& c = GetParam();
-        std::vector<std::string> args = {"-o", pathOf(file), "--dpi", std::to_string(c.dpi), "--module-width",
+        std::vector<std::string> args = {"-o",         pathOf(file), "--dpi", std::to_string(c.dpi), "--module-width",
                                          c.moduleWidth};
         args.insert(args.end(), extra.begin(), extra.end());
         appendData(args, symbol);

@@ -28,8 +28,8 @@ void PrintTo(const ZplCase& c, std::ostream* os) { *os << c.dpi << " dpi, " << c
 class ZplOutput : public ScratchFolderTest, public ::testing::WithParamInterface<ZplCase> {
 protected:
     std::vector<std::string> argsFor(const SymbolCase& symbol, const std::string& file) {
-        std::vector<std::string> args = {"-o", pathOf(file), "--dpi", GetParam().dpi, "--module-width",
-                                         GetParam().moduleWidth};
+        std::vector<std::string> args = {"-o",           pathOf(file),     "--dpi",
+                                         GetParam().dpi, "--module-width", GetParam().moduleWidth};
         appendData(args, symbol);
         return args;
     }

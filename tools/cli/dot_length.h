@@ -8,7 +8,7 @@
 
 struct DotLength {
     float value;
-    bool inDots;  // value counts dots at --dpi, not millimetres
+    bool inDots;          // value counts dots at --dpi, not millimetres
     std::string written;  // as the user wrote it, for messages
 };
 

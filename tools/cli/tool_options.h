@@ -12,7 +12,7 @@ struct ToolOptions {
     std::string output = "code128.png";
     float dpi = 300.0f;
     bool gs1 = false;
-    bool check = true;  // with gs1: GS1 findings are errors; --no-check makes them warnings
+    bool check = true;   // with gs1: GS1 findings are errors; --no-check makes them warnings
     bool snap = false;   // whole dots for vector output too (raster output has them anyway)
     bool exact = false;  // millimetres as given, blended edges below 300 dpi: no whole dots
     bool pattern = false;
@@ -20,7 +20,7 @@ struct ToolOptions {
     unsigned jobs = 0;  // --batch's workers; 0: one per core
     std::optional<std::string> data;
     bool dataFromStandardInput = false;  // DATA '-' (not after --): one line of standard input
-    bool raw = false;  // --raw: DATA's bytes as they are, not text in the locale's character set
+    bool raw = false;                    // --raw: DATA's bytes as they are, not text in the locale's character set
     // Library settings: absent means the library's default.
     std::optional<float> moduleWidth;
     std::optional<float> barHeight;

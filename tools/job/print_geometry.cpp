@@ -100,8 +100,7 @@ void snapToDots(const ToolOptions& options, SymbolRequest& request, Diagnostics&
     const SymbolGeometry& g = request.geometry;
     DotGeometry dots{};
     dots.module = nearestDots(g.moduleWidth, dpi, 1);
-    double marginDots =
-        quietZoneIn(options, dots.module, kDefaultSymbolRequest.geometry.marginX, dotsIn(1, dpi));
+    double marginDots = quietZoneIn(options, dots.module, kDefaultSymbolRequest.geometry.marginX, dotsIn(1, dpi));
     dots.marginX = std::max(0.0, std::floor(marginDots + 0.5));
     dots.marginY = nearestDots(g.marginY, dpi, 0);
     dots.barHeight = nearestDots(g.barHeight, dpi, 1);
@@ -131,9 +130,10 @@ std::optional<double> reductionDots(const ToolOptions& options, double moduleDot
     if (std::fabs(dots) > most + 1e-9) {
         error = "--bwr: '" + asked.written + "' is " + formatted("%.3g dots at %g dpi", std::fabs(dots), dpi, 0, 0) +
                 " and would leave " + (dots > 0 ? "bars" : "spaces") +
-                formatted(" of %.3g; every bar and space keeps one dot and half a module, so %.3g-dot modules "
-                          "allow at most %.3g",
-                          moduleDots - std::fabs(dots), moduleDots, std::max(0.0, std::floor(most + 1e-9)), 0);
+                formatted(
+                    " of %.3g; every bar and space keeps one dot and half a module, so %.3g-dot modules "
+                    "allow at most %.3g",
+                    moduleDots - std::fabs(dots), moduleDots, std::max(0.0, std::floor(most + 1e-9)), 0);
         return std::nullopt;
     }
     return dots;
@@ -167,16 +167,16 @@ PageStyle pageStyleFor(const ToolOptions& options) {
     return style;
 }
 
-bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
-                         std::string& error) {
+bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes, std::string& error) {
     if (!zplCanPrint(options, error) || !bilevelCanHold(options, error)) return false;
     noteContrast(options, notes);
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {
-        error = formatted("--module-width: %g mm is %.2g dots at %g dpi, too little to round to one; raise --dpi "
-                          "or give --exact",
-                          request.geometry.moduleWidth, moduleDots, static_cast<double>(options.dpi), 0);
+        error = formatted(
+            "--module-width: %g mm is %.2g dots at %g dpi, too little to round to one; raise --dpi "
+            "or give --exact",
+            request.geometry.moduleWidth, moduleDots, static_cast<double>(options.dpi), 0);
         return false;
     }
     if (options.quietZone && *options.quietZone < kQuietZoneModules) {
@@ -194,9 +194,8 @@ bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Dia
                                   : dotsIn(request.geometry.moduleWidth, options.dpi);
         std::optional<double> dots = reductionDots(options, module, wholeDots, notes, error);
         if (!dots) return false;
-        request.geometry.barWidthReduction =
-            wholeDots ? millimetresOfDots(*dots, options.dpi)
-                      : static_cast<float>(*dots * kMillimetresPerInch / options.dpi);
+        request.geometry.barWidthReduction = wholeDots ? millimetresOfDots(*dots, options.dpi)
+                                                       : static_cast<float>(*dots * kMillimetresPerInch / options.dpi);
     }
     return true;
 }

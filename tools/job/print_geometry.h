@@ -24,7 +24,6 @@ PageStyle pageStyleFor(const ToolOptions& options);
 // Settles request's geometry for the options; notes gets warnings (the
 // colours' contrast among them). False, with the one line to print in
 // error, for settings no symbol can honour (a usage error).
-bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes,
-                         std::string& error);
+bool settlePrintGeometry(const ToolOptions& options, SymbolRequest& request, Diagnostics& notes, std::string& error);
 
 #endif

@@ -35,8 +35,7 @@ bool ignoredAtStart(int signal) {
 
 extern "C" void* watchSignals(void*) {
     int signal = 0;
-    while (sigwait(&watched, &signal) != 0) {
-    }
+    while (sigwait(&watched, &signal) != 0) {}
     // The lock is kept to the end: no file is made, renamed or removed after this.
     registryLock.lock();
     for (const std::string& path : registered) unlink(path.c_str());

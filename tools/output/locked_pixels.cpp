@@ -4,8 +4,7 @@
 
 LockedPixels::LockedPixels(Gdiplus::Bitmap& bitmap) : bitmap_(bitmap) {
     Gdiplus::Rect whole(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
-    locked_ = bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data_) ==
-              Gdiplus::Ok;
+    locked_ = bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data_) == Gdiplus::Ok;
 }
 
 LockedPixels::~LockedPixels() {

@@ -50,9 +50,8 @@ void packRow(PngLayout layout, const std::uint32_t* pixels, UINT width, unsigned
         UINT whole = width / 8;
         for (UINT i = 0; i < whole; ++i) {
             const std::uint32_t* p = pixels + 8 * i;
-            row[i] = static_cast<unsigned char>((p[0] & 1) << 7 | (p[1] & 1) << 6 | (p[2] & 1) << 5 |
-                                                (p[3] & 1) << 4 | (p[4] & 1) << 3 | (p[5] & 1) << 2 |
-                                                (p[6] & 1) << 1 | (p[7] & 1));
+            row[i] = static_cast<unsigned char>((p[0] & 1) << 7 | (p[1] & 1) << 6 | (p[2] & 1) << 5 | (p[3] & 1) << 4 |
+                                                (p[4] & 1) << 3 | (p[5] & 1) << 2 | (p[6] & 1) << 1 | (p[7] & 1));
         }
         if (width % 8 != 0) {
             unsigned byte = 0;

@@ -7,10 +7,10 @@
 #include <cstddef>
 
 enum class PngLayout {
-    BlackAndWhite,  // 1-bit greyscale: every pixel opaque black or white
-    Grey,           // 8-bit greyscale: opaque, red = green = blue
-    Colour,         // 8-bit RGB: opaque
-    ColourAndAlpha, // 8-bit RGBA
+    BlackAndWhite,   // 1-bit greyscale: every pixel opaque black or white
+    Grey,            // 8-bit greyscale: opaque, red = green = blue
+    Colour,          // 8-bit RGB: opaque
+    ColourAndAlpha,  // 8-bit RGBA
 };
 
 PngLayout smallestLayout(const LockedPixels& pixels);

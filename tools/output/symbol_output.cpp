@@ -48,8 +48,7 @@ struct UncommittedFile {
     }
 };
 
-bool writeFile(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
-               WriteError& error) {
+bool writeFile(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, WriteError& error) {
     std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, error);
     if (!temporary) return false;
     UncommittedFile pending{std::move(*temporary)};
@@ -60,8 +59,7 @@ bool writeFile(const RenderedSymbol& symbol, OutputFormat format, const std::str
 
 }  // namespace
 
-bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
-                 std::string& error) {
+bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, std::string& error) {
     storageFailure = 0;
     bool toStandardOutput = outputPath == kStandardOutput;
     WriteError why;

@@ -22,8 +22,7 @@ struct RenderedSymbol {
     PageStyle style;
 };
 
-bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath,
-                 std::string& error);
+bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, std::string& error);
 
 // errno of the last writeSymbol on this thread when it failed because the
 // file system did (full, read-only, ...), else 0: later files would fail too.
