@@ -114,7 +114,9 @@ TEST_P(LowResolution, EveryPixelIsOpaqueAndUntouchedOnesWhite) {
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             ASSERT_EQ(pixels.at(x, y) >> 24, 0xFFu) << "pixel " << x << "," << y;
-            if (y < rowsAbove) ASSERT_EQ(pixels.at(x, y), kWhite) << "pixel " << x << "," << y;
+            if (y < rowsAbove) {
+                ASSERT_EQ(pixels.at(x, y), kWhite) << "pixel " << x << "," << y;
+            }
         }
     }
 }

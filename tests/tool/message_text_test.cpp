@@ -66,7 +66,9 @@ TEST_F(EchoedData, EveryMessageIsOneLineOfPrintableText) {
             EXPECT_TRUE(printableAscii(line)) << line;
             EXPECT_EQ(line.rfind("kvra2: ", 0), 0u) << line;
         }
-        if (!c.line.empty()) EXPECT_EQ(run.err, c.line + "\n");
+        if (!c.line.empty()) {
+            EXPECT_EQ(run.err, c.line + "\n");
+        }
     }
 }
 

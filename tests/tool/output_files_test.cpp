@@ -92,7 +92,7 @@ TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
     ASSERT_TRUE(svg);
     std::string modules = modulesOf(c);
     ASSERT_FALSE(modules.empty());
-    EXPECT_DOUBLE_EQ(svg->width, modules.size() * 0.5 + 10);
+    EXPECT_DOUBLE_EQ(svg->width, static_cast<double>(modules.size()) * 0.5 + 10);
     EXPECT_NEAR(svg->height, 39.233334, 1e-6);
     // Millimetres on paper, the same numbers as user units.
     EXPECT_EQ(svg->widthAttribute.substr(svg->widthAttribute.size() - 2), "mm");
@@ -100,10 +100,10 @@ TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
 
     std::vector<SvgRect> expected;
     for (std::size_t i = 0; i < modules.size();) {
-        std::size_t run = 0;
-        while (i + run < modules.size() && modules[i + run] == '1') ++run;
-        if (run > 0) expected.push_back({5 + 0.5 * i, 5, 0.5 * run, 25});
-        i += run > 0 ? run : 1;
+        std::size_t bar = 0;
+        while (i + bar < modules.size() && modules[i + bar] == '1') ++bar;
+        if (bar > 0) expected.push_back({5 + 0.5 * static_cast<double>(i), 5, 0.5 * static_cast<double>(bar), 25});
+        i += bar > 0 ? bar : 1;
     }
     ASSERT_EQ(svg->bars.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {

@@ -114,10 +114,10 @@ TEST_P(FittedLine, NoGlyphPixelOutsideAndNoSmallerThanNeeded) {
     EXPECT_GT(shrunk, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NarrowModules, FittedLine, ::testing::ValuesIn(kNarrow), [](const auto& info) {
-    std::string name = std::to_string(static_cast<int>(info.param.dpi)) + "dpi_" +
-                       std::to_string(static_cast<int>(info.param.moduleWidth * 100 + 0.5f)) + "hundredths";
-    return name + (info.param.exact ? "_exact" : "");
+INSTANTIATE_TEST_SUITE_P(NarrowModules, FittedLine, ::testing::ValuesIn(kNarrow), [](const auto& test) {
+    std::string name = std::to_string(static_cast<int>(test.param.dpi)) + "dpi_" +
+                       std::to_string(static_cast<int>(test.param.moduleWidth * 100 + 0.5f)) + "hundredths";
+    return name + (test.param.exact ? "_exact" : "");
 });
 
 TEST(FittedLine, TheBandShrinksWithTheLine) {

@@ -152,7 +152,7 @@ TEST_F(Latin1Locale, ReadsItsOwnBytesAsTheSameCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, TypedWords, ::testing::ValuesIn(kWords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct Refusal {
     const char* name;
@@ -232,7 +232,7 @@ TEST_P(Refused, OneLineExitOneNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Refused, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class TypedInput : public ScratchFolderTest {
 protected:

@@ -22,7 +22,7 @@ unsigned darkBit(std::uint32_t argb, unsigned shift) { return static_cast<unsign
 void packRow(const std::uint32_t* pixels, UINT width, unsigned char* bits) {
     UINT whole = width / 8;
     for (UINT i = 0; i < whole; ++i) {
-        const std::uint32_t* p = pixels + 8 * i;
+        const std::uint32_t* p = pixels + static_cast<std::size_t>(8) * i;
         bits[i] = static_cast<unsigned char>(darkBit(p[0], 7) | darkBit(p[1], 6) | darkBit(p[2], 5) | darkBit(p[3], 4) |
                                              darkBit(p[4], 3) | darkBit(p[5], 2) | darkBit(p[6], 1) | darkBit(p[7], 0));
     }

@@ -49,7 +49,7 @@ void packRow(PngLayout layout, const std::uint32_t* pixels, UINT width, unsigned
         // White has its lowest bit set, black has not: 1 is white in PNG's grey.
         UINT whole = width / 8;
         for (UINT i = 0; i < whole; ++i) {
-            const std::uint32_t* p = pixels + 8 * i;
+            const std::uint32_t* p = pixels + static_cast<std::size_t>(8) * i;
             row[i] = static_cast<unsigned char>((p[0] & 1) << 7 | (p[1] & 1) << 6 | (p[2] & 1) << 5 | (p[3] & 1) << 4 |
                                                 (p[4] & 1) << 3 | (p[5] & 1) << 2 | (p[6] & 1) << 1 | (p[7] & 1));
         }
@@ -65,17 +65,17 @@ void packRow(PngLayout layout, const std::uint32_t* pixels, UINT width, unsigned
         break;
     case PngLayout::Colour:
         for (UINT x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<unsigned char>(pixels[x] >> 16);
-            row[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-            row[3 * x + 2] = static_cast<unsigned char>(pixels[x]);
+            row[static_cast<std::size_t>(3) * x] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[static_cast<std::size_t>(3) * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[static_cast<std::size_t>(3) * x + 2] = static_cast<unsigned char>(pixels[x]);
         }
         break;
     case PngLayout::ColourAndAlpha:
         for (UINT x = 0; x < width; ++x) {
-            row[4 * x] = static_cast<unsigned char>(pixels[x] >> 16);
-            row[4 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-            row[4 * x + 2] = static_cast<unsigned char>(pixels[x]);
-            row[4 * x + 3] = static_cast<unsigned char>(pixels[x] >> 24);
+            row[static_cast<std::size_t>(4) * x] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[static_cast<std::size_t>(4) * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[static_cast<std::size_t>(4) * x + 2] = static_cast<unsigned char>(pixels[x]);
+            row[static_cast<std::size_t>(4) * x + 3] = static_cast<unsigned char>(pixels[x] >> 24);
         }
         break;
     }

@@ -43,7 +43,8 @@ public:
     LocaleDecoder(const LocaleDecoder&) = delete;
     LocaleDecoder& operator=(const LocaleDecoder&) = delete;
 
-    bool opened() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open's failure value is (iconv_t)-1.
+    bool opened() const { return converter_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
 
     TypedText decode(std::string_view text) {
         std::vector<TypedCharacter> characters;
