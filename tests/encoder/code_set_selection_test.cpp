@@ -26,6 +26,8 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 
 const std::string kFnc1 = "\x86";
 
+// One case a line or two, the symbol characters as the rules give them.
+// clang-format off
 const SelectionCase kCases[] = {
     {"CodeSetB", "Code 128", false, std::vector<int>{START_B} + charsOf("Code 128"), 64, 123},
     {"EvenDigitsStartInC", "123456", false, {START_C, 12, 34, 56}, 44, 68},
@@ -81,6 +83,7 @@ const SelectionCase kCases[] = {
     {"ExtendedAfterDigits", "1234\xC1", false, {START_C, 12, 34, CODE_B, FNC4_B, ch('A')}, -1, 0},
     {"ExtendedControlAfterDigits", "1234\x8A", false, {START_C, 12, 34, CODE_A, FNC4_A, ctl(10)}, -1, 0},
 };
+// clang-format on
 
 class CodeSetSelection : public ::testing::TestWithParam<SelectionCase> {};
 

@@ -40,7 +40,10 @@ const Surroundings kSurroundings[] = {
     {"BeforeOneControl", "xy", "\x1f", 1},
     {"AfterShiftedControl", "ab\x01", "ef", 1},
     {"AfterFnc1", "AB\x86", "CD", 1},
-    {"BeforeFnc1", "AB", "\x86" "CD", 1},
+    {"BeforeFnc1", "AB",
+     "\x86"
+     "CD",
+     1},
 };
 
 void PrintTo(const Surroundings& s, std::ostream* os) { *os << s.name; }
@@ -89,8 +92,7 @@ TEST_P(HighBytes, ReadBackAsThemselvesExceptFunctionCharacters) {
             // No start character inside the symbol and no SHIFT or code
             // switch unless ahead of a character, as the bytes would make
             // when taken over as they stand.
-            EXPECT_EQ(std::count_if(values.begin() + 1, values.end() - 1, [](int v) { return v >= sym::START_A; }),
-                      0)
+            EXPECT_EQ(std::count_if(values.begin() + 1, values.end() - 1, [](int v) { return v >= sym::START_A; }), 0)
                 << "byte " << b;
         }
     }
@@ -108,10 +110,14 @@ TEST(HighBytes, SwitchBytesAreData) {
     };
     using namespace sym;
     const Case cases[] = {
-        {"ab\x85" "cd", {START_B, ch('a'), ch('b'), CODE_A, FNC4_A, ctl(5), CODE_B, ch('c'), ch('d')}},
+        {"ab\x85"
+         "cd",
+         {START_B, ch('a'), ch('b'), CODE_A, FNC4_A, ctl(5), CODE_B, ch('c'), ch('d')}},
         {"10\x89 off", {START_B, ch('1'), ch('0'), CODE_A, FNC4_A, ctl(9), ch(' '), CODE_B, ch('o'), ch('f'), ch('f')}},
         {"\x82", {START_A, FNC4_A, ctl(2)}},
-        {"A\x87" "B", {START_B, ch('A'), CODE_A, FNC4_A, ctl(7), ch('B')}},
+        {"A\x87"
+         "B",
+         {START_B, ch('A'), CODE_A, FNC4_A, ctl(7), ch('B')}},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

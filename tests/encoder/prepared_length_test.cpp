@@ -1,7 +1,7 @@
 // The encoder's entry takes prepared texts of 1 to 100 bytes only; every
 // other one is released (the sanitizer runs catch a leak) and gives null.
-#include "encoder/encode_symbol.h"
 #include "code128_symbols.h"
+#include "encoder/encode_symbol.h"
 
 #include <gtest/gtest.h>
 

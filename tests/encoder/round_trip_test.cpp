@@ -1,8 +1,8 @@
 // Symbols drawn from the module strings are read back by ZXing-C++: the
 // decoded bytes must be the prepared text, for texts of every byte class.
+#include "decoders.h"
 #include "input/escapes.h"
 #include "kvra2.h"
-#include "decoders.h"
 #include "module_image.h"
 #include "scanner_view.h"
 #include "symbol_values.h"
@@ -17,14 +17,16 @@ namespace {
 
 // Byte classes of a prepared text that a scanner can give back.
 unsigned char randomByte(std::mt19937& rng, int byteClass) {
-    auto pick = [&rng](int lo, int hi) { return static_cast<unsigned char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
+    auto pick = [&rng](int lo, int hi) {
+        return static_cast<unsigned char>(std::uniform_int_distribution<int>(lo, hi)(rng));
+    };
     switch (byteClass) {
-        case 0: return pick('0', '9');
-        case 1: return pick(32, 95);
-        case 2: return pick(96, 127);
-        case 3: return pick(1, 31);
-        case 4: return kFnc1Byte;
-        default: return pick(128, 255);
+    case 0: return pick('0', '9');
+    case 1: return pick(32, 95);
+    case 2: return pick(96, 127);
+    case 3: return pick(1, 31);
+    case 4: return kFnc1Byte;
+    default: return pick(128, 255);
     }
 }
 
@@ -91,7 +93,8 @@ TEST(RoundTrip, FunctionCharactersOnly) {
 
 TEST(RoundTrip, EscapedTextsThroughTheExport) {
     std::mt19937 rng(7);
-    const char* pieces[] = {"~013", "~010", "~999", "~126", "~001", "~031", "~127", "AB", "12345", "xyz", "~~065", "~0"};
+    const char* pieces[] = {"~013", "~010", "~999",  "~126", "~001",  "~031",
+                            "~127", "AB",   "12345", "xyz",  "~~065", "~0"};
     for (int n = 0; n < 500; ++n) {
         std::string text;
         int count = std::uniform_int_distribution<int>(1, 12)(rng);
@@ -113,8 +116,21 @@ TEST(RoundTrip, EscapedTextsThroughTheExport) {
 TEST(RoundTrip, WorstCaseTextsStayWithinTheBuffers) {
     // Alternating extended bytes that each need the other code set cost the
     // most symbol characters per byte.
-    const std::string patterns[] = {"\x8A\xE1", "\x8A" "a" "b", "\xE1\x01\x02", "a\x86\x01" "b", "\x01" "a",
-                                    "\xE1\x82",   "\x85" "a" "b", "\x89\x86" "a"};
+    const std::string patterns[] = {"\x8A\xE1",
+                                    "\x8A"
+                                    "a"
+                                    "b",
+                                    "\xE1\x01\x02",
+                                    "a\x86\x01"
+                                    "b",
+                                    "\x01"
+                                    "a",
+                                    "\xE1\x82",
+                                    "\x85"
+                                    "a"
+                                    "b",
+                                    "\x89\x86"
+                                    "a"};
     for (const std::string& p : patterns) {
         std::string prepared;
         while (prepared.size() + p.size() <= 100) prepared += p;

@@ -1,6 +1,6 @@
 // The symbol table, the check character and the module expansion.
-#include "encoder/symbol_bytes.h"
 #include "encoder/symbol_table.h"
+#include "encoder/symbol_bytes.h"
 #include "symbol_values.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,8 @@ struct KeyRow {
     unsigned char setC;
 };
 
+// Three rows of the standard a line.
+// clang-format off
 const KeyRow kStandardKeys[] = {
     {0, ' ', ' ', 0},           {1, '!', '!', 1},          {16, '0', '0', 16},
     {25, '9', '9', 25},         {33, 'A', 'A', 33},        {58, 'Z', 'Z', 58},
@@ -60,6 +62,7 @@ const KeyRow kStandardKeys[] = {
     {103, kStartA, kStartA, kStartA},   {104, kStartB, kStartB, kStartB},
     {105, kStartC, kStartC, kStartC},
 };
+// clang-format on
 
 TEST(SymbolTable, KeysAreTheStandards) {
     for (const KeyRow& r : kStandardKeys) {
@@ -75,11 +78,13 @@ TEST(SymbolTable, EverySymbolByteFindsItsRow) {
 }
 
 TEST(SymbolTable, RowsMatchTheStandardsWidths) {
-    struct Row { int value; std::vector<unsigned char> widths; };
+    struct Row {
+        int value;
+        std::vector<unsigned char> widths;
+    };
     const Row rows[] = {
-        {0, {2, 1, 2, 2, 2, 2}},   {64, {1, 1, 1, 4, 2, 2}},  {95, {1, 1, 4, 1, 1, 3}},
-        {96, {1, 1, 4, 3, 1, 1}},  {102, {4, 1, 1, 1, 3, 1}}, {103, {2, 1, 1, 4, 1, 2}},
-        {104, {2, 1, 1, 2, 1, 4}}, {105, {2, 1, 1, 2, 3, 2}},
+        {0, {2, 1, 2, 2, 2, 2}},   {64, {1, 1, 1, 4, 2, 2}},  {95, {1, 1, 4, 1, 1, 3}},  {96, {1, 1, 4, 3, 1, 1}},
+        {102, {4, 1, 1, 1, 3, 1}}, {103, {2, 1, 1, 4, 1, 2}}, {104, {2, 1, 1, 2, 1, 4}}, {105, {2, 1, 1, 2, 3, 2}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(std::vector<unsigned char>(kSymbolTable[r.value].widths, kSymbolTable[r.value].widths + 6), r.widths)
@@ -98,11 +103,17 @@ struct CheckCase {
 
 const CheckCase kCheckCases[] = {
     {"StartBAlone", {kStartB}, 33, "11010010000110011011001100011101011", 35},
-    {"StartCDigitPairs", {kStartC, 12 + 32, 34 + 32, 56 + 32}, 44 + 32,
-     "11010011100101100111001000101100011100010110100011011101100011101011", 68},
+    {"StartCDigitPairs",
+     {kStartC, 12 + 32, 34 + 32, 56 + 32},
+     44 + 32,
+     "11010011100101100111001000101100011100010110100011011101100011101011",
+     68},
     {"CodeTextInB", {kStartB, 'C', 'o', 'd', 'e', ' ', '1', '2', '8'}, 64 + 32, nullptr, 123},
-    {"Gs1Gtin", {kStartC, kFnc1, 1 + 32, 12 + 32, 34 + 32, 56 + 32, 78 + 32, 90 + 32, 12 + 32, 31 + 32}, 74 + 32,
-     nullptr, 134},
+    {"Gs1Gtin",
+     {kStartC, kFnc1, 1 + 32, 12 + 32, 34 + 32, 56 + 32, 78 + 32, 90 + 32, 12 + 32, 31 + 32},
+     74 + 32,
+     nullptr,
+     134},
     {"StartBFnc1", {kStartB, kFnc1}, 32, nullptr, 46},
     {"StartBDel", {kStartB, 127}, 128, nullptr, 46},
 };

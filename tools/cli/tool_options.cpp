@@ -4,8 +4,8 @@
 #include "core/kvra2_core.h"
 #include "output/colour.h"
 #include "output/output_format.h"
-#include "text/printable_text.h"
 #include "output/rotation.h"
+#include "text/printable_text.h"
 
 #include <getopt.h>
 
@@ -148,7 +148,8 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(kLongestFontName);
     } else if (!options.pattern && !outputFormatOf(options.output)) {
-        error = "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
+        error =
+            "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
     } else {
         return true;
     }
