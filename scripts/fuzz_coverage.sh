@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Line coverage of the fuzz corpora, per folder of our own code (src/,
-# platform/, tools/): builds the fuzz targets with clang's source-based
+# platform/, tools/; every file the targets or the tool link): builds the fuzz targets with clang's source-based
 # coverage into build-fuzz/coverage/, runs each once over its committed
 # seeds and what the last scripts/fuzz.sh run added to them
 # (build-fuzz/scratch/), merges the profiles with llvm-profdata and prints
@@ -21,7 +21,9 @@ if [ ! -f "$build/build.ninja" ]; then
     "-DCMAKE_C_FLAGS=$coverage" "-DCMAKE_CXX_FLAGS=$coverage" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate" "-DCMAKE_SHARED_LINKER_FLAGS=-fprofile-instr-generate" >&2
 fi
-cmake --build "$build" --target "${targets[@]}" >&2
+# The tool too, never run, so that its files no target reaches count as
+# uncovered instead of missing from the table.
+cmake --build "$build" --target "${targets[@]}" kvra2_tool >&2
 
 profiles="$build/profiles"
 rm -rf "$profiles"
@@ -39,7 +41,7 @@ for target in "${targets[@]}"; do
   objects+=(-object "$build/fuzz/$target")
 done
 # The platform is a shared library of its own.
-objects+=(-object "$(ls "$build"/platform/gdiplus/libgdiplus-standin.so.* | head -1)")
+objects+=(-object "$(ls "$build"/platform/gdiplus/libgdiplus-standin.so.* | head -1)" -object "$build/tools/kvra2")
 "$profdata" merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
 
 # llvm-cov's per-file summary, summed per folder of the tree.
