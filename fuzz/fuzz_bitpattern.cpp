@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::free(expanded);
     if (expandedText.size() > text.size()) fuzzFailure("the prepared text is longer than the text", text);
     if (expandedText != prepared)
-        fuzzFailure("expandEscapes gives \"" + printable(expandedText) + "\", the tilde rule \"" +
-                        printable(prepared) + "\"",
-                    text);
+        fuzzFailure(
+            "expandEscapes gives \"" + printable(expandedText) + "\", the tilde rule \"" + printable(prepared) + "\"",
+            text);
 
     char* modules = KVRA2bitpattern_code128(text.data());
     bool encodable = !prepared.empty() && prepared.size() <= 100;

@@ -40,7 +40,7 @@ void checkSymbol(const std::string& modules, const std::string& prepared, bool g
     DecodedSymbol decoded = decodeWithZXing(imageFromModules(modules));
     if (!decoded.found) fuzzFailure("ZXing finds no symbol; prepared \"" + printable(prepared) + "\"", input);
     if (decoded.symbologyIdentifier != expected.symbologyIdentifier || decoded.bytes != expected.bytes)
-        fuzzFailure("ZXing reads " + decoded.symbologyIdentifier + " \"" + printable(decoded.bytes) +
-                        "\", expected " + expected.symbologyIdentifier + " \"" + printable(expected.bytes) + "\"",
+        fuzzFailure("ZXing reads " + decoded.symbologyIdentifier + " \"" + printable(decoded.bytes) + "\", expected " +
+                        expected.symbologyIdentifier + " \"" + printable(expected.bytes) + "\"",
                     input);
 }

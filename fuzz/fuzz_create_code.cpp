@@ -9,8 +9,8 @@
 // near 2^31 bytes in all. Those cases run only where the settings give no
 // bitmap, so that none is allocated (scripts/fuzz.sh caps any allocation
 // at 256 MB) and each still runs quickly.
-#include "fuzz_checks.h"
 #include "core/module_pattern.h"
+#include "fuzz_checks.h"
 #include "kvra2.h"
 
 #include <gdiplus.h>
@@ -80,8 +80,7 @@ ExpectedSize sizeFor(std::size_t moduleCount, float dpi) {
     float band = KVRA2getHumanReadable() ? static_cast<float>(KVRA2getHumanReadableSize() * mmPerPoint) : 0.0f;
     float widthMm = static_cast<float>(static_cast<double>(moduleCount) * KVRA2getModuleWidth() +
                                        static_cast<double>(KVRA2getMarginX()) * 2);
-    float heightMm = static_cast<float>(
-        (static_cast<double>(KVRA2getMarginY()) * 2 + KVRA2getModuleHeight()) + band);
+    float heightMm = static_cast<float>((static_cast<double>(KVRA2getMarginY()) * 2 + KVRA2getModuleHeight()) + band);
     double pixelsPerMm = dpi / mmPerInch;
     return {pixelsFor(widthMm * pixelsPerMm), pixelsFor(heightMm * pixelsPerMm)};
 }

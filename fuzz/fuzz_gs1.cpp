@@ -4,8 +4,8 @@
 // the path gives null exactly when that prepared text is empty, and
 // otherwise a well-formed GS1-128 symbol that reads back as "]C1" and the
 // element string.
-#include "fuzz_checks.h"
 #include "core/module_pattern.h"
+#include "fuzz_checks.h"
 #include "input/ai_table.h"
 #include "input/gs1_data.h"
 
@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::free(parsed);
     if (parsedText.size() > text.size()) fuzzFailure("the prepared text is longer than the data", text);
     if (parsedText != prepared)
-        fuzzFailure("parseGs1Data gives \"" + printable(parsedText) + "\", the bracket rule \"" +
-                        printable(prepared) + "\"",
-                    text);
+        fuzzFailure(
+            "parseGs1Data gives \"" + printable(parsedText) + "\", the bracket rule \"" + printable(prepared) + "\"",
+            text);
 
     char* modules = patternFromGs1Data(text.c_str());
     if ((modules != nullptr) != !prepared.empty())
