@@ -154,4 +154,25 @@ TEST_F(PngEncoder, ReportsWhatCannotBeSaved) {
     EXPECT_NE(access("x.png", F_OK), 0);
 }
 
+// pHYs holds at most 2^31 - 1 pixels per metre: a resolution beyond it is
+// refused, and no file is made, rather than written wrapped or clipped.
+TEST_F(PngEncoder, RefusesAResolutionPngCannotRecord) {
+    struct Case {
+        REAL dpi;
+        Status status;
+    };
+    const Case cases[] = {{54545000.0f, Ok}, {6e7f, ValueOverflow}, {1e9f, ValueOverflow}, {3e38f, ValueOverflow}};
+    for (const Case& c : cases) {
+        Bitmap bitmap(3, 3);
+        ASSERT_EQ(bitmap.SetResolution(c.dpi, 96), Ok) << c.dpi;
+        const std::string path = temporaryPath("dpi.png");
+        EXPECT_EQ(bitmap.Save(utf16Path(path).c_str(), &encoder->Clsid), c.status) << c.dpi;
+        EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.status == Ok) << c.dpi;
+        if (c.status == Ok) {
+            EXPECT_EQ(readPng(path).xPerMetre, 2147440945u);
+        }
+        std::remove(path.c_str());
+    }
+}
+
 }  // namespace

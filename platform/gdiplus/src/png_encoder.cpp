@@ -38,6 +38,14 @@ UINT textBytes() {
 
 constexpr double kMetresPerInch = 0.0254;
 
+// pHYs holds at most 2^31 - 1 pixels per metre (about 54.5 million dpi).
+constexpr double kMostPixelsPerMetre = 2147483647.0;
+
+bool recordable(REAL dpi) {
+    double perMetre = std::floor(dpi / kMetresPerInch + 0.5);
+    return std::isfinite(perMetre) && perMetre >= 0 && perMetre <= kMostPixelsPerMetre;
+}
+
 png_uint_32 pixelsPerMetre(REAL dpi) { return static_cast<png_uint_32>(std::lround(dpi / kMetresPerInch)); }
 
 // Rows are converted one at a time, so the only allocation is made before
@@ -127,6 +135,9 @@ extern "C" GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, c
                                         const EncoderParameters*) {
     if (image == nullptr || filename == nullptr || clsidEncoder == nullptr) return InvalidParameter;
     if (*clsidEncoder != kPngEncoder) return UnknownImageFormat;
+    // A resolution PNG cannot record is refused before a file is made.
+    const BitmapObject& bitmap = *standin::asBitmap(image);
+    if (!recordable(bitmap.dpiX) || !recordable(bitmap.dpiY)) return ValueOverflow;
     return standin::guarded([&] {
         std::string path;
         if (!standin::utf16ToUtf8(filename, standin::utf16Length(filename), &path) || path.empty()) {
