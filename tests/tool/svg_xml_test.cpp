@@ -1,10 +1,15 @@
 // Every SVG is XML: hostile texts in the data and the font name come out
 // as characters XML takes, and a size no file can hold is refused.
+#include "core/kvra2_core.h"
 #include "image_files.h"
+#include "output/svg_output.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -99,6 +104,21 @@ TEST_F(SvgXml, SizesNoFileHoldsAreRefused) {
         EXPECT_EQ(png.exitCode, 1) << args[2] << " refused by SVG but not PNG";
     }
     EXPECT_TRUE(entries().empty());
+}
+
+// The writer itself, for a description the options never give: a bar width
+// reduction that is no number would put "nan" into every bar's width.
+TEST(SvgWriter, RefusesAReductionThatIsNoNumber) {
+    SymbolRequest request = kDefaultSymbolRequest;
+    request.geometry.barWidthReduction = std::numeric_limits<float>::quiet_NaN();
+    SymbolDescription symbol = describeSymbol(request);
+    ASSERT_TRUE(symbol.modules);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    WriteError error;
+    EXPECT_FALSE(writeSvg(symbol, PageStyle{}, out, error));
+    EXPECT_EQ(std::ftell(out), 0L);
+    std::fclose(out);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ constexpr double kLargestSideMm = 2147483647.0;
 bool holdable(float mm) { return std::isfinite(mm) && std::fabs(mm) <= kLargestSideMm; }
 
 bool sizesHoldable(const SymbolDescription& symbol) {
-    return holdable(symbol.widthMm) && holdable(symbol.heightMm) &&
+    // Every bar's width comes from the reduction too.
+    return holdable(symbol.widthMm) && holdable(symbol.heightMm) && holdable(symbol.geometry.barWidthReduction) &&
            (!symbol.textLine.shown || holdable(symbol.textLine.bandHeight));
 }
 
