@@ -210,10 +210,17 @@ TEST_P(OutOfMemory, EveryFailedAllocationEndsInAStatusOrANull) {
     ASSERT_GT(total, 0);
     std::printf("a first render (%s) makes %ld allocations\n", GetParam().name, total);
 
-    std::map<long, std::string> once = sweep(failurePoints(total, 200, 400), false);
+    // CI samples the points; scripts/oom_sweep.sh fails every one of them.
+    const bool whole = std::getenv("KVRA2_OOM_WHOLE_SWEEP") != nullptr;
+    const std::vector<long> oncePoints = whole ? failurePoints(total, total, 0) : failurePoints(total, 200, 400);
+    const std::vector<long> fromPoints = whole ? failurePoints(total, total, 0) : failurePoints(total, 20, 60);
+    std::map<long, std::string> once = sweep(oncePoints, false);
     EXPECT_TRUE(once.empty()) << "one allocation failing:\n" << described(once);
-    std::map<long, std::string> fromThenOn = sweep(failurePoints(total, 20, 60), true);
+    std::map<long, std::string> fromThenOn = sweep(fromPoints, true);
     EXPECT_TRUE(fromThenOn.empty()) << "every allocation failing from:\n" << described(fromThenOn);
+    std::printf("one allocation failing: %zu points, %zu fine; every allocation failing from: %zu points, %zu fine\n",
+                oncePoints.size(), oncePoints.size() - once.size(), fromPoints.size(),
+                fromPoints.size() - fromThenOn.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, OutOfMemory,
