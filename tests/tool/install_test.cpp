@@ -108,6 +108,7 @@ const std::vector<std::string> kPlatformExports = {
     "GdipGetSmoothingMode",
     "GdipGetSolidFillColor",
     "GdipGetTextRenderingHint",
+    "GdipMeasureString",
     "GdipSaveImageToFile",
     "GdipSetPageUnit",
     "GdipSetSmoothingMode",

@@ -54,6 +54,10 @@ GDIPLUS_STANDIN_API GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* b
 GDIPLUS_STANDIN_API GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
                                             const RectF* layoutRect, const GpStringFormat* stringFormat,
                                             const GpBrush* brush);
+GDIPLUS_STANDIN_API GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length,
+                                               const GpFont* font, const RectF* layoutRect,
+                                               const GpStringFormat* stringFormat, RectF* boundingBox,
+                                               INT* codepointsFitted, INT* linesFilled);
 
 GDIPLUS_STANDIN_API GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
 GDIPLUS_STANDIN_API GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);

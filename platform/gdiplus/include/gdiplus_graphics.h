@@ -71,6 +71,16 @@ public:
     Status DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin, const Brush* brush) {
         return DrawString(string, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, brush);
     }
+    // The box the ink of the string covers were it drawn at layoutRect's
+    // origin (the stand-in's measure: no padding around the glyphs).
+    Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                         const StringFormat* stringFormat, RectF* boundingBox, INT* codepointsFitted = nullptr,
+                         INT* linesFilled = nullptr) const {
+        if (stringFormat != nullptr) return SetStatus(NotImplemented);
+        return SetStatus(DllExports::GdipMeasureString(nativeGraphics, string, length,
+                                                       font != nullptr ? font->nativeFont : nullptr, &layoutRect,
+                                                       nullptr, boundingBox, codepointsFitted, linesFilled));
+    }
 
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;

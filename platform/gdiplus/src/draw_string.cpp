@@ -1,11 +1,14 @@
-// Text drawing with FreeType: one line per '\n', not wrapped, left-aligned.
-// The layout origin is the upper-left corner of the first line, whose
-// baseline lies one ascent below it. Kerning is applied where the font has
-// a kerning table. The default hint draws bilevel glyphs; the anti-aliased
-// hints draw grey-scale glyphs.
+// Text drawing with FreeType (laid out as text_layout.h says). The glyphs
+// are looked up, or rendered into the shared glyph cache, under the font
+// lock; their coverage is blended into the bitmap after it is released, so
+// that threads drawing labels at once wait for each other only as long as
+// the lookup takes. The glyphs drawn are held shared meanwhile: the cache
+// may forget them without taking them from under the blending.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "brush_object.h"
 #include "flat_api_guard.h"
@@ -13,6 +16,8 @@
 #include "glyph_cache.h"
 #include "graphics_object.h"
 #include "pixel_blend.h"
+#include "text_layout.h"
+#include "thread_scratch.h"
 #include "unicode_text.h"
 
 using namespace Gdiplus;
@@ -21,48 +26,6 @@ using standin::FontObject;
 using standin::GraphicsObject;
 
 namespace {
-
-// FreeType renders each glyph whole into its own buffer: refuse sizes whose
-// glyph buffers would be unreasonable.
-constexpr double kMaxEmPixels = 8192.0;
-// Origins further out than this cannot put anything on a bitmap.
-constexpr double kMaxOriginPixels = 1e12;
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-struct GlyphMode {
-    FT_Int32 loadFlags;
-    FT_UInt kerningMode;
-};
-
-GlyphMode glyphModeFor(TextRenderingHint hint) {
-    switch (hint) {
-    case TextRenderingHintAntiAlias: return {FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT, FT_KERNING_UNFITTED};
-    case TextRenderingHintAntiAliasGridFit:
-    case TextRenderingHintClearTypeGridFit: return {FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL, FT_KERNING_DEFAULT};
-    case TextRenderingHintSystemDefault:
-    case TextRenderingHintSingleBitPerPixelGridFit:
-    case TextRenderingHintSingleBitPerPixel: break;
-    }
-    return {FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, FT_KERNING_DEFAULT};
-}
-
-// The em in pixels; a size in world units follows the page unit.
-double emPixels(const FontObject& font, Unit pageUnit, double dpi) {
-    Unit unit = font.unit == UnitWorld ? pageUnit : font.unit;
-    return font.emSize * standin::pixelsPerUnit(unit, dpi);
-}
-
-// Decodes one code point at index, advancing it; unpaired surrogates read
-// as U+FFFD.
-char32_t nextCodePoint(const char16_t* text, std::size_t length, std::size_t* index) {
-    char16_t unit = text[(*index)++];
-    if (unit < 0xD800 || unit > 0xDFFF) return unit;
-    if (unit <= 0xDBFF && *index < length && text[*index] >= 0xDC00 && text[*index] <= 0xDFFF) {
-        char16_t low = text[(*index)++];
-        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
-    }
-    return kReplacementCharacter;
-}
 
 // Fully covered pixels take an opaque brush outright; the others blend.
 void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
@@ -93,52 +56,44 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     }
 }
 
-std::int64_t floorToPixel(std::int64_t value26d6) {
-    return value26d6 >= 0 ? value26d6 / 64 : -((-value26d6 + 63) / 64);
-}
+struct PlacedGlyph {
+    standin::SharedGlyph glyph;
+    std::int64_t left;
+    std::int64_t top;
+};
+
+class Placements final : public standin::GlyphSink {
+public:
+    explicit Placements(std::vector<PlacedGlyph>& placed) : placed_(placed) {}
+    void place(const standin::SharedGlyph& glyph, std::int64_t left, std::int64_t top) override {
+        placed_.push_back({glyph, left, top});
+    }
+
+private:
+    std::vector<PlacedGlyph>& placed_;
+};
 
 GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size_t length, const FontObject& font,
                   double x, double y, ARGB color) {
-    if (standin::openFace(*font.face) == nullptr) return GenericError;
-    double emX = emPixels(font, context.pageUnit, context.dpiX);
-    double emY = emPixels(font, context.pageUnit, context.dpiY);
-    if (!(emX <= kMaxEmPixels && emY <= kMaxEmPixels)) return ValueOverflow;
-    double originX = x * standin::pixelsPerUnit(context.pageUnit, context.dpiX);
-    double originY = y * standin::pixelsPerUnit(context.pageUnit, context.dpiY);
-    if (!(std::fabs(originX) < kMaxOriginPixels && std::fabs(originY) < kMaxOriginPixels)) return Ok;
-
-    FT_F26Dot6 width = std::max<FT_F26Dot6>(1, std::lround(emX * 64));
-    FT_F26Dot6 height = std::max<FT_F26Dot6>(1, std::lround(emY * 64));
-    const GlyphMode mode = glyphModeFor(context.textRenderingHint);
-    standin::SizedFace* face = standin::sizedFace(*font.face, width, height, mode.loadFlags);
-    if (face == nullptr) return GenericError;
-    const bool kerning = standin::hasKerning(*face);
-    const std::int64_t lineStart = std::llround(originX * 64);
-    const std::int64_t rightEdge = static_cast<std::int64_t>(context.target->width) * 64;
-    std::int64_t pen = lineStart;
-    std::int64_t baseline = std::llround(originY * 64) + standin::ascender(*face);
-    FT_UInt previous = 0;
-    for (std::size_t index = 0; index < length;) {
-        char32_t codePoint = nextCodePoint(text, length, &index);
-        if (codePoint == U'\r') continue;
-        if (codePoint == U'\n') {
-            pen = lineStart;
-            baseline += standin::lineHeight(*face);
-            previous = 0;
-            continue;
-        }
-        if (pen > rightEdge) continue;  // the rest of this line is off the bitmap
-        const standin::CachedGlyph& glyph = standin::glyphFor(*face, codePoint);
-        if (kerning && previous != 0 && glyph.index != 0) {
-            pen += standin::kerningBetween(*face, previous, glyph.index, mode.kerningMode);
-        }
-        previous = glyph.index;
-        if (!glyph.drawn) continue;
-        blitGlyph(context.target, glyph, floorToPixel(pen + 32) + glyph.left, floorToPixel(baseline + 32) - glyph.top,
-                  color);
-        pen += glyph.advance;
+    // Each thread keeps its list of placed glyphs, so that a warm draw
+    // allocates nothing; it is emptied after every draw.
+    using PlacedList = std::vector<PlacedGlyph>;
+    PlacedList* kept = standin::ThreadScratch<PlacedList>::get();
+    PlacedList local;
+    PlacedList& placed = kept != nullptr ? *kept : local;
+    Placements sink(placed);
+    GpStatus status = Ok;
+    try {
+        auto lock = standin::fontLock();
+        status = standin::layOutText(context, text, length, font, x, y, true, sink);
+    } catch (const std::bad_alloc&) {
+        // A glyph the cache has no room for stops the text there: the
+        // glyphs before it are still drawn.
+        status = OutOfMemory;
     }
-    return Ok;
+    for (const PlacedGlyph& glyph : placed) blitGlyph(context.target, *glyph.glyph, glyph.left, glyph.top, color);
+    placed.clear();
+    return status;
 }
 
 }  // namespace
@@ -162,7 +117,6 @@ extern "C" GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, IN
     // A glyph the cache has no room for stops the text there: what was
     // drawn stays, and the call is OutOfMemory.
     return standin::guarded([&] {
-        auto lock = standin::fontLock();
         return drawText(*standin::asGraphics(graphics), string, units, *standin::asFont(font), layoutRect->X,
                         layoutRect->Y, standin::asSolidFill(brush)->color);
     });

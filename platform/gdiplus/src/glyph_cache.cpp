@@ -14,7 +14,7 @@ struct SizedFace {
     FT_Pos ascender = 0;
     FT_Pos lineHeight = 0;
     bool kerning = false;
-    std::unordered_map<char32_t, CachedGlyph> glyphs;
+    std::unordered_map<char32_t, SharedGlyph> glyphs;
     std::unordered_map<std::uint64_t, FT_Pos> kernings;
 };
 
@@ -53,11 +53,12 @@ std::uint8_t coverageOf(const FT_Bitmap& bitmap, unsigned row, unsigned column) 
     return 0;
 }
 
-CachedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
-    CachedGlyph glyph;
+SharedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
+    auto made = std::make_shared<CachedGlyph>();
+    CachedGlyph& glyph = *made;
     FT_Face face = sized.file->face;
     glyph.index = FT_Get_Char_Index(face, codePoint);
-    if (!activate(sized) || FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return glyph;
+    if (!activate(sized) || FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return made;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.drawn = true;
@@ -69,10 +70,12 @@ CachedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
     glyph.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         for (unsigned column = 0; column < bitmap.width; ++column) {
-            glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = coverageOf(bitmap, row, column);
+            const std::uint8_t covered = coverageOf(bitmap, row, column);
+            glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = covered;
+            if (covered != 0) glyph.inkedWidth = std::max(glyph.inkedWidth, column + 1);
         }
     }
-    return glyph;
+    return made;
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ FT_Pos ascender(const SizedFace& face) { return face.ascender; }
 FT_Pos lineHeight(const SizedFace& face) { return face.lineHeight; }
 bool hasKerning(const SizedFace& face) { return face.kerning; }
 
-const CachedGlyph& glyphFor(SizedFace& face, char32_t codePoint) {
+const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint) {
     auto found = face.glyphs.find(codePoint);
     if (found != face.glyphs.end()) return found->second;
     if (face.glyphs.size() >= kMaxGlyphsPerSize) face.glyphs.clear();

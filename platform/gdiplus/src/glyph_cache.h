@@ -1,11 +1,14 @@
 // Glyphs as FreeType renders them, kept per face, size and rendering mode,
 // so that drawing the same text again neither hints nor rasterises again.
 // The cache is bounded: a few sizes per process, and a size's glyphs are
-// forgotten when it has gathered too many. Callers hold fontLock().
+// forgotten when it has gathered too many. Callers hold fontLock(); a
+// glyph is shared, so that a caller may keep it and read its coverage
+// after the lock is released, even when the cache has forgotten it since.
 #ifndef KVRA2_PLATFORM_GLYPH_CACHE_H
 #define KVRA2_PLATFORM_GLYPH_CACHE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "font_catalog.h"
@@ -20,8 +23,11 @@ struct CachedGlyph {
     FT_Pos advance = 0;  // 26.6 pixels
     unsigned width = 0;
     unsigned rows = 0;
+    unsigned inkedWidth = 0;             // columns up to the last with any coverage
     std::vector<std::uint8_t> coverage;  // width × rows, 0 none to 255 full
 };
+
+using SharedGlyph = std::shared_ptr<const CachedGlyph>;
 
 struct SizedFace;
 
@@ -33,7 +39,7 @@ FT_Pos ascender(const SizedFace& face);
 FT_Pos lineHeight(const SizedFace& face);
 bool hasKerning(const SizedFace& face);
 
-const CachedGlyph& glyphFor(SizedFace& face, char32_t codePoint);
+const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint);
 
 // Kerning of a glyph pair along x, 26.6 pixels.
 FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode);
