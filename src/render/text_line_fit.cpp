@@ -1,73 +1,53 @@
 #include "render/text_line_fit.h"
 
 #include "core/pixel_size.h"
-#include "render/symbol_bitmap.h"
+#include "render/platform_startup.h"
+#include "render/text_font.h"
+#include "render/utf16_text.h"
 
 #include <gdiplus.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
-// No glyph of Latin-1 advances further than this, in ems.
-constexpr double kWidestAdvance = 1.5;
-// Room above the line for accents over capitals, and for the line itself
-// with its descenders, in ems.
-constexpr double kRoomAbove = 0.5;
-constexpr double kLineRoom = 2.5;
-
-// The line alone, on a description as wide as the symbol plus the room the
-// text could take (at most the symbol's width again) and a few ems high.
-// Its left edge, and so every column, stays where the symbol has it; only
-// its rows move.
-SymbolDescription scratchOf(const SymbolDescription& symbol, const PixelSize& size) {
-    SymbolDescription scratch;
-    scratch.modules.reset(static_cast<char*>(std::calloc(1, 1)));  // no bars
-    scratch.geometry = symbol.geometry;
-    scratch.textLine = symbol.textLine;
-    const double emMm = symbol.textLine.bandHeight;
-    const double textRoomMm = emMm * kWidestAdvance * static_cast<double>(std::strlen(symbol.textLine.text));
-    scratch.widthMm = static_cast<float>(symbol.widthMm + std::min<double>(textRoomMm, symbol.widthMm));
-    scratch.textLine.originY = static_cast<float>(emMm * kRoomAbove);
-    scratch.heightMm = static_cast<float>(emMm * (kRoomAbove + kLineRoom) + 2 / size.pixelsPerMm);
-    return scratch;
-}
-
-bool inkFrom(Gdiplus::Bitmap& bitmap, int firstColumn, Gdiplus::ARGB ground) {
-    const int width = static_cast<int>(bitmap.GetWidth());
-    const int height = static_cast<int>(bitmap.GetHeight());
-    if (firstColumn >= width) return false;
-    Gdiplus::Rect area(firstColumn, 0, width - firstColumn, height);
-    Gdiplus::BitmapData data;
-    if (bitmap.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
-    bool ink = false;
-    for (int y = 0; y < height && !ink; ++y) {
-        const auto* row = reinterpret_cast<const Gdiplus::ARGB*>(static_cast<const unsigned char*>(data.Scan0) +
-                                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
-        for (int x = 0; x < area.Width; ++x) {
-            if (row[x] != ground) {
-                ink = true;
-                break;
-            }
-        }
-    }
-    bitmap.UnlockBits(&data);
-    return ink;
-}
+// As renderSymbolBitmap chooses its text hint: glyphs blended below this
+// resolution, bilevel from it up and for whole dots.
+constexpr float kAntiAliasBelowDpi = 300;
 
 }  // namespace
 
 bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
-    if (!symbol.modules || !symbol.textLine.shown || symbol.textLine.text[0] == '\0') return true;
-    PixelSize size = pixelSizeAt(symbol, dpi);
+    const TextPlacement& line = symbol.textLine;
+    if (!symbol.modules || !line.shown || line.text[0] == '\0') return true;
+    const PixelSize size = pixelSizeAt(symbol, dpi);
     if (size.width == 0) return true;
-    SymbolDescription scratch = scratchOf(symbol, size);
-    if (!scratch.modules) return true;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(renderSymbolBitmap(scratch, dpi, options));
-    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return true;
-    return !inkFrom(*bitmap, size.width, options.ground);
+    startGraphicsPlatformOnce();
+
+    // A context at the bitmap's resolution and page unit, for measuring
+    // only: its one pixel is never drawn on.
+    Gdiplus::Bitmap target(1, 1, PixelFormat32bppARGB);
+    if (target.GetLastStatus() != Gdiplus::Ok) return true;
+    target.SetResolution(dpi, dpi);
+    Gdiplus::Graphics graphics(&target);
+    graphics.SetPageUnit(Gdiplus::UnitMillimeter);
+    if (options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi) {
+        graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    }
+
+    PlatformText family;
+    toPlatformText(line.font, &family);
+    std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
+    if (font == nullptr) return true;
+    PlatformText text;
+    toPlatformText(line.text, line.charset, &text);
+    Gdiplus::RectF ink;
+    if (graphics.MeasureString(text.units, text.length, font.get(), Gdiplus::RectF(line.originX, line.originY, 0, 0),
+                               nullptr, &ink) != Gdiplus::Ok) {
+        return true;
+    }
+    if (ink.Width <= 0) return true;
+    // The box's edges are whole pixels, given in millimetres.
+    const double rightPixel = std::round((static_cast<double>(ink.X) + ink.Width) * size.pixelsPerMm);
+    return rightPixel <= size.width;
 }
