@@ -3,7 +3,7 @@
 #include "output/pdf_output.h"
 
 extern "C" __attribute__((visibility("default"))) bool kvra2WritePdf(const SymbolDescription& symbol,
-                                                                      const PageStyle& style, std::FILE* out,
-                                                                      WriteError& error) {
+                                                                     const PageStyle& style, std::FILE* out,
+                                                                     WriteError& error) {
     return writePdf(symbol, style, out, error);
 }

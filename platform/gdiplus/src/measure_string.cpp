@@ -48,8 +48,8 @@ namespace DllExports {
 // point fits, and the lines are those the '\n's make. Text with no ink
 // (spaces only, or nothing) measures as an empty box at the origin.
 extern "C" GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
-                                      const RectF* layoutRect, const GpStringFormat* stringFormat,
-                                      RectF* boundingBox, INT* codepointsFitted, INT* linesFilled) {
+                                      const RectF* layoutRect, const GpStringFormat* stringFormat, RectF* boundingBox,
+                                      INT* codepointsFitted, INT* linesFilled) {
     if (graphics == nullptr || string == nullptr || font == nullptr || layoutRect == nullptr ||
         boundingBox == nullptr || length < -1) {
         return InvalidParameter;
@@ -67,8 +67,8 @@ extern "C" GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string,
         GpStatus status;
         {
             auto lock = standin::fontLock();
-            status = standin::layOutText(context, string, units, *standin::asFont(font), layoutRect->X,
-                                         layoutRect->Y, false, ink);
+            status = standin::layOutText(context, string, units, *standin::asFont(font), layoutRect->X, layoutRect->Y,
+                                         false, ink);
         }
         if (status != Ok) return status;
         if (linesFilled != nullptr) *linesFilled = ink.lines;
