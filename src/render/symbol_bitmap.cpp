@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kAntiAliasBelowDpi = 300;
-
 // The whole millimetres that cover a length; 0 for one no int holds.
 int wholeMillimetres(float mm) { return mm > 0 && mm < 2147483520.0f ? static_cast<int>(std::ceil(mm)) : 0; }
 

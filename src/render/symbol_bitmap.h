@@ -11,6 +11,9 @@ namespace Gdiplus {
 class Bitmap;
 }
 
+// Below this resolution the exports' rendering blends bar edges and glyphs.
+inline constexpr float kAntiAliasBelowDpi = 300;
+
 enum class RasterMode {
     // The exports' rendering: edges and text blended below 300 dpi, so
     // that millimetres between pixels show as grey.

@@ -9,14 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-// As renderSymbolBitmap chooses its text hint: glyphs blended below this
-// resolution, bilevel from it up and for whole dots.
-constexpr float kAntiAliasBelowDpi = 300;
-
-}  // namespace
-
 bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
     const TextPlacement& line = symbol.textLine;
     if (!symbol.modules || !line.shown || line.text[0] == '\0') return true;
@@ -31,6 +23,7 @@ bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterO
     target.SetResolution(dpi, dpi);
     Gdiplus::Graphics graphics(&target);
     graphics.SetPageUnit(Gdiplus::UnitMillimeter);
+    // As renderSymbolBitmap chooses its text hint.
     if (options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi) {
         graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     }
