@@ -3,6 +3,7 @@
 // that eight threads rendering at once get, pixel for pixel, what one
 // thread gets. Run under ThreadSanitizer as well (./test's tsan stage).
 #include "kvra2.h"
+#include "run_together.h"
 #include "thread_pixels.h"
 
 #include <gtest/gtest.h>
@@ -65,24 +66,16 @@ TEST_P(ConcurrentCreateCode, EightThreadsRenderAsOneDoes) {
         ASSERT_GT(expected.back().width, 0) << dpi << " dpi";
     }
 
-    std::atomic<int> waiting{kThreads};
     std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            // Start together, so that the renders really overlap.
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) std::this_thread::yield();
-            const std::size_t count = expected.size();
-            for (int round = 0; round < kRoundsPerThread; ++round) {
-                for (std::size_t k = 0; k < count; ++k) {
-                    std::size_t i = (k + static_cast<std::size_t>(t)) % count;  // each thread its own order
-                    if (!(renderedAt(kResolutions[i]) == expected[i])) ++mismatches[static_cast<std::size_t>(t)];
-                }
+    runTogether(kThreads, [&](int t) {
+        const std::size_t count = expected.size();
+        for (int round = 0; round < kRoundsPerThread; ++round) {
+            for (std::size_t k = 0; k < count; ++k) {
+                std::size_t i = (k + static_cast<std::size_t>(t)) % count;  // each thread its own order
+                if (!(renderedAt(kResolutions[i]) == expected[i])) ++mismatches[static_cast<std::size_t>(t)];
             }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
+        }
+    });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << "thread " << t;
 }
 

@@ -2,6 +2,7 @@
 // its own bitmap, graphics, font family, font and brushes, fills and draws
 // text, and gets, pixel for pixel, what one thread gets. Run under
 // ThreadSanitizer as well (./test's tsan stage).
+#include "run_together.h"
 #include "thread_pixels.h"
 
 #include <gdiplus.h>
@@ -63,23 +64,16 @@ TEST(Threads, PlatformObjectsOfTheirOwnOnEachThreadDrawAsOneThreadDoes) {
         ASSERT_GT(expected.back().width, 0) << drawing.dpi << " dpi";
     }
 
-    std::atomic<int> waiting{kThreads};
     std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) std::this_thread::yield();
-            const std::size_t count = expected.size();
-            for (int round = 0; round < kRoundsPerThread; ++round) {
-                for (std::size_t k = 0; k < count; ++k) {
-                    std::size_t i = (k + static_cast<std::size_t>(t)) % count;
-                    if (!(drawn(kDrawings[i]) == expected[i])) ++mismatches[static_cast<std::size_t>(t)];
-                }
+    runTogether(kThreads, [&](int t) {
+        const std::size_t count = expected.size();
+        for (int round = 0; round < kRoundsPerThread; ++round) {
+            for (std::size_t k = 0; k < count; ++k) {
+                std::size_t i = (k + static_cast<std::size_t>(t)) % count;
+                if (!(drawn(kDrawings[i]) == expected[i])) ++mismatches[static_cast<std::size_t>(t)];
             }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
+        }
+    });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << "thread " << t;
     GdiplusShutdown(token);
 }

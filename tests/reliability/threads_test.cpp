@@ -1,6 +1,7 @@
 // KVRA2bitpattern_code128 shares no mutable state: eight threads encoding
 // at once get what one thread gets. Run under ThreadSanitizer as well.
 #include "kvra2.h"
+#include "run_together.h"
 
 #include <gtest/gtest.h>
 
@@ -63,23 +64,15 @@ TEST(Threads, EightThreadsEncodeAsOneDoes) {
     std::vector<std::string> expected;
     for (const std::string& text : texts) expected.push_back(patternOf(text));
 
-    std::atomic<int> waiting{kThreads};
     std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            // Start together, so that the encodings really overlap.
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) std::this_thread::yield();
-            for (int round = 0; round < kRoundsPerThread; ++round) {
-                for (size_t k = 0; k < texts.size(); ++k) {
-                    size_t i = (k + static_cast<size_t>(t) * 31) % texts.size();  // each thread its own order
-                    if (patternOf(texts[i]) != expected[i]) ++mismatches[t];
-                }
+    runTogether(kThreads, [&](int t) {
+        for (int round = 0; round < kRoundsPerThread; ++round) {
+            for (size_t k = 0; k < texts.size(); ++k) {
+                size_t i = (k + static_cast<size_t>(t) * 31) % texts.size();  // each thread its own order
+                if (patternOf(texts[i]) != expected[i]) ++mismatches[t];
             }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
+        }
+    });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 

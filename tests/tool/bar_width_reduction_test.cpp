@@ -34,18 +34,6 @@ void PrintTo(const ReductionCase& c, std::ostream* os) {
     *os << c.dpi << " dpi, " << c.moduleWidth << " mm, --bwr " << c.reduction;
 }
 
-// Widths of the runs of one kind between the first and last bar.
-std::vector<int> runsOf(const std::string& modules, char kind) {
-    std::vector<int> runs;
-    for (std::size_t i = 0; i < modules.size();) {
-        std::size_t run = 0;
-        while (i + run < modules.size() && modules[i + run] == modules[i]) ++run;
-        if (modules[i] == kind) runs.push_back(static_cast<int>(run));
-        i += run;
-    }
-    return runs;
-}
-
 std::vector<int> lightRunsBetweenBars(const GreyImage& image, int y) {
     const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
     std::vector<int> runs;
@@ -77,8 +65,8 @@ TEST_P(BarWidthReduction, BarsLoseAndSpacesGainTheReductionInDots) {
     ASSERT_TRUE(png);
     std::string modules = modulesOf(symbol);
     std::vector<int> bars, spaces;
-    for (int n : runsOf(modules, '1')) bars.push_back(n * c.moduleDots - c.reductionDots);
-    for (int n : runsOf(modules, '0')) spaces.push_back(n * c.moduleDots + c.reductionDots);
+    for (int n : moduleRuns(modules, '1')) bars.push_back(n * c.moduleDots - c.reductionDots);
+    for (int n : moduleRuns(modules, '0')) spaces.push_back(n * c.moduleDots + c.reductionDots);
     int y = png->image.height / 2;
     EXPECT_EQ(darkRunsOfRow(png->image, y), bars);
     EXPECT_EQ(lightRunsBetweenBars(png->image, y), spaces);

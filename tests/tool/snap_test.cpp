@@ -19,18 +19,6 @@ void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.moduleWidth << " mm
 
 class Snap : public ScratchFolderTest, public ::testing::WithParamInterface<SnapCase> {};
 
-// Runs of equal modules in the module string, bars and spaces alike.
-std::vector<int> moduleRuns(const std::string& modules, char kind) {
-    std::vector<int> runs;
-    for (std::size_t i = 0; i < modules.size();) {
-        std::size_t run = 0;
-        while (i + run < modules.size() && modules[i + run] == modules[i]) ++run;
-        if (modules[i] == kind) runs.push_back(static_cast<int>(run));
-        i += run;
-    }
-    return runs;
-}
-
 TEST_P(Snap, BarsAreWholeMultiplesOfOneDotAt203Dpi) {
     const SnapCase& c = GetParam();
     ToolRun run = runTool(

@@ -14,3 +14,14 @@ std::string modulesOf(const SymbolCase& c) {
     std::free(modules);
     return result;
 }
+
+std::vector<int> moduleRuns(const std::string& modules, char kind) {
+    std::vector<int> runs;
+    for (std::size_t i = 0; i < modules.size();) {
+        std::size_t run = 0;
+        while (i + run < modules.size() && modules[i + run] == modules[i]) ++run;
+        if (modules[i] == kind) runs.push_back(static_cast<int>(run));
+        i += run;
+    }
+    return runs;
+}

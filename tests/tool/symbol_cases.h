@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct SymbolCase {
     const char* name;
@@ -29,5 +30,8 @@ inline void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.name; }
 
 // The module string the library makes of a case.
 std::string modulesOf(const SymbolCase& c);
+
+// Widths of the runs of one kind of module ('1' bars, '0' spaces), in order.
+std::vector<int> moduleRuns(const std::string& modules, char kind);
 
 #endif

@@ -36,18 +36,6 @@ std::string caseName(const ::testing::TestParamInfo<PrintCase>& info) {
     return std::to_string(static_cast<int>(info.param.dpi)) + "dpi_" + width + "mm";
 }
 
-// Runs of equal modules of one kind ('1' bars, '0' spaces).
-std::vector<int> moduleRuns(const std::string& modules, char kind) {
-    std::vector<int> runs;
-    for (std::size_t i = 0; i < modules.size();) {
-        std::size_t run = 0;
-        while (i + run < modules.size() && modules[i + run] == modules[i]) ++run;
-        if (modules[i] == kind) runs.push_back(static_cast<int>(run));
-        i += run;
-    }
-    return runs;
-}
-
 class WholeDots : public ScratchFolderTest, public ::testing::WithParamInterface<PrintCase> {
 protected:
     ToolRun render(const SymbolCase& symbol, const std::string& file, std::vector<std::string> extra = {}) {
