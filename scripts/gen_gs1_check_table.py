@@ -48,7 +48,7 @@ def syntax_table():
             sys.exit(f"{e.ai}: {len(e.components)} components, room for {MAX_COMPONENTS}")
         components = ",\n      ".join(component_literal(c, e.ai) for c in e.components)
         text += (f"    {{{c_string(e.ai)}, {'true' if e.predefined_length else 'false'}, "
-                 f"{c_string(e.specification)}, {c_string(e.req)}, {c_string(e.ex)}, "
+                 f"{c_string(e.format)}, {c_string(e.req)}, {c_string(e.ex)}, "
                  f"{c_string(ascii_title(e.title))}, {len(e.components)},\n"
                  f"     {{{components}}}}},\n")
     text += "};\n\nconst int kGs1AiRuleCount = static_cast<int>(sizeof kGs1AiRules / sizeof kGs1AiRules[0]);\n"

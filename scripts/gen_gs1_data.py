@@ -43,8 +43,7 @@ class Entry:
         self.first = row["ai_first"]
         self.last = row["ai_last"]
         self.predefined_length = row["predefined_length"] == "1"
-        self.specification = row["specification"]
-        self.components = [Component(t, ai) for t in row["specification"].split(" ")]
+        self.components = [Component(t, ai) for t in row["components"].split(" ")]
         self.req = row["req"]
         self.ex = row["ex"]
         self.title = row["title"]

@@ -333,7 +333,7 @@ TEST(AiTableAgainstGs1, KnowsEachAiAsGs1DefinesIt) {
     }
 }
 
-// GS1 General Specifications, "element strings with predefined length": the
+// GS1's list of element strings with predefined length: the
 // first two digits of the AI and the length of AI and field together. Every
 // other AI has a variable field.
 const std::map<std::string, int> kPredefinedLengthPrefixes = {

@@ -13,7 +13,7 @@ std::string lengthProblem(const Gs1AiRule& rule, std::size_t length) {
         if (!rule.components[i].optional) shortest += rule.components[i].shortest;
         longest += rule.components[i].longest;
     }
-    std::string format = gs1FormatOf(rule);
+    std::string format = rule.format;
     std::string count = std::to_string(length) + (length == 1 ? " character" : " characters");
     if (length == 0) return "the field is empty, " + format + " needs at least " + std::to_string(shortest);
     if (length < shortest) {
@@ -26,18 +26,6 @@ std::string lengthProblem(const Gs1AiRule& rule, std::size_t length) {
 }
 
 }  // namespace
-
-std::string gs1FormatOf(const Gs1AiRule& rule) {
-    std::string format;
-    for (const char* c = rule.specification; *c != '\0'; ++c) {
-        if (*c == ',') {
-            while (c[1] != '\0' && c[1] != ' ') ++c;
-        } else {
-            format += *c;
-        }
-    }
-    return format;
-}
 
 std::vector<std::string> gs1FieldProblems(const Gs1AiRule& rule, const std::string& field,
                                           const Gs1LintContext& context) {
@@ -52,7 +40,7 @@ std::vector<std::string> gs1FieldProblems(const Gs1AiRule& rule, const std::stri
         std::size_t take = std::min<std::size_t>(remaining, static_cast<std::size_t>(component.longest));
         if (take < static_cast<std::size_t>(component.shortest)) {
             // The total fits, but the components do not divide it.
-            problems.push_back("the field does not divide into " + gs1FormatOf(rule));
+            problems.push_back("the field does not divide into " + std::string(rule.format));
             break;
         }
         std::string part = field.substr(position, take);

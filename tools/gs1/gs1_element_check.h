@@ -13,7 +13,4 @@
 std::vector<std::string> gs1FieldProblems(const Gs1AiRule& rule, const std::string& field,
                                           const Gs1LintContext& context);
 
-// The specification without its linters, as "N13 [X..17]".
-std::string gs1FormatOf(const Gs1AiRule& rule);
-
 #endif

@@ -1,6 +1,6 @@
-// GS1's rules for the size of a GS1-128 symbol on logistic labels (GS1
-// General Specifications, symbol specification table for GS1-128): as
-// warnings, each with the measured value beside the limit.
+// GS1's rules for the size of a GS1-128 symbol on logistic labels (GS1's
+// table of sizes for GS1-128): as warnings, each with the measured value
+// beside the limit.
 #ifndef KVRA2_TOOL_GS1_GEOMETRY_H
 #define KVRA2_TOOL_GS1_GEOMETRY_H
 

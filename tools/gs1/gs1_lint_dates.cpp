@@ -28,7 +28,7 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// GS1 General Specifications: a year more than 50 ahead is of the last
+// GS1's century rule: a year more than 50 ahead is of the last
 // century, one 50 or more behind of the next.
 int gs1FullYear(int twoDigitYear, int currentYear) {
     int century = currentYear / 100 * 100;

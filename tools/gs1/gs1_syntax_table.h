@@ -19,7 +19,7 @@ struct Gs1Component {
 struct Gs1AiRule {
     const char* ai;
     bool predefinedLength;
-    const char* specification;  // as the dictionary writes it, for messages
+    const char* format;  // the components without their linters, as "N13 [X..17]", for messages
     const char* req;            // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
     const char* ex;             // AIs or patterns ("310n") that must not appear with it
     const char* title;
