@@ -20,8 +20,8 @@ struct Gs1AiRule {
     const char* ai;
     bool predefinedLength;
     const char* format;  // the components without their linters, as "N13 [X..17]", for messages
-    const char* req;            // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
-    const char* ex;             // AIs or patterns ("310n") that must not appear with it
+    const char* req;     // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
+    const char* ex;      // AIs or patterns ("310n") that must not appear with it
     const char* title;
     int componentCount;
     Gs1Component components[5];
