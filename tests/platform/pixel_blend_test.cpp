@@ -65,4 +65,27 @@ TEST(PixelBlend, CoverageWeightIsExactForBinaryFractions) {
     EXPECT_EQ(standin::coverageWeight(2.0), standin::kFullWeight);
 }
 
+// Inking a bilevel row in blocks gives what inking pixel by pixel gives, at
+// every length and offset around a block's size, with runs of ink and gaps.
+TEST(PixelBlend, InkingABilevelRowChangesExactlyTheCoveredPixels) {
+    std::mt19937 random(7);
+    for (std::size_t count = 0; count <= 70; ++count) {
+        for (int pattern = 0; pattern < 8; ++pattern) {
+            std::vector<std::uint8_t> coverage(count);
+            for (std::uint8_t& covered : coverage) {
+                // Patterns 0 and 1: none and all; the others random, densest last.
+                covered = pattern == 1 || (pattern > 1 && static_cast<int>(random() % 8) < pattern) ? 255 : 0;
+            }
+            std::vector<std::uint32_t> pixels(count + 2);
+            for (std::uint32_t& pixel : pixels) pixel = static_cast<std::uint32_t>(random());
+            std::vector<std::uint32_t> expected = pixels;
+            for (std::size_t x = 0; x < count; ++x) {
+                if (coverage[x] != 0) expected[x + 1] = 0xFF102030u;
+            }
+            standin::inkCoveredPixels(pixels.data() + 1, coverage.data(), count, 0xFF102030u);
+            ASSERT_EQ(pixels, expected) << count << " pixels, pattern " << pattern;
+        }
+    }
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ using standin::GraphicsObject;
 namespace {
 
 // Fully covered pixels take an opaque brush outright; the others blend.
+// A bilevel glyph in an opaque brush only inks.
 void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
                ARGB color) {
     const bool opaque = standin::isOpaque(color);
@@ -36,6 +37,15 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     const std::int64_t endColumn = std::min<std::int64_t>(glyph.width, bitmap->width - left);
     const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
     const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, bitmap->height - top);
+    if (opaque && glyph.bilevel) {
+        for (std::int64_t row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
+            const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
+            std::uint32_t* pixels = bitmap->row(static_cast<INT>(top + row)) + (left + firstColumn);
+            standin::inkCoveredPixels(pixels, coverage + firstColumn, static_cast<std::size_t>(endColumn - firstColumn),
+                                      color);
+        }
+        return;
+    }
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         std::uint32_t* pixels = bitmap->row(static_cast<INT>(top + row));
         const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;

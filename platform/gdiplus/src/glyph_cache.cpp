@@ -73,6 +73,7 @@ SharedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
             const std::uint8_t covered = coverageOf(bitmap, row, column);
             glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = covered;
             if (covered != 0) glyph.inkedWidth = std::max(glyph.inkedWidth, column + 1);
+            if (covered != 0 && covered != 255) glyph.bilevel = false;
         }
     }
     return made;

@@ -24,6 +24,7 @@ struct CachedGlyph {
     unsigned width = 0;
     unsigned rows = 0;
     unsigned inkedWidth = 0;             // columns up to the last with any coverage
+    bool bilevel = true;                 // every coverage is 0 or 255
     std::vector<std::uint8_t> coverage;  // width × rows, 0 none to 255 full
 };
 

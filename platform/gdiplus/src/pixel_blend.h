@@ -3,11 +3,16 @@
 #ifndef KVRA2_PLATFORM_PIXEL_BLEND_H
 #define KVRA2_PLATFORM_PIXEL_BLEND_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace standin {
 
 inline bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFFu; }
+
+// Sets each pixel whose coverage is not 0 to color, and leaves the others:
+// a row of a bilevel glyph in an opaque brush.
+void inkCoveredPixels(std::uint32_t* pixels, const std::uint8_t* coverage, std::size_t count, std::uint32_t color);
 
 // coverage in [0, 1].
 std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double coverage);
