@@ -105,4 +105,23 @@ TEST(TextConversion, NamesOtherCodePagesByNumber) {
     EXPECT_EQ(MultiByteToWideChar(12345, 0, "x", 1, nullptr, 0), 0);
 }
 
+// Bytes below 0x80, control characters and NUL included, are their ASCII
+// characters in every set that keeps them; code page 500 (EBCDIC) does not,
+// and still converts as its own.
+TEST(TextConversion, AsciiBytesAreTheirCharactersWhereTheSetKeepsThem) {
+    std::string ascii;
+    std::u16string expected;
+    for (int byte = 0; byte < 0x80; ++byte) {
+        ascii.push_back(static_cast<char>(byte));
+        expected.push_back(static_cast<char16_t>(byte));
+    }
+    for (UINT codePage : {UINT{CP_UTF8}, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 437u}) {
+        EXPECT_EQ(convert(ascii, codePage), expected) << codePage;
+    }
+    ThreadLocale c("C");
+    EXPECT_EQ(convert(ascii), expected);
+    EXPECT_EQ(convert("A1", 500), u"\u00A0\u0091");
+    EXPECT_EQ(MultiByteToWideChar(1259, 0, "x", 1, nullptr, 0), 0) << "no such code page";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -98,6 +99,12 @@ iconv_t converterFor(const char* to, const char* from) {
 
 bool utf16ToUtf8(const char16_t* text, std::size_t length, std::string* out) {
     out->clear();
+    // Family names are mostly ASCII, which is the same in both: no converter
+    // is loaded for them.
+    if (std::all_of(text, text + length, [](char16_t unit) { return unit < 0x80; })) {
+        out->assign(text, text + length);
+        return true;
+    }
     iconv_t converter = converterFor("UTF-8", kUtf16);
     if (converter == kNoConverter) return false;
     char* input = const_cast<char*>(reinterpret_cast<const char*>(text));
