@@ -1,5 +1,6 @@
-// KVRA2createCode on the default symbol, beside a malloc and memset of the
-// bitmap's pixels.
+// KVRA2createCode on the default symbol with its pixels locked once, as a
+// host reads them (the platform may leave rows described until then),
+// beside a malloc and memset of the bitmap's pixels.
 #include "against_limit.h"
 #include "kvra2.h"
 
@@ -39,7 +40,10 @@ void renderSymbol(benchmark::State& state, RenderSettings settings, double goalR
     BenchClock::time_point start = BenchClock::now();
     for (auto _ : state) {
         Gdiplus::Bitmap* bitmap = KVRA2createCode(settings.dpi);
-        benchmark::DoNotOptimize(bitmap);
+        Gdiplus::BitmapData pixels{};
+        bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &pixels);
+        benchmark::DoNotOptimize(pixels.Scan0);
+        bitmap->UnlockBits(&pixels);
         delete bitmap;
     }
     reportAgainstLimit(state, BenchClock::now() - start, bytes, goalRatio);

@@ -88,6 +88,34 @@ TEST_F(Bitmaps, LockASubRectangleAtItsFirstPixel) {
     EXPECT_EQ(bitmap.UnlockBits(&data), WrongState);
 }
 
+// Read into the caller's memory: a sub-rectangle and a bottom-up stride
+// land where the caller said; memory too narrow, or none, is refused, and
+// writing back from it is not offered.
+TEST_F(Bitmaps, LockIntoTheCallersMemory) {
+    Bitmap bitmap(10, 10);
+    bitmap.SetPixel(4, 6, Color(0xFF00FF00));
+    bitmap.SetPixel(6, 7, Color(0xFF0000FF));
+    ARGB rows[2][3] = {};
+    BitmapData data{};
+    data.Stride = -static_cast<INT>(sizeof rows[0]);
+    data.Scan0 = rows[1];
+    Rect area(4, 6, 3, 2);
+    const UINT intoMine = ImageLockModeRead | ImageLockModeUserInputBuf;
+    ASSERT_EQ(bitmap.LockBits(&area, intoMine, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(bitmap.LockBits(&area, intoMine, PixelFormat32bppARGB, &data), WrongState);
+    EXPECT_EQ(bitmap.UnlockBits(&data), Ok);
+    EXPECT_EQ(rows[1][0], 0xFF00FF00u);
+    EXPECT_EQ(rows[0][2], 0xFF0000FFu);
+    EXPECT_EQ(data.Scan0, rows[1]);
+    data.Stride = 8;
+    EXPECT_EQ(bitmap.LockBits(&area, intoMine, PixelFormat32bppARGB, &data), InvalidParameter);
+    data.Stride = 12;
+    data.Scan0 = nullptr;
+    EXPECT_EQ(bitmap.LockBits(&area, intoMine, PixelFormat32bppARGB, &data), InvalidParameter);
+    data.Scan0 = rows[0];
+    EXPECT_EQ(bitmap.LockBits(&area, intoMine | ImageLockModeWrite, PixelFormat32bppARGB, &data), NotImplemented);
+}
+
 TEST_F(Bitmaps, ResolutionIsPositiveAndFinite) {
     Bitmap bitmap(2, 2);
     EXPECT_EQ(bitmap.SetResolution(203, 600), Ok);

@@ -1,6 +1,7 @@
 // A bitmap's content is kept as a description of fills until its pixels
 // are needed. Whatever the order of fills, contexts and reads, the pixels
 // must come out as if every fill had been painted at once.
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -29,6 +30,27 @@ std::vector<ARGB> pixelsOf(GpBitmap* bitmap, INT width, INT height) {
                     static_cast<size_t>(width) * sizeof(ARGB));
     }
     EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+    return pixels;
+}
+
+// The pixels read into memory of the test's own, rowsPerRead rows at a time
+// (ImageLockModeUserInputBuf): the bitmap need not settle for it.
+std::vector<ARGB> pixelsReadInto(GpBitmap* bitmap, INT width, INT height, INT rowsPerRead) {
+    std::vector<ARGB> pixels(static_cast<size_t>(width) * height);
+    for (INT first = 0; first < height; first += rowsPerRead) {
+        const INT rows = std::min(rowsPerRead, height - first);
+        BitmapData data{};
+        data.Width = static_cast<UINT>(width);
+        data.Height = static_cast<UINT>(rows);
+        data.Stride = width * static_cast<INT>(sizeof(ARGB));
+        data.PixelFormat = PixelFormat32bppARGB;
+        data.Scan0 = &pixels[static_cast<size_t>(first) * width];
+        Rect area(0, first, width, rows);
+        EXPECT_EQ(GdipBitmapLockBits(bitmap, &area, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppARGB,
+                                     &data),
+                  Ok);
+        EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+    }
     return pixels;
 }
 
@@ -132,9 +154,16 @@ TEST_F(DescribedBitmap, FillsComeOutAsIfPaintedOneByOne) {
         std::vector<Fill> fills = randomFills(c.seed, c.fills, c.width, c.height);
         GpBitmap* described = newBitmap(c.width, c.height);
         GpBitmap* settled = newBitmap(c.width, c.height);
+        GpBitmap* readOut = newBitmap(c.width, c.height);
         draw(described, fills, false);
         draw(settled, fills, true);
-        EXPECT_EQ(pixelsOf(described, c.width, c.height), pixelsOf(settled, c.width, c.height));
+        draw(readOut, fills, false);
+        const std::vector<ARGB> expected = pixelsOf(settled, c.width, c.height);
+        EXPECT_EQ(pixelsOf(described, c.width, c.height), expected);
+        // Read out, the description stays as it was.
+        EXPECT_EQ(pixelsReadInto(readOut, c.width, c.height, 1), expected);
+        EXPECT_EQ(pixelsReadInto(readOut, c.width, c.height, 7), expected);
+        EXPECT_EQ(pixelsOf(readOut, c.width, c.height), expected);
     }
 }
 
@@ -165,6 +194,70 @@ TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
     EXPECT_EQ(pixelsOf(bitmap, 10, 4), expected);
     EXPECT_EQ(pixelsOf(static_cast<GpBitmap*>(copy), 10, 4), expected);
     GdipDisposeImage(copy);
+}
+
+// Text settles the rows under it and leaves the rest described; fills
+// after it, a released context and reads of every kind must still see
+// what painting everything in order gives.
+TEST_F(DescribedBitmap, TextAmongFillsComesOutAsIfPaintedInOrder) {
+    GpFontFamily* family = nullptr;
+    ASSERT_EQ(GdipCreateFontFamilyFromName(u"DejaVu Sans", nullptr, &family), Ok);
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFont(family, 14, FontStyleRegular, UnitPixel, &font), Ok);
+    GpSolidFill* ink = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &ink), Ok);
+    struct Case {
+        unsigned seed;
+        INT width, height;
+        REAL textX, textY;
+        bool fillsAfter;  // more fills once the text is drawn
+        INT rowsPerRead;
+    };
+    const Case cases[] = {{21, 200, 120, 10, 90, false, 16}, {22, 200, 120, 10, 90, true, 16},
+                          {23, 200, 120, 30, 5, false, 1},   {24, 120, 60, -20, 50, false, 7},
+                          {25, 300, 80, 40, 30, true, 3},    {26, 300, 80, 40, -8, false, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::vector<Fill> fills = randomFills(c.seed, 30, c.width, c.height);
+        const std::vector<Fill> later = randomFills(c.seed + 100, 5, c.width, c.height);
+        // One context draws it all, as a label is drawn: fills, the text,
+        // and maybe more fills.
+        auto label = [&](bool settleFirst) {
+            GpBitmap* bitmap = newBitmap(c.width, c.height);
+            GpGraphics* graphics = nullptr;
+            EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+            auto fillAll = [&](const std::vector<Fill>& list) {
+                for (const Fill& fill : list) {
+                    GpSolidFill* brush = nullptr;
+                    EXPECT_EQ(GdipCreateSolidFill(fill.color, &brush), Ok);
+                    EXPECT_EQ(GdipSetSmoothingMode(graphics, fill.mode), Ok);
+                    EXPECT_EQ(GdipFillRectangle(graphics, brush, fill.x, fill.y, fill.width, fill.height), Ok);
+                    GdipDeleteBrush(brush);
+                }
+            };
+            fillAll(fills);
+            if (settleFirst) pixelAt(bitmap, 0, 0);
+            RectF origin(c.textX, c.textY, 0, 0);
+            EXPECT_EQ(GdipDrawString(graphics, u"Lot 42 gyp", -1, font, &origin, nullptr, ink), Ok);
+            if (c.fillsAfter) fillAll(std::vector<Fill>(later.begin() + 1, later.end()));
+            GdipDeleteGraphics(graphics);
+            return bitmap;
+        };
+        const std::vector<ARGB> expected = pixelsOf(label(true), c.width, c.height);
+        GpBitmap* readOut = label(false);
+        EXPECT_EQ(pixelsReadInto(readOut, c.width, c.height, c.rowsPerRead), expected);
+        EXPECT_EQ(pixelsOf(readOut, c.width, c.height), expected);
+        GpBitmap* copied = label(false);
+        GpImage* copy = nullptr;
+        ASSERT_EQ(GdipCloneImage(copied, &copy), Ok);
+        EXPECT_EQ(pixelsOf(static_cast<GpBitmap*>(copy), c.width, c.height), expected);
+        GdipDisposeImage(copy);
+        EXPECT_EQ(pixelAt(label(false), c.width / 2, c.height / 2),
+                  expected[static_cast<size_t>(c.height / 2) * c.width + c.width / 2]);
+    }
+    GdipDeleteBrush(ink);
+    GdipDeleteFont(font);
+    GdipDeleteFontFamily(family);
 }
 
 // A host may dispose of the bitmap before the context drawing on it; the

@@ -84,7 +84,8 @@ extern "C" GpStatus GdipCloneImage(GpImage* image, GpImage** cloneImage) {
     Status status = Ok;
     BitmapObject* copy = allocateBitmap(source->width, source->height, &status);
     if (copy == nullptr) return status;
-    std::memcpy(copy->pixels, source->row(0), source->pixelCount() * kBytesPerPixel);
+    standin::settlePixels(*source);
+    std::memcpy(copy->pixels, source->pixels, source->pixelCount() * kBytesPerPixel);
     copy->settled = true;
     copy->dpiX = source->dpiX;
     copy->dpiY = source->dpiY;
@@ -136,14 +137,17 @@ extern "C" GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB colo
     return Ok;
 }
 
-// The locked data points straight into the bitmap's own pixels; a caller's
-// buffer (ImageLockModeUserInputBuf) is not supported.
+// The locked data points straight into the bitmap's own pixels, or, with
+// ImageLockModeUserInputBuf, the pixels are read into the caller's memory
+// (Scan0 and Stride as the caller set them); a caller's memory to write
+// from is not supported.
 extern "C" GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
                                        BitmapData* lockedBitmapData) {
     BitmapObject* target = asBitmap(bitmap);
     if (target == nullptr || lockedBitmapData == nullptr) return InvalidParameter;
     if ((flags & (ImageLockModeRead | ImageLockModeWrite)) == 0) return InvalidParameter;
-    if (flags & ImageLockModeUserInputBuf) return NotImplemented;
+    const bool intoCallersMemory = (flags & ImageLockModeUserInputBuf) != 0;
+    if (intoCallersMemory && (flags & ImageLockModeWrite) != 0) return NotImplemented;
     if (format != PixelFormat32bppARGB) return NotImplemented;
     Rect area = rect != nullptr ? *rect : Rect(0, 0, target->width, target->height);
     if (area.X < 0 || area.Y < 0 || area.Width < 1 || area.Height < 1 || area.Width > target->width - area.X ||
@@ -151,12 +155,22 @@ extern "C" GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UIN
         return InvalidParameter;
     }
     if (target->locked) return WrongState;
+    if (intoCallersMemory) {
+        const std::int64_t stride = lockedBitmapData->Stride;
+        if (lockedBitmapData->Scan0 == nullptr || (stride < 0 ? -stride : stride) < area.Width * kBytesPerPixel) {
+            return InvalidParameter;
+        }
+        standin::copyPixelsOut(*target, area, static_cast<unsigned char*>(lockedBitmapData->Scan0),
+                               lockedBitmapData->Stride);
+    } else {
+        standin::settlePixels(*target);
+        lockedBitmapData->Stride = target->width * static_cast<INT>(kBytesPerPixel);
+        lockedBitmapData->Scan0 = target->storedRow(area.Y) + area.X;
+    }
     target->locked = true;
     lockedBitmapData->Width = static_cast<UINT>(area.Width);
     lockedBitmapData->Height = static_cast<UINT>(area.Height);
-    lockedBitmapData->Stride = target->width * static_cast<INT>(kBytesPerPixel);
     lockedBitmapData->PixelFormat = PixelFormat32bppARGB;
-    lockedBitmapData->Scan0 = target->row(area.Y) + area.X;  // settled first
     lockedBitmapData->Reserved = 0;
     return Ok;
 }

@@ -1,19 +1,100 @@
 // Settling a described bitmap band by band: rows between two consecutive
 // edges of the fills are alike, so the first row of each band is painted
-// and the others are copies of it.
+// and the others are copies of it. Rows may also be settled a range at a
+// time, and read out into a caller's memory without being settled at all.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <numeric>
+#include <type_traits>
 
 #include "deferred_fills.h"
 
 #include "bitmap_object.h"
 
 namespace standin {
+
+// One block: this header, then the arrays it points to.
+struct KeptFills {
+    int count = 0;
+    RectFill* fills = nullptr;
+    FillColumns* columns = nullptr;
+    RowRange* rows = nullptr;
+    INT* edges = nullptr;  // scratch for settling, count * kMaxRowBoundaries + 2
+};
+
+void releaseKeptFills(KeptFills* kept) {
+    if (kept != nullptr) releaseRecycled(kept);
+}
+
 namespace {
 
 // Small enough for the block copied from to stay in the first-level cache.
 constexpr std::size_t kCopyBlockBytes = 16384;
+
+// The description's fills, wherever they are held.
+struct FillList {
+    const RectFill* fills = nullptr;
+    const RowRange* rows = nullptr;
+    const FillColumns* columns = nullptr;
+    int count = 0;
+    INT* edges = nullptr;
+};
+
+FillList fillsOf(const BitmapObject& bitmap) {
+    if (bitmap.deferred != nullptr) {
+        DeferredFills& held = *bitmap.deferred;
+        return {held.fills, held.rows, held.columns, held.count, held.edges};
+    }
+    if (bitmap.kept != nullptr) {
+        KeptFills& held = *bitmap.kept;
+        return {held.fills, held.rows, held.columns, held.count, held.edges};
+    }
+    return {};
+}
+
+// Calls band(first, end) for each run of alike rows within [from, to).
+template <typename Band>
+void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT to, Band band) {
+    INT fallbackEdges[2];
+    INT* edges = list.edges != nullptr ? list.edges : fallbackEdges;
+    int count = 0;
+    edges[count++] = 0;
+    edges[count++] = bitmap.height;
+    // Bars mostly share their top and bottom: a fill whose boundaries are
+    // the previous fill's adds none.
+    int previous = count;
+    for (int i = 0; i < list.count; ++i) {
+        int added = rowBoundaries(list.fills[i], bitmap.height, edges + count);
+        if (added == count - previous && std::equal(edges + previous, edges + count, edges + count)) continue;
+        previous = count;
+        count += added;
+    }
+    std::sort(edges, edges + count);
+    count = static_cast<int>(std::unique(edges, edges + count) - edges);
+    for (int i = 0; i + 1 < count; ++i) {
+        const INT first = std::max(edges[i], from);
+        const INT end = std::min(edges[i + 1], to);
+        if (first < end) band(first, end);
+    }
+}
+
+bool coversBand(const RowRange& rows, INT first, INT end) { return rows.first <= first && rows.end >= end; }
+
+bool bandHasFills(const FillList& list, INT first, INT end) {
+    for (int i = 0; i < list.count; ++i) {
+        if (coversBand(list.rows[i], first, end)) return true;
+    }
+    return false;
+}
+
+// One row of the band [first, end) as the description has it.
+void paintDescribedRow(const BitmapObject& bitmap, const FillList& list, INT first, INT end, std::uint32_t* row) {
+    storePixels(row, static_cast<std::size_t>(bitmap.width), bitmap.background);
+    for (int i = 0; i < list.count; ++i) {
+        if (coversBand(list.rows[i], first, end)) paintRow(row, first, list.fills[i], list.columns[i]);
+    }
+}
 
 void paintRows(BitmapObject& bitmap, const RectFill& fill) {
     RowRange rows = rowsTouched(fill, bitmap.height);
@@ -21,23 +102,15 @@ void paintRows(BitmapObject& bitmap, const RectFill& fill) {
     for (INT y = rows.first; y < rows.end; ++y) paintRow(bitmap.storedRow(y), y, fill, columns);
 }
 
-void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT end) {
+void settleBand(BitmapObject& bitmap, const FillList& list, INT first, INT end) {
     const std::size_t rowPixels = static_cast<std::size_t>(bitmap.width);
     std::uint32_t* firstRow = bitmap.storedRow(first);
-    bool painted = false;
-    for (int i = 0; fills != nullptr && i < fills->count; ++i) {
-        const RectFill& fill = fills->fills[i];
-        const RowRange& rows = fills->rows[i];
-        if (rows.first > first || rows.end < end) continue;  // misses the band
-        if (!painted) storePixels(firstRow, rowPixels, bitmap.background);
-        painted = true;
-        paintRow(firstRow, first, fill, fills->columns[i]);
-    }
-    if (!painted) {
+    if (!bandHasFills(list, first, end)) {
         // Rows follow each other in memory: the whole band is one run.
         storePixels(firstRow, rowPixels * static_cast<std::size_t>(end - first), bitmap.background);
         return;
     }
+    paintDescribedRow(bitmap, list, first, end, firstRow);
     // Copying from a row as far back as makes source and destination
     // equally aligned to a cache line lets the copy run at full speed, and
     // blocks of several kilobytes copy faster than single rows (measured:
@@ -59,33 +132,106 @@ void settleBand(BitmapObject& bitmap, const DeferredFills* fills, INT first, INT
     }
 }
 
+void settleRange(BitmapObject& bitmap, const FillList& list, INT from, INT to) {
+    forEachBand(bitmap, list, from, to, [&](INT first, INT end) { settleBand(bitmap, list, first, end); });
+}
+
+// A copy of the context's fills in a block of their size; null when there
+// is no memory for it.
+KeptFills* keepFills(const DeferredFills& fills) {
+    const auto count = static_cast<std::size_t>(fills.count);
+    const std::size_t edges = count * kMaxRowBoundaries + 2;
+    // Largest alignment first: every array starts aligned as its type needs.
+    const std::size_t bytes =
+        sizeof(KeptFills) + count * (sizeof(RectFill) + sizeof(FillColumns) + sizeof(RowRange)) + edges * sizeof(INT);
+    void* block = allocateRecycled(bytes);
+    if (block == nullptr) return nullptr;
+    auto* kept = new (block) KeptFills;
+    unsigned char* next = static_cast<unsigned char*>(block) + sizeof(KeptFills);
+    auto place = [&next](auto* source, std::size_t n, auto*& target) {
+        target = reinterpret_cast<std::remove_reference_t<decltype(target)>>(next);
+        std::memcpy(next, source, n * sizeof *source);
+        next += n * sizeof *source;
+    };
+    place(fills.fills, count, kept->fills);
+    place(fills.columns, count, kept->columns);
+    place(fills.rows, count, kept->rows);
+    kept->edges = reinterpret_cast<INT*>(next);
+    kept->count = fills.count;
+    return kept;
+}
+
+bool holdsRowsOnTheirOwn(const BitmapObject& bitmap) {
+    return !bitmap.settled && bitmap.settledRows.end > bitmap.settledRows.first;
+}
+
 }  // namespace
 
 void settlePixels(BitmapObject& bitmap) {
     if (bitmap.settled) return;
-    DeferredFills* fills = bitmap.deferred;
-    INT fallbackEdges[2];
-    INT* edges = fills != nullptr ? fills->edges : fallbackEdges;
-    int count = 0;
-    edges[count++] = 0;
-    edges[count++] = bitmap.height;
-    // Bars mostly share their top and bottom: a fill whose boundaries are
-    // the previous fill's adds none.
-    int previous = count;
-    for (int i = 0; fills != nullptr && i < fills->count; ++i) {
-        int added = rowBoundaries(fills->fills[i], bitmap.height, edges + count);
-        if (added == count - previous && std::equal(edges + previous, edges + count, edges + count)) continue;
-        previous = count;
-        count += added;
+    const FillList list = fillsOf(bitmap);
+    const RowRange held = bitmap.settledRows;
+    if (held.end > held.first) {
+        settleRange(bitmap, list, 0, held.first);
+        settleRange(bitmap, list, held.end, bitmap.height);
+    } else {
+        settleRange(bitmap, list, 0, bitmap.height);
     }
-    std::sort(edges, edges + count);
-    count = static_cast<int>(std::unique(edges, edges + count) - edges);
-    for (int i = 0; i + 1 < count; ++i) settleBand(bitmap, fills, edges[i], edges[i + 1]);
     bitmap.settled = true;
-    if (fills != nullptr) fills->count = 0;
+    bitmap.settledRows = RowRange{0, 0};
+    if (bitmap.deferred != nullptr) bitmap.deferred->count = 0;
+    releaseKeptFills(bitmap.kept);
+    bitmap.kept = nullptr;
+}
+
+void settleRows(BitmapObject& bitmap, INT first, INT end) {
+    first = std::max(first, INT{0});
+    end = std::min(end, bitmap.height);
+    if (bitmap.settled || first >= end) return;
+    const FillList list = fillsOf(bitmap);
+    RowRange& held = bitmap.settledRows;
+    if (held.end <= held.first) {
+        settleRange(bitmap, list, first, end);
+        held = RowRange{first, end};
+        return;
+    }
+    // The rows held stay one range: a gap between it and the new rows is
+    // settled with them.
+    if (first < held.first) settleRange(bitmap, list, first, held.first);
+    if (end > held.end) settleRange(bitmap, list, held.end, end);
+    held = RowRange{std::min(first, held.first), std::max(end, held.end)};
+}
+
+void copyPixelsOut(BitmapObject& bitmap, const Gdiplus::Rect& area, unsigned char* out, INT stride) {
+    // Described rows are worked out whole: a narrower area is read from
+    // settled pixels.
+    if (area.X != 0 || area.Width != bitmap.width) settlePixels(bitmap);
+    const std::size_t bytes = static_cast<std::size_t>(area.Width) * sizeof(std::uint32_t);
+    auto destination = [&](INT y) {
+        return reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y - area.Y) * stride);
+    };
+    const FillList list = fillsOf(bitmap);
+    const INT end = area.Y + area.Height;
+    for (INT y = area.Y; y < end;) {
+        if (bitmap.holdsRow(y)) {
+            std::memcpy(destination(y), bitmap.storedRow(y) + area.X, bytes);
+            ++y;
+            continue;
+        }
+        const INT describedEnd = y < bitmap.settledRows.first ? std::min(end, bitmap.settledRows.first) : end;
+        forEachBand(bitmap, list, y, describedEnd, [&](INT first, INT bandEnd) {
+            std::uint32_t* row = destination(first);
+            paintDescribedRow(bitmap, list, first, bandEnd, row);
+            for (INT other = first + 1; other < bandEnd; ++other) std::memcpy(destination(other), row, bytes);
+        });
+        y = describedEnd;
+    }
 }
 
 void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill) {
+    const bool replacing = replacesAll(fill, bitmap.width, bitmap.height);
+    // A fill added to the description would miss rows settled on their own.
+    if (!replacing && holdsRowsOnTheirOwn(bitmap)) settlePixels(bitmap);
     if (bitmap.deferred != &contextFills) {
         // Fills another context described are settled before this one's.
         if (bitmap.deferred != nullptr) {
@@ -93,12 +239,14 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
             bitmap.deferred->count = 0;
             bitmap.deferred->describing = nullptr;
         }
+        if (bitmap.kept != nullptr) settlePixels(bitmap);
         bitmap.deferred = &contextFills;
         contextFills.describing = &bitmap;
         contextFills.count = 0;
     }
-    if (replacesAll(fill, bitmap.width, bitmap.height)) {
+    if (replacing) {
         bitmap.settled = false;
+        bitmap.settledRows = RowRange{0, 0};
         bitmap.background = fill.color;
         contextFills.count = 0;
         return;
@@ -118,7 +266,12 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
 void releaseFills(DeferredFills& contextFills) {
     BitmapObject* bitmap = contextFills.describing;
     if (bitmap == nullptr) return;
-    settlePixels(*bitmap);
+    if (!bitmap->settled && contextFills.count > 0) {
+        // The bitmap keeps the description; with no memory for it, the
+        // pixels are settled now instead.
+        bitmap->kept = keepFills(contextFills);
+        if (bitmap->kept == nullptr) settlePixels(*bitmap);
+    }
     bitmap->deferred = nullptr;
     contextFills.describing = nullptr;
     contextFills.count = 0;

@@ -21,15 +21,28 @@ struct DeferredFills {
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
 };
 
+// The fills of a released context whose bitmap was not settled, kept by
+// the bitmap in one block of their size.
+struct KeptFills;
+void releaseKeptFills(KeptFills* kept);
+
 // Writes the described content into the pixels (nothing when they hold it).
 void settlePixels(BitmapObject& bitmap);
+
+// Writes rows [first, end) from the description and leaves the others
+// described: text drawn on a label settles only the rows under it.
+void settleRows(BitmapObject& bitmap, INT first, INT end);
+
+// Copies an area of the bitmap into a caller's rows (stride bytes apart),
+// working out rows still described without writing them into the bitmap.
+void copyPixelsOut(BitmapObject& bitmap, const Gdiplus::Rect& area, unsigned char* out, INT stride);
 
 // Fills a rectangle for a context: added to the description while there is
 // one, painted onto the pixels otherwise.
 void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill& fill);
 
-// Settles the bitmap the context's fills describe, if it is still there,
-// and forgets them.
+// Hands the context's fills to the bitmap, if it is still there and not
+// settled, and forgets them.
 void releaseFills(DeferredFills& contextFills);
 
 }  // namespace standin

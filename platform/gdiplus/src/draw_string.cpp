@@ -101,6 +101,17 @@ GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size
         // glyphs before it are still drawn.
         status = OutOfMemory;
     }
+    // Only the rows under the text need their pixels.
+    std::int64_t firstRow = INT32_MAX;
+    std::int64_t endRow = INT32_MIN;
+    for (const PlacedGlyph& glyph : placed) {
+        firstRow = std::min(firstRow, glyph.top);
+        endRow = std::max(endRow, glyph.top + static_cast<std::int64_t>(glyph.glyph->rows));
+    }
+    const auto onBitmap = [&](std::int64_t row) {
+        return static_cast<INT>(std::clamp<std::int64_t>(row, 0, context.target->height));
+    };
+    if (firstRow < endRow) standin::settleRows(*context.target, onBitmap(firstRow), onBitmap(endRow));
     for (const PlacedGlyph& glyph : placed) blitGlyph(context.target, *glyph.glyph, glyph.left, glyph.top, color);
     placed.clear();
     return status;
