@@ -1,33 +1,43 @@
-// A bitmap's pixels, locked for reading as 32-bit ARGB and unlocked when the
-// object goes.
+// A bitmap's pixels read as 32-bit ARGB a few rows at a time into memory
+// of the reader's own, so that reading a label does not need all its
+// pixels written out at once.
 #ifndef KVRA2_TOOL_LOCKED_PIXELS_H
 #define KVRA2_TOOL_LOCKED_PIXELS_H
 
 #include "gdiplus.h"
 
 #include <cstdint>
+#include <vector>
 
 class LockedPixels {
 public:
     explicit LockedPixels(Gdiplus::Bitmap& bitmap);
-    ~LockedPixels();
     LockedPixels(const LockedPixels&) = delete;
     LockedPixels& operator=(const LockedPixels&) = delete;
 
-    bool locked() const { return locked_; }
-    UINT width() const { return data_.Width; }
-    UINT height() const { return data_.Height; }
-    const std::uint32_t* row(UINT y) const {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(data_.Scan0) +
-                                                      static_cast<std::ptrdiff_t>(y) * data_.Stride);
-    }
+    // Whether every row asked for so far could be read.
+    bool locked() const { return readable_; }
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+    // Row y, valid until another row is asked for (stale pixels when it
+    // could not be read: locked() then says so).
+    const std::uint32_t* row(UINT y) const;
     // Whether row y holds the very pixels of row y - 1.
     bool sameAsRowAbove(UINT y) const;
 
 private:
+    // Reads the rows from first on (as many as the room holds); false when
+    // the platform refuses.
+    bool read(UINT first) const;
+    bool holds(UINT y) const { return y >= first_ && y - first_ < count_; }
+
     Gdiplus::Bitmap& bitmap_;
-    Gdiplus::BitmapData data_{};
-    bool locked_ = false;
+    UINT width_;
+    UINT height_;
+    mutable bool readable_ = false;
+    mutable std::vector<std::uint32_t> rows_;
+    mutable UINT first_ = 0;  // rows_ holds rows [first_, first_ + count_)
+    mutable UINT count_ = 0;
 };
 
 #endif

@@ -48,6 +48,13 @@ bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
         if (!pixels.sameAsRowAbove(y)) packRow(pixels.row(y), pixels.width(), bits.data());
         ok = std::fwrite(bits.data(), 1, rowBytes, out) == rowBytes;
     }
-    if (!ok) error = systemError(errno != 0 ? errno : EIO);
-    return ok;
+    if (!ok) {
+        error = systemError(errno != 0 ? errno : EIO);
+        return false;
+    }
+    if (!pixels.locked()) {
+        error = WriteError{"cannot read the bitmap's pixels", 0};
+        return false;
+    }
+    return true;
 }

@@ -123,7 +123,11 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
     PngLayout layout = smallestLayout(pixels);
     std::vector<png_byte> row(rowBytes(layout, pixels.width()));
     PngSink sink{out};
-    if (encode(pixels, layout, dpiX, dpiY, row.data(), sink)) return true;
+    if (encode(pixels, layout, dpiX, dpiY, row.data(), sink)) {
+        if (pixels.locked()) return true;
+        error = WriteError{"cannot read the bitmap's pixels", 0};
+        return false;
+    }
     if (sink.writeErrno != 0) {
         error = systemError(sink.writeErrno);
     } else if (sink.message[0] == '\0' || std::strstr(sink.message, "memory") != nullptr) {
