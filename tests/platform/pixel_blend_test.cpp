@@ -88,4 +88,40 @@ TEST(PixelBlend, InkingABilevelRowChangesExactlyTheCoveredPixels) {
     }
 }
 
+// Blending a glyph row in blocks gives what blending pixel by pixel gives,
+// with translucent pixels among opaque ones and every kind of coverage.
+TEST(PixelBlend, BlendingAGlyphRowEqualsBlendingEachPixel) {
+    std::mt19937 random(11);
+    const std::uint32_t colour = 0xFF204060u;
+    for (std::size_t count = 0; count <= 40; ++count) {
+        for (int pattern = 0; pattern < 6; ++pattern) {
+            std::vector<std::uint8_t> coverage(count);
+            std::vector<std::uint32_t> pixels(count + 2);
+            for (std::uint8_t& covered : coverage) {
+                const unsigned kind = random() % 4;
+                covered = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint8_t>(random());
+                if (pattern == 0) covered = 0;
+            }
+            for (std::uint32_t& pixel : pixels) {
+                pixel = static_cast<std::uint32_t>(random());
+                // Mostly opaque, as a label's ground is; pattern 5 all translucent.
+                if (pattern != 5 && random() % 8 != 0) pixel |= 0xFF000000u;
+            }
+            std::vector<std::uint32_t> expected = pixels;
+            for (std::size_t x = 0; x < count; ++x) {
+                std::uint32_t& pixel = expected[x + 1];
+                const std::uint32_t covered = coverage[x];
+                if (covered == 255) {
+                    pixel = colour;
+                } else if (covered != 0) {
+                    pixel = standin::isOpaque(pixel) ? standin::blendOpaqueOver(pixel, colour, covered)
+                                                     : standin::blendOver(pixel, colour, covered / 255.0);
+                }
+            }
+            standin::blendCoveredPixels(pixels.data() + 1, coverage.data(), count, colour);
+            ASSERT_EQ(pixels, expected) << count << " pixels, pattern " << pattern;
+        }
+    }
+}
+
 }  // namespace

@@ -53,6 +53,14 @@ FillList fillsOf(const BitmapObject& bitmap) {
     return {};
 }
 
+// At most kMaxRowBoundaries values: a loop the compiler unrolls, not a call.
+bool sameBoundaries(const INT* a, const INT* b, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // Calls band(first, end) for each run of alike rows within [from, to).
 template <typename Band>
 void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT to, Band band) {
@@ -66,7 +74,7 @@ void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT
     int previous = count;
     for (int i = 0; i < list.count; ++i) {
         int added = rowBoundaries(list.fills[i], bitmap.height, edges + count);
-        if (added == count - previous && std::equal(edges + previous, edges + count, edges + count)) continue;
+        if (added == count - previous && sameBoundaries(edges + previous, edges + count, added)) continue;
         previous = count;
         count += added;
     }
@@ -132,8 +140,17 @@ void settleBand(BitmapObject& bitmap, const FillList& list, INT first, INT end) 
     }
 }
 
-void settleRange(BitmapObject& bitmap, const FillList& list, INT from, INT to) {
-    forEachBand(bitmap, list, from, to, [&](INT first, INT end) { settleBand(bitmap, list, first, end); });
+// Settles the rows of [from, to) that lie outside held, in one pass over
+// the bands.
+void settleOutside(BitmapObject& bitmap, const FillList& list, INT from, INT to, RowRange held) {
+    forEachBand(bitmap, list, from, to, [&](INT first, INT end) {
+        if (end <= held.first || first >= held.end) {
+            settleBand(bitmap, list, first, end);
+            return;
+        }
+        if (first < held.first) settleBand(bitmap, list, first, held.first);
+        if (end > held.end) settleBand(bitmap, list, held.end, end);
+    });
 }
 
 // A copy of the context's fills in a block of their size; null when there
@@ -169,14 +186,7 @@ bool holdsRowsOnTheirOwn(const BitmapObject& bitmap) {
 
 void settlePixels(BitmapObject& bitmap) {
     if (bitmap.settled) return;
-    const FillList list = fillsOf(bitmap);
-    const RowRange held = bitmap.settledRows;
-    if (held.end > held.first) {
-        settleRange(bitmap, list, 0, held.first);
-        settleRange(bitmap, list, held.end, bitmap.height);
-    } else {
-        settleRange(bitmap, list, 0, bitmap.height);
-    }
+    settleOutside(bitmap, fillsOf(bitmap), 0, bitmap.height, bitmap.settledRows);
     bitmap.settled = true;
     bitmap.settledRows = RowRange{0, 0};
     if (bitmap.deferred != nullptr) bitmap.deferred->count = 0;
@@ -188,18 +198,17 @@ void settleRows(BitmapObject& bitmap, INT first, INT end) {
     first = std::max(first, INT{0});
     end = std::min(end, bitmap.height);
     if (bitmap.settled || first >= end) return;
-    const FillList list = fillsOf(bitmap);
     RowRange& held = bitmap.settledRows;
     if (held.end <= held.first) {
-        settleRange(bitmap, list, first, end);
+        settleOutside(bitmap, fillsOf(bitmap), first, end, held);
         held = RowRange{first, end};
         return;
     }
     // The rows held stay one range: a gap between it and the new rows is
     // settled with them.
-    if (first < held.first) settleRange(bitmap, list, first, held.first);
-    if (end > held.end) settleRange(bitmap, list, held.end, end);
-    held = RowRange{std::min(first, held.first), std::max(end, held.end)};
+    const RowRange hull{std::min(first, held.first), std::max(end, held.end)};
+    settleOutside(bitmap, fillsOf(bitmap), hull.first, hull.end, held);
+    held = hull;
 }
 
 void copyPixelsOut(BitmapObject& bitmap, const Gdiplus::Rect& area, unsigned char* out, INT stride) {

@@ -27,8 +27,9 @@ using standin::GraphicsObject;
 
 namespace {
 
-// Fully covered pixels take an opaque brush outright; the others blend.
-// A bilevel glyph in an opaque brush only inks.
+// Fully covered pixels take an opaque brush outright and the others blend;
+// a bilevel glyph in an opaque brush only inks. A translucent brush blends
+// every covered pixel.
 void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int64_t left, std::int64_t top,
                ARGB color) {
     const bool opaque = standin::isOpaque(color);
@@ -37,12 +38,16 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     const std::int64_t endColumn = std::min<std::int64_t>(glyph.width, bitmap->width - left);
     const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
     const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, bitmap->height - top);
-    if (opaque && glyph.bilevel) {
+    if (opaque) {
         for (std::int64_t row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
             const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
             std::uint32_t* pixels = bitmap->row(static_cast<INT>(top + row)) + (left + firstColumn);
-            standin::inkCoveredPixels(pixels, coverage + firstColumn, static_cast<std::size_t>(endColumn - firstColumn),
-                                      color);
+            const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+            if (glyph.bilevel) {
+                standin::inkCoveredPixels(pixels, coverage + firstColumn, count, color);
+            } else {
+                standin::blendCoveredPixels(pixels, coverage + firstColumn, count, color);
+            }
         }
         return;
     }
@@ -51,17 +56,7 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
         const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
         for (std::int64_t column = firstColumn; column < endColumn; ++column) {
             const std::uint32_t covered = coverage[column];
-            std::uint32_t& pixel = pixels[left + column];
-            if (opaque && (covered == 0 || covered == 255)) {
-                // All of a bilevel glyph: a choice, not a jump.
-                pixel = covered != 0 ? color : pixel;
-            } else if (covered == 0) {
-                continue;
-            } else if (opaque && standin::isOpaque(pixel)) {
-                pixel = standin::blendOpaqueOver(pixel, color, covered);
-            } else {
-                pixel = standin::blendOver(pixel, color, covered / 255.0);
-            }
+            if (covered != 0) pixels[left + column] = standin::blendOver(pixels[left + column], color, covered / 255.0);
         }
     }
 }

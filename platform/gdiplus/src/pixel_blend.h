@@ -14,6 +14,11 @@ inline bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFFu; }
 // a row of a bilevel glyph in an opaque brush.
 void inkCoveredPixels(std::uint32_t* pixels, const std::uint8_t* coverage, std::size_t count, std::uint32_t color);
 
+// Blends an opaque color onto each pixel by its coverage (0 none to 255
+// full), exactly as blendOpaqueOver does, or blendOver for a pixel that is
+// not opaque: a row of an anti-aliased glyph in an opaque brush.
+void blendCoveredPixels(std::uint32_t* pixels, const std::uint8_t* coverage, std::size_t count, std::uint32_t color);
+
 // coverage in [0, 1].
 std::uint32_t blendOver(std::uint32_t destination, std::uint32_t source, double coverage);
 
