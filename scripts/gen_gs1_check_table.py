@@ -19,6 +19,15 @@ SYNTAX_OUT = "tools/gs1/gs1_syntax_table.cpp"
 CODES_OUT = "tools/gs1/gs1_code_lists.cpp"
 MAX_COMPONENTS = 5  # Gs1AiRule::components
 MAX_LINTERS = 4     # Gs1Component::linters
+# The room of each text array, terminator included (gs1_syntax_table.h and
+# gs1_code_lists.h).
+ROOM = {"linter": 16, "ai": 5, "format": 32, "req": 72, "ex": 40, "title": 40, "list": 16, "code": 8}
+
+
+def fitting(kind, text, where):
+    if len(text.encode()) >= ROOM[kind]:
+        sys.exit(f"{where}: {kind} {text!r} is longer than the table's room of {ROOM[kind] - 1}")
+    return c_string(text)
 # The dictionary's titles write units with superscripts; the messages are ASCII.
 ASCII_UNITS = {"²": "2", "³": "3"}
 
@@ -32,7 +41,7 @@ def ascii_title(title):
 def component_literal(c, ai):
     if len(c.linters) > MAX_LINTERS:
         sys.exit(f"{ai}: {len(c.linters)} linters in one component, room for {MAX_LINTERS}")
-    linters = ", ".join(c_string(name) for name in c.linters) or "nullptr"
+    linters = ", ".join(fitting("linter", name, ai) for name in c.linters)
     return (f"{{'{c.charset}', {c.shortest}, {c.longest}, {'true' if c.optional else 'false'}, "
             f"{len(c.linters)}, {{{linters}}}}}")
 
@@ -47,9 +56,10 @@ def syntax_table():
         if len(e.components) > MAX_COMPONENTS:
             sys.exit(f"{e.ai}: {len(e.components)} components, room for {MAX_COMPONENTS}")
         components = ",\n      ".join(component_literal(c, e.ai) for c in e.components)
-        text += (f"    {{{c_string(e.ai)}, {'true' if e.predefined_length else 'false'}, "
-                 f"{c_string(e.format)}, {c_string(e.req)}, {c_string(e.ex)}, "
-                 f"{c_string(ascii_title(e.title))}, {len(e.components)},\n"
+        text += (f"    {{{fitting('ai', e.ai, e.ai)}, {'true' if e.predefined_length else 'false'}, "
+                 f"{fitting('format', e.format, e.ai)}, {fitting('req', e.req, e.ai)}, "
+                 f"{fitting('ex', e.ex, e.ai)}, {fitting('title', ascii_title(e.title), e.ai)}, "
+                 f"{len(e.components)},\n"
                  f"     {{{components}}}}},\n")
     text += "};\n\nconst int kGs1AiRuleCount = static_cast<int>(sizeof kGs1AiRules / sizeof kGs1AiRules[0]);\n"
     return text
@@ -62,7 +72,7 @@ def code_list_table():
             "const Gs1ListedCode kGs1ListedCodes[] = {\n")
     for linter, codes in sorted(code_lists().items()):
         for code in codes:
-            text += f"    {{{c_string(linter)}, {c_string(code)}}},\n"
+            text += f"    {{{fitting('list', linter, linter)}, {fitting('code', code, linter)}}},\n"
     text += ("};\n\nconst int kGs1ListedCodeCount =\n"
              "    static_cast<int>(sizeof kGs1ListedCodes / sizeof kGs1ListedCodes[0]);\n")
     return text

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 Gs1AiRule ruleNeeding(const char* req) {
     Gs1AiRule rule{};
-    rule.ai = "99";
-    rule.req = req;
-    rule.ex = "";
+    std::snprintf(rule.ai, sizeof rule.ai, "%s", "99");
+    std::snprintf(rule.req, sizeof rule.req, "%s", req);
     return rule;
 }
 

@@ -6,9 +6,15 @@
 
 #include <string>
 
+// Arrays, not pointers, so that the table needs no relocation at start-up;
+// room for the longest list name and code with their terminators (the
+// generator refuses longer ones).
+constexpr int kGs1ListNameRoom = 16;
+constexpr int kGs1ListedCodeRoom = 8;
+
 struct Gs1ListedCode {
-    const char* list;
-    const char* code;
+    char list[kGs1ListNameRoom];
+    char code[kGs1ListedCodeRoom];
 };
 
 // Sorted by list, then code, byte for byte.

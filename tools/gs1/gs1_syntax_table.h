@@ -6,6 +6,17 @@
 
 #include <string>
 
+// The texts are arrays, not pointers, so that the table needs no
+// relocation when the program starts; each has room for the longest in
+// GS1's dictionary with its terminator, and the generator refuses data
+// that does not fit (it knows these sizes).
+constexpr int kGs1LinterNameRoom = 16;
+constexpr int kGs1AiRoom = 5;
+constexpr int kGs1FormatRoom = 32;
+constexpr int kGs1AssociationRoom = 72;
+constexpr int kGs1ExclusionRoom = 40;
+constexpr int kGs1TitleRoom = 40;
+
 // One component of a field, such as "N6,yymmd0" or "[X..17]".
 struct Gs1Component {
     char charset;  // 'N' digits, 'X' CSET 82, 'Y' CSET 39, 'Z' CSET 64
@@ -13,16 +24,16 @@ struct Gs1Component {
     int longest;
     bool optional;  // may be absent once the data is used up
     int linterCount;
-    const char* linters[4];  // GS1's names: "csum", "yymmd0", ...
+    char linters[4][kGs1LinterNameRoom];  // GS1's names: "csum", "yymmd0", ...
 };
 
 struct Gs1AiRule {
-    const char* ai;
+    char ai[kGs1AiRoom];
     bool predefinedLength;
-    const char* format;  // the components without their linters, as "N13 [X..17]", for messages
-    const char* req;     // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
-    const char* ex;      // AIs or patterns ("310n") that must not appear with it
-    const char* title;
+    char format[kGs1FormatRoom];    // the components without their linters, as "N13 [X..17]", for messages
+    char req[kGs1AssociationRoom];  // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
+    char ex[kGs1ExclusionRoom];     // AIs or patterns ("310n") that must not appear with it
+    char title[kGs1TitleRoom];
     int componentCount;
     Gs1Component components[5];
 };
