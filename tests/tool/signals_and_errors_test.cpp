@@ -171,6 +171,39 @@ TEST_F(SignalsAndErrors, EndingSignalsInABatchLeaveOnlyWholeFiles) {
     }
 }
 
+// One label needs no watcher thread: a signal while its file is written
+// (sent as soon as the temporary file appears) or before still leaves no
+// temporary file, and no label file either.
+TEST_F(SignalsAndErrors, EndingSignalsDuringOneLabelLeaveNoFile) {
+    std::string errPath = pathOf("err.txt");
+    int trial = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (bool whileWriting : {false, true}) {
+            SCOPED_TRACE(std::to_string(signal) + (whileWriting ? " while writing" : " at once"));
+            std::string out = pathOf("one" + std::to_string(++trial));
+            ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+            // Big enough to take a while to write.
+            pid_t pid = startTool(
+                "", {"-o", out + "/l.png", "--dpi", "2400", "--rotate", "90", "LONG DATA 0123456789 ABCDEFGHIJ"},
+                errPath);
+            for (int wait = 0; whileWriting && wait < 20000; ++wait) {
+                bool writing = false;
+                for (const auto& entry : std::filesystem::directory_iterator(out)) {
+                    writing = writing || entry.path().filename().string()[0] == '.';
+                }
+                if (writing) break;
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
+            }
+            kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended without the signal";
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_TRUE(std::filesystem::is_empty(out)) << "a file was left";
+        }
+    }
+}
+
 TEST_F(SignalsAndErrors, AnIgnoredHangUpStaysIgnored) {
     writeSerials("serials.txt", 300);
     pid_t pid = startTool("trap '' HUP;", {"--batch", pathOf("serials.txt"), "-o", pathOf("l.pbm")}, pathOf("err.txt"));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::mutex registryLock;
 std::vector<std::string> registered;  // guarded by registryLock
 sigset_t watched;
+bool watcherRunning = false;  // set once, before any worker starts
+sigset_t maskBeforeHolding;   // the thread's mask while signals are held
 
 bool ignoredAtStart(int signal) {
     struct sigaction current {};
@@ -42,11 +45,21 @@ extern "C" void* watchSignals(void*) {
     endBy(signal);
 }
 
-void startWatcher() {
+void findWatchedSignals() {
     sigemptyset(&watched);
     for (int signal : kEndingSignals) {
         if (!ignoredAtStart(signal)) sigaddset(&watched, signal);
     }
+}
+
+const sigset_t& watchedSignals() {
+    static std::once_flag once;
+    std::call_once(once, findWatchedSignals);
+    return watched;
+}
+
+void startWatcher() {
+    watchedSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &watched, &previous);
     pthread_attr_t attributes;
@@ -57,6 +70,33 @@ void startWatcher() {
     pthread_attr_destroy(&attributes);
     // Without a watcher the signals keep their usual effect.
     if (!started) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    watcherRunning = started;
+}
+
+// Without a watcher (one label, written by this thread alone) the signals
+// are held from the temporary file's creation to its rename or removal: a
+// second thread would cost a one-label run more than drawing the label.
+// One that comes meanwhile takes effect once the file is gone. Called under
+// the registry's lock.
+void holdSignals() {
+    if (watcherRunning || !registered.empty()) return;
+    pthread_sigmask(SIG_BLOCK, &watchedSignals(), &maskBeforeHolding);
+}
+
+void releaseSignals() {
+    if (watcherRunning || !registered.empty()) return;
+    pthread_sigmask(SIG_SETMASK, &maskBeforeHolding, nullptr);  // a held signal is taken now
+}
+
+// The held signal that came first among those waiting, or 0.
+int heldSignal() {
+    if (watcherRunning) return 0;
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return 0;
+    for (int signal : kEndingSignals) {
+        if (sigismember(&watched, signal) == 1 && sigismember(&pending, signal) == 1) return signal;
+    }
+    return 0;
 }
 
 void forget(const std::string& path) {
@@ -72,23 +112,33 @@ void watchEndingSignals() {
 }
 
 int createRegisteredFile(char* pattern) {
-    watchEndingSignals();
     std::lock_guard<std::mutex> hold(registryLock);
     // Room for the name first: a failure to allocate comes before the file exists.
     std::string name(pattern);
     registered.reserve(registered.size() + 1);
+    holdSignals();
     int fd = mkstemp(pattern);
     if (fd >= 0) {
         name.assign(pattern);  // same length: no allocation
         registered.push_back(std::move(name));
+    } else {
+        const int failure = errno;
+        releaseSignals();
+        errno = failure;
     }
     return fd;
 }
 
 bool renameRegisteredFile(const std::string& path, const std::string& target) {
     std::lock_guard<std::mutex> hold(registryLock);
+    // A run ended while its file was written leaves no file, as with the watcher.
+    if (int signal = heldSignal(); signal != 0) {
+        unlink(path.c_str());
+        endBy(signal);
+    }
     if (std::rename(path.c_str(), target.c_str()) != 0) return false;
     forget(path);
+    releaseSignals();
     return true;
 }
 
@@ -96,4 +146,5 @@ void removeRegisteredFile(const std::string& path) {
     std::lock_guard<std::mutex> hold(registryLock);
     unlink(path.c_str());
     forget(path);
+    releaseSignals();
 }

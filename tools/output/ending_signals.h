@@ -6,13 +6,17 @@
 // removing a temporary file happen under the registry's lock, which the
 // watcher takes first, so a file is never between made and registered, or
 // between renamed and forgotten, when the run ends.
+// A run that writes its files from one thread needs no watcher: the
+// signals are then held while a temporary file exists, and one that came
+// meanwhile removes the file instead of renaming it, or takes effect once
+// the file is renamed or removed.
 #ifndef KVRA2_TOOL_ENDING_SIGNALS_H
 #define KVRA2_TOOL_ENDING_SIGNALS_H
 
 #include <string>
 
 // Starts the watcher once; threads created after this call inherit the
-// blocked signals. Call it before starting worker threads.
+// blocked signals. Call it before starting worker threads that write files.
 void watchEndingSignals();
 
 // mkstemp on pattern (changed in place to the file's name), the file then
