@@ -16,11 +16,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace standin {
 namespace {
@@ -31,47 +34,54 @@ constexpr std::size_t kMaxFacesPerFamily = 256;
 
 // --- reading ---------------------------------------------------------------
 
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
+// Read through views of the file's text: a cache of a few hundred lines
+// is parsed without a string per field.
+using Fields = std::vector<std::string_view>;
+
+void splitFields(std::string_view line, Fields* fields) {
+    fields->clear();
     std::size_t start = 0;
     for (;;) {
         std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
+        fields->push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return;
         start = tab + 1;
     }
 }
 
-bool integerOf(const std::string& text, long long low, long long high, long long* value) {
+// Digits with an optional minus sign, nothing else (the writer's form).
+template <typename Number>
+bool numberOf(std::string_view text, Number* value) {
     if (text.empty() || text.size() > 20) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || parsed < low || parsed > high) return false;
+    const char* end = text.data() + text.size();
+    auto [stopped, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && stopped == end;
+}
+
+bool integerOf(std::string_view text, long long low, long long high, long long* value) {
+    long long parsed = 0;
+    if (!numberOf(text, &parsed) || parsed < low || parsed > high) return false;
     *value = parsed;
     return true;
 }
 
 template <typename Int>
-bool readInteger(const std::string& text, long long low, long long high, Int* value) {
+bool readInteger(std::string_view text, long long low, long long high, Int* value) {
     long long parsed = 0;
     if (!integerOf(text, low, high, &parsed)) return false;
     *value = static_cast<Int>(parsed);
     return true;
 }
 
-bool readUnsigned(const std::string& text, std::uint64_t* value) {
-    if (text.empty() || text.size() > 20 || text[0] < '0' || text[0] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size()) return false;
+bool readUnsigned(std::string_view text, std::uint64_t* value) {
+    unsigned long long parsed = 0;
+    if (!numberOf(text, &parsed)) return false;
     *value = parsed;
     return true;
 }
 
 // Five fields from first on: present, size, mtime, ctime, inode.
-bool readStamp(const std::vector<std::string>& fields, std::size_t first, FileStamp* stamp) {
+bool readStamp(const Fields& fields, std::size_t first, FileStamp* stamp) {
     int present = 0;
     if (!readInteger(fields[first], 0, 1, &present)) return false;
     stamp->present = present == 1;
@@ -81,62 +91,66 @@ bool readStamp(const std::vector<std::string>& fields, std::size_t first, FileSt
            readUnsigned(fields[first + 4], &stamp->inode);
 }
 
-bool readFace(const std::vector<std::string>& fields, CachedFace* face) {
+bool readFace(const Fields& fields, CachedFace* face) {
     if (fields.size() != 11 || fields[0] != "face" || fields[10].empty()) return false;
-    face->file.path = fields[10];
+    face->file.path = std::string(fields[10]);
     return readInteger(fields[1], 0, INT_MAX, &face->index) &&
            readInteger(fields[2], INT_MIN, INT_MAX, &face->weight) &&
            readInteger(fields[3], INT_MIN, INT_MAX, &face->slant) &&
            readInteger(fields[4], INT_MIN, INT_MAX, &face->width) && readStamp(fields, 5, &face->file.stamp);
 }
 
-bool parse(const std::string& text, FontCacheContents* contents) {
-    if (text.find('\0') != std::string::npos) return false;  // no name or path holds one
-    std::vector<std::string> lines;
+bool parse(std::string_view text, FontCacheContents* contents) {
+    if (text.find('\0') != std::string_view::npos) return false;  // no name or path holds one
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) return false;  // every line ends with a line break
+        if (end == std::string_view::npos) return false;  // every line ends with a line break
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     if (lines.size() < 2 || lines.front() != kHeader || lines.back() != "end") return false;
+    Fields fields;
+    Fields faceFields;
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        std::vector<std::string> fields = fieldsOf(lines[i]);
-        const std::string& kind = fields[0];
+        splitFields(lines[i], &fields);
+        const std::string_view kind = fields[0];
         if (kind == "env" && fields.size() == 4) {
             EnvironmentValue value;
-            value.name = fields[1];
+            value.name = std::string(fields[1]);
             int set = 0;
             if (value.name.empty() || !readInteger(fields[2], 0, 1, &set)) return false;
             value.set = set == 1;
-            value.value = fields[3];
+            value.value = std::string(fields[3]);
             contents->environment.push_back(value);
         } else if (kind == "path" && fields.size() == 7) {
             StampedPath path;
-            path.path = fields[6];
+            path.path = std::string(fields[6]);
             if (path.path.empty() || !readStamp(fields, 1, &path.stamp)) return false;
             contents->configuration.push_back(path);
         } else if (kind == "family" && fields.size() == 3) {
             CachedFamily family;
             family.installed = true;
-            family.name = fields[2];
+            family.name = std::string(fields[2]);
             std::size_t faces = 0;
             if (family.name.empty() || !readInteger(fields[1], 1, kMaxFacesPerFamily, &faces)) return false;
             if (faces > lines.size() - 2 - i) return false;
             for (std::size_t n = 0; n < faces; ++n) {
                 CachedFace face;
-                if (!readFace(fieldsOf(lines[++i]), &face)) return false;
+                splitFields(lines[++i], &faceFields);
+                if (!readFace(faceFields, &face)) return false;
                 family.faces.push_back(face);
             }
             contents->families.push_back(family);
         } else if (kind == "missing" && fields.size() == 2 && !fields[1].empty()) {
             CachedFamily family;
-            family.name = fields[1];
+            family.name = std::string(fields[1]);
             contents->families.push_back(family);
         } else if (kind == "generic" && fields.size() == 2 && !fields[1].empty()) {
             contents->genericKnown = true;
-            contents->genericName = fields[1];
+            contents->genericName = std::string(fields[1]);
         } else if (kind == "generic-none" && fields.size() == 1) {
             contents->genericKnown = true;
             contents->genericName.clear();
