@@ -1,12 +1,10 @@
 #include "batch/batch_lines.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // getline too, on POSIX systems
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <stdio.h>  // getline
 
 namespace {
 
