@@ -4,13 +4,15 @@
 #include "gs1/gs1_linter_families.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 
 // GS1's character set 82 in its own order: a character's index is its value.
-const std::string kCset82 = "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kCset82 =
+    "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 // The 32 characters a check character pair is written in.
-const std::string kCset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr std::string_view kCset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 const int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
