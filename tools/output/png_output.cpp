@@ -61,10 +61,10 @@ int colourType(PngLayout layout) {
 // smaller than with Up or libpng's adaptive choice (the rows repeat, and
 // deflate finds the repeats itself), and level 6 is within 1 % of level 9's
 // size at half the time. Z_FILTERED saves a few per cent on bilevel rows.
-// A bilevel label's repeats lie a row or two back, so a 4 KB window and a
-// small hash find them all (a 300 dpi label: 731 bytes against 729) in an
-// eighth of zlib's usual memory, which a one-label run pays for in fresh
-// pages.
+// A bilevel label's repeats lie a few rows back, so an 8 KB window and a
+// smaller hash find nearly all of them (within 1.3 % of zlib's defaults on
+// labels at 300-600 dpi) in a quarter of zlib's usual memory, which a
+// one-label run pays for in fresh pages.
 struct Compression {
     int filters;
     int level;
@@ -75,7 +75,7 @@ struct Compression {
 
 Compression compressionFor(PngLayout layout) {
     switch (layout) {
-    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED, 12, 5};
+    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED, 13, 6};
     case PngLayout::Grey: return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 15, 8};
     case PngLayout::Colour:
     case PngLayout::ColourAndAlpha: break;
