@@ -5,9 +5,16 @@ include(CMakePackageConfigHelpers)
 
 set(KVRA2_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kvra2)
 
-# Installed binaries find the installed libraries beside or below them.
-set_target_properties(kvra2 PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(kvra2_tool PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# Installed libraries find each other beside them. Their run paths are set
+# once, at link time, and hold a build tree's folder as well: CMake would
+# otherwise pad the build tree's run path with empty entries (each one the
+# current folder, searched for every library loaded) to make room for the
+# installed one. The tool links none of our libraries and has no run path.
+set_target_properties(kvra2 PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "$ORIGIN;$ORIGIN/../platform/gdiplus")
+set_target_properties(kvra2_pdf PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "$ORIGIN/..;$ORIGIN/../platform/gdiplus")
+set_target_properties(kvra2_tool PROPERTIES SKIP_BUILD_RPATH ON)
 
 install(TARGETS kvra2 gdiplus
   EXPORT kvra2Targets

@@ -136,6 +136,46 @@ TEST_F(Installed, PlatformLibraryExportsExactlyItsApi) {
     EXPECT_EQ(definedDynamicSymbols(libDir() + "/libgdiplus-standin.so"), kPlatformExports);
 }
 
+// The entries of a binary's run paths (RPATH and RUNPATH), as readelf shows them.
+std::vector<std::string> runPathEntries(const std::string& binary) {
+    ToolRun readelf = runProgram({"readelf", "-d", binary});
+    EXPECT_EQ(readelf.exitCode, 0) << readelf.err;
+    std::vector<std::string> entries;
+    for (const std::string& line : linesOf(readelf.out)) {
+        if (line.find("(RPATH)") == std::string::npos && line.find("(RUNPATH)") == std::string::npos) continue;
+        const std::size_t open = line.find('[');
+        const std::size_t close = line.rfind(']');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::string paths = line.substr(open + 1, close - open - 1);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t colon = paths.find(':', start);
+            entries.push_back(paths.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+    }
+    return entries;
+}
+
+// An empty or relative run path entry is the current folder, or a folder in
+// it: any library a run loads would be looked for where the user happens to
+// be. Only the binary's own folder ($ORIGIN) or absolute folders may appear,
+// in the build tree and installed alike.
+TEST_F(Installed, RunPathsNeverNameTheCurrentFolder) {
+    const std::string built = KVRA2_BINARY_DIR;
+    const std::vector<std::string> binaries = {
+        KVRA2_TOOL_PATH,       built + "/tools/kvra2-pdf.so",    built + "/src/libkvra2.so",
+        prefix + "/bin/kvra2", libDir() + "/kvra2/kvra2-pdf.so", libDir() + "/libkvra2.so"};
+    for (const std::string& binary : binaries) {
+        for (const std::string& entry : runPathEntries(binary)) {
+            EXPECT_TRUE(entry.rfind("$ORIGIN", 0) == 0 || entry.rfind('/', 0) == 0)
+                << binary << " has the run path entry '" << entry << "'";
+        }
+    }
+    EXPECT_TRUE(runPathEntries(KVRA2_TOOL_PATH).empty()) << "the tool links none of the project's libraries";
+}
+
 TEST_F(Installed, ToolRunsFromTheInstalledTree) {
     ToolRun run = runProgram({prefix + "/bin/kvra2", "--pattern", "Installed"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
