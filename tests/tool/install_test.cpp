@@ -173,7 +173,11 @@ TEST_F(Installed, RunPathsNeverNameTheCurrentFolder) {
                 << binary << " has the run path entry '" << entry << "'";
         }
     }
-    EXPECT_TRUE(runPathEntries(KVRA2_TOOL_PATH).empty()) << "the tool links none of the project's libraries";
+    // The tool links none of the project's libraries (a sanitizer build may
+    // name its compiler's runtime folder).
+    for (const std::string& entry : runPathEntries(KVRA2_TOOL_PATH)) {
+        EXPECT_TRUE(entry.rfind("$ORIGIN", 0) != 0 && entry.rfind(built, 0) != 0) << entry;
+    }
 }
 
 TEST_F(Installed, ToolRunsFromTheInstalledTree) {
