@@ -124,12 +124,7 @@ void PrintTo(const RefusedReduction& c, std::ostream* os) { *os << c.name; }
 class RefusedBarWidthReduction : public ScratchFolderTest, public ::testing::WithParamInterface<RefusedReduction> {};
 
 TEST_P(RefusedBarWidthReduction, OneLineUsageStatusNoFile) {
-    std::vector<std::string> args = {"-o", pathOf("x.png")};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    ToolRun run = runTool(args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, GetParam().message);
-    EXPECT_TRUE(entries().empty());
+    expectUsageErrorAndNoFile(GetParam().args, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachReduction, RefusedBarWidthReduction, ::testing::ValuesIn(kRefusedReductions),

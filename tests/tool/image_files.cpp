@@ -49,99 +49,92 @@ std::optional<std::string> attributeOf(const std::string& tag, const std::string
 
 }  // namespace
 
-std::optional<PngFile> readPng(const std::string& bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-        return std::nullopt;
-    }
+namespace {
+
+// A PNG decoded to 8-bit RGBA whatever its stored layout, with what it said
+// of that layout and of its resolution.
+struct DecodedPng {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<png_byte> rgba;
+    int bitDepth = 0;
+    int colourType = 0;
+    bool hasResolution = false;
+    double dpiX = 0;
+    double dpiY = 0;
+};
+
+// Only plain data and containers made before setjmp live in this frame.
+bool decodePng(const std::string& bytes, DecodedPng* decoded) {
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    PngFile file;
-    std::vector<png_byte> pixels;
     std::vector<png_bytep> rows;
     MemoryReader reader{&bytes, 0};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return std::nullopt;
+        return false;
     }
     png_set_read_fn(png, &reader, readFromMemory);
     png_read_info(png, info);
+    decoded->bitDepth = png_get_bit_depth(png, info);
+    decoded->colourType = png_get_color_type(png, info);
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &resX, &resY, &unit) != 0 && unit == PNG_RESOLUTION_METER) {
-        file.hasResolution = true;
-        file.dpiX = resX * kMetresPerInch;
-        file.dpiY = resY * kMetresPerInch;
+        decoded->hasResolution = true;
+        decoded->dpiX = resX * kMetresPerInch;
+        decoded->dpiY = resY * kMetresPerInch;
     }
-    // Whatever the stored layout, read 8-bit RGBA.
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    png_uint_32 width = png_get_image_width(png, info);
-    png_uint_32 height = png_get_image_height(png, info);
-    std::size_t rowBytes = png_get_rowbytes(png, info);
-    pixels.resize(rowBytes * height);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+    decoded->width = png_get_image_width(png, info);
+    decoded->height = png_get_image_height(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    decoded->rgba.resize(rowBytes * decoded->height);
+    rows.resize(decoded->height);
+    for (png_uint_32 y = 0; y < decoded->height; ++y) rows[y] = decoded->rgba.data() + y * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
 
-    file.image.width = static_cast<int>(width);
-    file.image.height = static_cast<int>(height);
-    file.image.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        for (png_uint_32 x = 0; x < width; ++x) {
-            const png_byte* p = rows[y] + x * 4;
-            file.image.pixels[y * width + x] = luminance(p[0], p[1], p[2]);
-        }
+}  // namespace
+
+std::optional<PngFile> readPng(const std::string& bytes) {
+    DecodedPng decoded;
+    if (!decodePng(bytes, &decoded)) return std::nullopt;
+    PngFile file;
+    file.hasResolution = decoded.hasResolution;
+    file.dpiX = decoded.dpiX;
+    file.dpiY = decoded.dpiY;
+    file.image.width = static_cast<int>(decoded.width);
+    file.image.height = static_cast<int>(decoded.height);
+    file.image.pixels.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
+    for (std::size_t i = 0; i < file.image.pixels.size(); ++i) {
+        const png_byte* p = decoded.rgba.data() + i * 4;
+        file.image.pixels[i] = luminance(p[0], p[1], p[2]);
     }
     return file;
 }
 
 std::optional<PngPixels> readPngPixels(const std::string& bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-        return std::nullopt;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
+    DecodedPng decoded;
+    if (!decodePng(bytes, &decoded)) return std::nullopt;
     PngPixels result;
-    std::vector<png_byte> pixels;
-    std::vector<png_bytep> rows;
-    MemoryReader reader{&bytes, 0};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return std::nullopt;
-    }
-    png_set_read_fn(png, &reader, readFromMemory);
-    png_read_info(png, info);
-    result.bitDepth = png_get_bit_depth(png, info);
-    result.colourType = png_get_color_type(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    png_uint_32 width = png_get_image_width(png, info);
-    png_uint_32 height = png_get_image_height(png, info);
-    std::size_t rowBytes = png_get_rowbytes(png, info);
-    pixels.resize(rowBytes * height);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    result.width = static_cast<int>(width);
-    result.height = static_cast<int>(height);
-    result.argb.resize(static_cast<std::size_t>(width) * height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        for (png_uint_32 x = 0; x < width; ++x) {
-            const png_byte* p = rows[y] + x * 4;
-            result.argb[y * width + x] = static_cast<std::uint32_t>(p[3]) << 24 |
-                                         static_cast<std::uint32_t>(p[0]) << 16 |
-                                         static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-        }
+    result.bitDepth = decoded.bitDepth;
+    result.colourType = decoded.colourType;
+    result.width = static_cast<int>(decoded.width);
+    result.height = static_cast<int>(decoded.height);
+    result.argb.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
+    for (std::size_t i = 0; i < result.argb.size(); ++i) {
+        const png_byte* p = decoded.rgba.data() + i * 4;
+        result.argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                         static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
     return result;
 }

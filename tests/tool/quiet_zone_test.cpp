@@ -80,14 +80,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedPrint : public ScratchFolderTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedPrint, OneLineUsageStatusNoFile) {
-    std::vector<std::string> args = {"-o", pathOf("x.png")};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    ToolRun run = runTool(args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, GetParam().message);
-    EXPECT_TRUE(entries().empty());
-}
+TEST_P(RefusedPrint, OneLineUsageStatusNoFile) { expectUsageErrorAndNoFile(GetParam().args, GetParam().message); }
 
 INSTANTIATE_TEST_SUITE_P(EachSetting, RefusedPrint, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& test) { return std::string(test.param.name); });

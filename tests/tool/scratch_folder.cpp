@@ -1,5 +1,7 @@
 #include "scratch_folder.h"
 
+#include "tool_run.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -37,3 +39,13 @@ std::string fileContents(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+void ScratchFolderTest::expectUsageErrorAndNoFile(const std::vector<std::string>& args,
+                                                  const std::string& message) const {
+    std::vector<std::string> all = {"-o", pathOf("x.png")};
+    all.insert(all.end(), args.begin(), args.end());
+    ToolRun run = runTool(all);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, message);
+    EXPECT_TRUE(entries().empty());
+}

@@ -15,6 +15,9 @@ protected:
     std::string pathOf(const std::string& name) const { return folder + "/" + name; }
     // Every entry of the folder, hidden ones included, sorted.
     std::vector<std::string> entries() const;
+    // Runs the tool with -o x.png in this folder and args after it: a usage
+    // error (status 2) with exactly message on standard error, and no file.
+    void expectUsageErrorAndNoFile(const std::vector<std::string>& args, const std::string& message) const;
 
     std::string folder;
 };
