@@ -27,16 +27,33 @@ int printPattern(const ToolOptions& options, const SymbolRequest& request, const
     return 0;
 }
 
+bool allAscii(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* byte = argv[i]; *byte != '\0'; ++byte) {
+            if (static_cast<unsigned char>(*byte) >= 0x80) return false;
+        }
+    }
+    return true;
+}
+
+void readInUsersCharset() { std::setlocale(LC_CTYPE, ""); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // DATA is read in the user's character set (and so is the font name
-    // handed to the platform).
-    std::setlocale(LC_CTYPE, "");
+    // DATA is read in the user's character set (and so are the font name
+    // handed to the platform and the lines of a batch). Loading the locale
+    // is a good part of a one-label run, and every character set a locale
+    // names reads ASCII bytes as ASCII: a run whose only text is ASCII
+    // arguments reads the same without it.
+    const bool asciiArguments = allAscii(argc, argv);
+    if (!asciiArguments) readInUsersCharset();
 
     ToolOptions options;
     std::string error;
-    switch (parseToolOptions(argc, argv, options, error)) {
+    const ParseOutcome outcome = parseToolOptions(argc, argv, options, error);
+    if (asciiArguments && (options.batchFile || options.dataFromStandardInput)) readInUsersCharset();
+    switch (outcome) {
     case ParseOutcome::Help: printHelp(stdout); return 0;
     case ParseOutcome::Version: printVersion(stdout); return 0;
     case ParseOutcome::UsageError: std::fprintf(stderr, "kvra2: %s\n", error.c_str()); return kExitUsage;

@@ -143,6 +143,14 @@ TEST_F(Latin1Locale, ReadsItsOwnBytesAsTheSameCharacters) {
         ToolRun latin1 = runInLocale({"-o", pathOf("l.png"), w.latin1}, locale);
         ASSERT_EQ(latin1.exitCode, 0) << latin1.err;
         EXPECT_EQ(fileContents(pathOf("l.png")), fileContents(pathOf("u.png")));
+        // Arguments all ASCII: the text that comes later is read in the
+        // locale's set all the same.
+        ToolRun piped = runInLocale({"-o", pathOf("s.png"), "-"}, locale, w.latin1 + "\n");
+        ASSERT_EQ(piped.exitCode, 0) << piped.err;
+        EXPECT_EQ(fileContents(pathOf("s.png")), fileContents(pathOf("u.png")));
+        ToolRun batch = runInLocale({"--batch", "-", "-o", pathOf("b.png")}, locale, w.latin1 + "\n");
+        ASSERT_EQ(batch.exitCode, 0) << batch.err;
+        EXPECT_EQ(fileContents(pathOf("b-0001.png")), fileContents(pathOf("u.png")));
     }
     ToolRun euro = runInLocale({"-o", pathOf("e.png"), "Preis 5 \x80"}, locale);  // no euro sign in the set
     EXPECT_EQ(euro.exitCode, 1);
