@@ -12,24 +12,19 @@
 // A file without the closing "end" is incomplete and ignored.
 #include "font_cache_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "cache_folder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace standin {
 namespace {
 
 constexpr const char* kHeader = "kvra2-font-cache 1";
-constexpr off_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxFacesPerFamily = 256;
 
 // --- reading ---------------------------------------------------------------
@@ -209,97 +204,21 @@ bool format(const FontCacheContents& contents, std::string* out) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
-}
-
-// The user's cache folder may itself be a link (to another disk, say).
-bool usableBaseFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The project's own folder in it must be a real folder of this user, so
-// that nothing written there lands somewhere else.
-bool ownFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string fontCachePath() {
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cacheHome != nullptr && cacheHome[0] == '/') {
-        base = cacheHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') return std::string();
-        base = std::string(home) + "/.cache";
-    }
-    return base + "/kvra2/fonts.cache";
-}
+std::string fontCachePath() { return cacheFilePath("fonts.cache"); }
 
 bool readFontCache(const std::string& path, FontCacheContents* contents) {
-    if (path.empty()) return false;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
     std::string text;
-    bool readable =
-        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_size <= kMaxFileBytes;
-    if (readable) {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t got = 0;
-        while (got < text.size()) {
-            ssize_t n = read(fd, &text[got], text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        readable = got == text.size();
-    }
-    close(fd);
     FontCacheContents parsed;
-    if (!readable || !parse(text, &parsed)) return false;
+    if (!readCacheFile(path, kMaxFileBytes, &text) || !parse(text, &parsed)) return false;
     *contents = std::move(parsed);
     return true;
 }
 
 bool writeFontCache(const std::string& path, const FontCacheContents& contents) {
     std::string text;
-    const std::string folder = folderOf(path);
-    if (!format(contents, &text) || !usableBaseFolder(folderOf(folder)) || !ownFolder(folder)) return false;
-    std::string temporary = path + ".XXXXXX";
-    // mkstemp creates the file exclusively (a link in its place makes it
-    // fail), readable by the user alone.
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0) return false;
-    bool written = writeAll(fd, text);
-    written = close(fd) == 0 && written;
-    // rename replaces a link at the path itself, never what it points to.
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return format(contents, &text) && writeCacheFile(path, text);
 }
 
 }  // namespace standin

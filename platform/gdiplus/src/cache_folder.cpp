@@ -1,0 +1,104 @@
+#include "cache_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace standin {
+namespace {
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// The user's cache folder may itself be a link (to another disk, say).
+bool usableBaseFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The project's own folder in it must be a real folder of this user, so
+// that nothing written there lands somewhere else.
+bool ownFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string cacheFilePath(const char* name) {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cacheHome != nullptr && cacheHome[0] == '/') {
+        base = cacheHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return std::string();
+        base = std::string(home) + "/.cache";
+    }
+    return base + "/kvra2/" + name;
+}
+
+bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* text) {
+    if (path.empty()) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    std::string read;
+    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                    static_cast<std::size_t>(info.st_size) <= maxBytes;
+    if (readable) {
+        read.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < read.size()) {
+            ssize_t n = ::read(fd, &read[got], read.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        readable = got == read.size();
+    }
+    close(fd);
+    if (!readable) return false;
+    *text = std::move(read);
+    return true;
+}
+
+bool writeCacheFile(const std::string& path, const std::string& text) {
+    const std::string folder = folderOf(path);
+    if (!usableBaseFolder(folderOf(folder)) || !ownFolder(folder)) return false;
+    std::string temporary = path + ".XXXXXX";
+    // mkstemp creates the file exclusively (a link in its place makes it
+    // fail), readable by the user alone.
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, text);
+    written = close(fd) == 0 && written;
+    // rename replaces a link at the path itself, never what it points to.
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace standin
