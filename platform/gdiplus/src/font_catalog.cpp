@@ -261,6 +261,7 @@ FT_Face openFace(FaceFile& file) {
         }
     }
     FT_Face face = nullptr;
+    file.openedAs = stampOf(file.path);
     FT_Error error = FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
     if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
     if (error != 0) return nullptr;

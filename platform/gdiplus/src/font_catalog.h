@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "file_stamp.h"
+
 namespace standin {
 
 struct FaceFile {
@@ -21,6 +23,7 @@ struct FaceFile {
     int slant = 0;   // 0 roman, 100 italic, 110 oblique
     int width = 100;
     FT_Face face = nullptr;      // opened on first use
+    FileStamp openedAs;          // the file when it was opened
     FT_F26Dot6 activeWidth = 0;  // the size last set on the face
     FT_F26Dot6 activeHeight = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "flat_api_guard.h"
 #include "font_objects.h"
+#include "glyph_cache.h"
 #include "platform_state.h"
 #include "thread_scratch.h"
 #include "unicode_text.h"
@@ -103,7 +104,7 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
         if (entry == nullptr) return FontFamilyNotFound;
         standin::FaceFile* face = standin::faceForStyle(*entry, style);
         if (face == nullptr) return FontStyleNotFound;
-        if (standin::openFace(*face) == nullptr) return GenericError;
+        if (!standin::faceUsable(*face)) return GenericError;
         auto* made = new (std::nothrow) FontObject;
         if (made == nullptr) return OutOfMemory;
         made->family = entry;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
+
+#include "kept_glyphs.h"
 
 namespace standin {
 
@@ -11,11 +12,8 @@ struct SizedFace {
     FT_F26Dot6 width = 0;
     FT_F26Dot6 height = 0;
     FT_Int32 loadFlags = 0;
-    FT_Pos ascender = 0;
-    FT_Pos lineHeight = 0;
-    bool kerning = false;
-    std::unordered_map<char32_t, SharedGlyph> glyphs;
-    std::unordered_map<std::uint64_t, FT_Pos> kernings;
+    GlyphsOfSize known;
+    bool added = false;  // rendered or looked up here: to be kept
 };
 
 namespace {
@@ -30,10 +28,16 @@ constexpr std::size_t kMaxKerningsPerSize = 4096;
 // released from the font catalog's own exit handler, whatever the order.
 std::vector<std::unique_ptr<SizedFace>>* sizedFaces = nullptr;
 
-// Makes the face's FreeType size this one; setting a size runs the font's
-// hinting set-up, so it is done only when another size was set last.
-bool activate(const SizedFace& sized) {
+SizeKey keyOf(const SizedFace& sized) {
+    return SizeKey{sized.file->path, sized.file->index, sized.width, sized.height, sized.loadFlags};
+}
+
+// Opens the face (a size kept from an earlier process has not) and makes
+// its FreeType size this one; setting a size runs the font's hinting
+// set-up, so it is done only when another size was set last.
+bool activate(SizedFace& sized) {
     FaceFile& file = *sized.file;
+    if (file.face == nullptr && openFace(file) == nullptr) return false;
     if (file.activeWidth == sized.width && file.activeHeight == sized.height) return true;
     if (FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72) != 0) {
         file.activeWidth = file.activeHeight = 0;
@@ -53,12 +57,13 @@ std::uint8_t coverageOf(const FT_Bitmap& bitmap, unsigned row, unsigned column) 
     return 0;
 }
 
-SharedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
+SharedGlyph renderGlyph(SizedFace& sized, char32_t codePoint) {
     auto made = std::make_shared<CachedGlyph>();
     CachedGlyph& glyph = *made;
+    if (!activate(sized)) return made;
     FT_Face face = sized.file->face;
     glyph.index = FT_Get_Char_Index(face, codePoint);
-    if (!activate(sized) || FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return made;
+    if (FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return made;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.drawn = true;
@@ -79,10 +84,17 @@ SharedGlyph renderGlyph(const SizedFace& sized, char32_t codePoint) {
     return made;
 }
 
+void keepForLater(const SizedFace& sized) {
+    if (sized.added) keptGlyphs().keep(keyOf(sized), sized.file->openedAs, sized.known);
+}
+
 }  // namespace
 
+bool faceUsable(FaceFile& file) {
+    return file.face != nullptr || keptGlyphs().knowsFace(file.path, file.index) || openFace(file) != nullptr;
+}
+
 SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags) {
-    if (file.face == nullptr) return nullptr;
     if (sizedFaces == nullptr) sizedFaces = new std::vector<std::unique_ptr<SizedFace>>();
     auto& faces = *sizedFaces;
     auto found = std::find_if(faces.begin(), faces.end(), [&](const std::unique_ptr<SizedFace>& sized) {
@@ -98,38 +110,57 @@ SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int
     sized->width = width;
     sized->height = height;
     sized->loadFlags = loadFlags;
-    if (!activate(*sized)) return nullptr;
-    sized->ascender = file.face->size->metrics.ascender;
-    sized->lineHeight = file.face->size->metrics.height;
-    sized->kerning = FT_HAS_KERNING(file.face);
+    if (const GlyphsOfSize* kept = keptGlyphs().sizeFor(keyOf(*sized))) {
+        sized->known = *kept;
+    } else {
+        if (!activate(*sized)) return nullptr;
+        sized->known.ascender = file.face->size->metrics.ascender;
+        sized->known.lineHeight = file.face->size->metrics.height;
+        sized->known.kerning = FT_HAS_KERNING(file.face);
+        sized->added = true;
+    }
+    if (faces.size() == kMaxSizedFaces) keepForLater(*faces.back());
     if (faces.size() == kMaxSizedFaces) faces.pop_back();
     faces.insert(faces.begin(), std::move(sized));
     return faces.front().get();
 }
 
-FT_Pos ascender(const SizedFace& face) { return face.ascender; }
-FT_Pos lineHeight(const SizedFace& face) { return face.lineHeight; }
-bool hasKerning(const SizedFace& face) { return face.kerning; }
+FT_Pos ascender(const SizedFace& face) { return face.known.ascender; }
+FT_Pos lineHeight(const SizedFace& face) { return face.known.lineHeight; }
+bool hasKerning(const SizedFace& face) { return face.known.kerning; }
 
 const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint) {
-    auto found = face.glyphs.find(codePoint);
-    if (found != face.glyphs.end()) return found->second;
-    if (face.glyphs.size() >= kMaxGlyphsPerSize) face.glyphs.clear();
-    return face.glyphs.emplace(codePoint, renderGlyph(face, codePoint)).first->second;
+    auto& glyphs = face.known.glyphs;
+    auto found = glyphs.find(codePoint);
+    if (found != glyphs.end()) return found->second;
+    if (glyphs.size() >= kMaxGlyphsPerSize) glyphs.clear();
+    SharedGlyph glyph = renderGlyph(face, codePoint);
+    face.added = true;
+    return glyphs.emplace(codePoint, std::move(glyph)).first->second;
 }
 
 FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode) {
+    auto& kernings = face.known.kernings;
     const std::uint64_t pair = (static_cast<std::uint64_t>(left) << 32) | right;
-    auto found = face.kernings.find(pair);
-    if (found != face.kernings.end()) return found->second;
+    auto found = kernings.find(pair);
+    if (found != kernings.end()) return found->second;
     FT_Vector delta{0, 0};
     if (!activate(face) || FT_Get_Kerning(face.file->face, left, right, kerningMode, &delta) != 0) delta.x = 0;
-    if (face.kernings.size() >= kMaxKerningsPerSize) face.kernings.clear();
-    face.kernings.emplace(pair, delta.x);
+    if (kernings.size() >= kMaxKerningsPerSize) kernings.clear();
+    kernings.emplace(pair, delta.x);
+    face.added = true;
     return delta.x;
 }
 
 void clearGlyphCache() {
+    try {
+        if (sizedFaces != nullptr) {
+            for (auto sized = sizedFaces->rbegin(); sized != sizedFaces->rend(); ++sized) keepForLater(**sized);
+        }
+    } catch (...) {
+        // What is not kept is only rendered again later.
+    }
+    saveKeptGlyphs();
     delete sizedFaces;
     sizedFaces = nullptr;
 }

@@ -1,6 +1,6 @@
 // Glyphs as FreeType renders them, kept per face, size and rendering mode,
-// so that drawing the same text again neither hints nor rasterises again.
-// The cache is bounded: a few sizes per process, and a size's glyphs are
+// so that drawing the same text again neither hints nor rasterises again,
+// in this process or (kept_glyphs.h) a later one. The cache is bounded: a few sizes per process, and a size's glyphs are
 // forgotten when it has gathered too many. Callers hold fontLock(); a
 // glyph is shared, so that a caller may keep it and read its coverage
 // after the lock is released, even when the cache has forgotten it since.
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "font_catalog.h"
@@ -30,10 +31,24 @@ struct CachedGlyph {
 
 using SharedGlyph = std::shared_ptr<const CachedGlyph>;
 
+// What is known of a face at one size and load mode: its line metrics and
+// the glyphs and kernings worked out so far.
+struct GlyphsOfSize {
+    FT_Pos ascender = 0;  // 26.6 pixels
+    FT_Pos lineHeight = 0;
+    bool kerning = false;  // the face has a kerning table
+    std::unordered_map<char32_t, SharedGlyph> glyphs;
+    std::unordered_map<std::uint64_t, FT_Pos> kernings;  // left glyph << 32 | right glyph
+};
+
 struct SizedFace;
 
+// Whether the face can be drawn with: it opens, or an earlier process drew
+// with the same file (kept_glyphs.h), which then need not be opened.
+bool faceUsable(FaceFile& file);
+
 // The face at that size (26.6 pixels at 72 dpi) and load mode, or null
-// when FreeType cannot scale it.
+// when FreeType cannot open or scale it.
 SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags);
 
 FT_Pos ascender(const SizedFace& face);
@@ -45,7 +60,8 @@ const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint);
 // Kerning of a glyph pair along x, 26.6 pixels.
 FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode);
 
-// Forgets every glyph; called before the faces are closed.
+// Keeps what this process added for later ones, and forgets every glyph;
+// called before the faces are closed.
 void clearGlyphCache();
 
 }  // namespace standin
