@@ -122,7 +122,7 @@ PlatformRun::PlatformRun() {
 
 PlatformRun::~PlatformRun() { GdiplusShutdown(token); }
 
-DrawnText drawnWith(const char16_t* family, int style) {
+DrawnText drawnWith(const char16_t* family, int style, const char16_t* text, TextRenderingHint hint) {
     DrawnText drawn;
     GpFontFamily* fontFamily = nullptr;
     drawn.familyStatus = family != nullptr ? GdipCreateFontFamilyFromName(family, nullptr, &fontFamily)
@@ -139,9 +139,9 @@ DrawnText drawnWith(const char16_t* family, int style) {
     if (GdipCreateFont(fontFamily, 14, style, UnitPixel, &font) == Ok &&
         GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap) == Ok &&
         GdipGetImageGraphicsContext(bitmap, &graphics) == Ok && GdipCreateSolidFill(0xFF000000, &black) == Ok) {
-        GdipSetTextRenderingHint(graphics, TextRenderingHintAntiAlias);
+        GdipSetTextRenderingHint(graphics, hint);
         RectF layout(2, 2, 0, 0);
-        EXPECT_EQ(GdipDrawString(graphics, u"Kept 42", -1, font, &layout, nullptr, black), Ok);
+        EXPECT_EQ(GdipDrawString(graphics, text, -1, font, &layout, nullptr, black), Ok);
         GdipDeleteGraphics(graphics);
         graphics = nullptr;
         for (INT y = 0; y < kHeight; ++y) {

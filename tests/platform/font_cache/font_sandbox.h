@@ -70,9 +70,10 @@ struct DrawnText {
     }
 };
 
-// The named family (or the generic sans-serif for null), and "Kept 42"
-// drawn with its font in that style.
-DrawnText drawnWith(const char16_t* family, int style = Gdiplus::FontStyleRegular);
+// The named family (or the generic sans-serif for null), and the text
+// drawn with its font in that style and hint.
+DrawnText drawnWith(const char16_t* family, int style = Gdiplus::FontStyleRegular, const char16_t* text = u"Kept 42",
+                    Gdiplus::TextRenderingHint hint = Gdiplus::TextRenderingHintAntiAlias);
 
 // In one run of the platform: each lookup's answer and drawing.
 struct RunResult {
