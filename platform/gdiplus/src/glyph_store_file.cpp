@@ -67,6 +67,7 @@ public:
         return true;
     }
     bool atEnd() const { return at_ == text_.size(); }
+    std::size_t position() const { return at_; }
 
 private:
     std::string_view text_;
@@ -231,7 +232,8 @@ bool parseGlyphStore(std::string_view text, GlyphStoreContents* contents) {
     }
     for (std::uint32_t n = 0; n < sizes; ++n) {
         KeptSize size;
-        if (!readSize(in, &size)) return false;
+        const std::size_t start = in.position();
+        if (!readSize(in, &size) || in.position() - start > kMaxSizeBytes) return false;
         parsed.sizes.push_back(std::move(size));
     }
     if (!in.literal(kEnd) || !in.atEnd()) return false;

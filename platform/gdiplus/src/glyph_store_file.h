@@ -48,7 +48,8 @@ constexpr std::size_t kMaxStoredSizes = 16;
 std::string glyphStorePath();
 
 // False, with contents untouched, when the text is not wholly a store as
-// formatGlyphStore writes one (every glyph's coverage within its bounds).
+// formatGlyphStore writes one (every glyph's coverage within its bounds,
+// no size larger than the writer keeps).
 bool parseGlyphStore(std::string_view text, GlyphStoreContents* contents);
 
 // The file's text. Sizes too large to keep are left out, and the sizes
