@@ -9,7 +9,9 @@ double nanosecondsPerIteration(BenchClock::duration elapsed, benchmark::Iteratio
     return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(iterations);
 }
 
-BenchClock::duration timeLimit(std::size_t bytes, benchmark::IterationCount iterations) {
+}  // namespace
+
+BenchClock::duration limitTime(std::size_t bytes, benchmark::IterationCount iterations) {
     BenchClock::time_point start = BenchClock::now();
     for (benchmark::IterationCount i = 0; i < iterations; ++i) {
         void* memory = std::malloc(bytes);
@@ -21,12 +23,10 @@ BenchClock::duration timeLimit(std::size_t bytes, benchmark::IterationCount iter
     return BenchClock::now() - start;
 }
 
-}  // namespace
-
 void reportAgainstLimit(benchmark::State& state, BenchClock::duration measured, std::size_t limitBytes,
                         double goalRatio) {
     if (state.iterations() == 0) return;
-    reportAgainstTimedLimit(state, measured, timeLimit(limitBytes, state.iterations()), goalRatio);
+    reportAgainstTimedLimit(state, measured, limitTime(limitBytes, state.iterations()), goalRatio);
 }
 
 void reportAgainstTimedLimit(benchmark::State& state, BenchClock::duration measured, BenchClock::duration limitTime,

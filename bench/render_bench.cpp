@@ -1,6 +1,6 @@
 // KVRA2createCode on the default symbol with its pixels locked once, as a
 // host reads them (the platform may leave rows described until then),
-// beside a malloc and memset of the bitmap's pixels.
+// beside a malloc and memset of the bitmap's pixels, the two in turns.
 #include "against_limit.h"
 #include "kvra2.h"
 
@@ -37,30 +37,28 @@ std::size_t pixelBytes(float dpi) {
 void renderSymbol(benchmark::State& state, RenderSettings settings, double goalRatio) {
     applySettings(settings);
     const std::size_t bytes = pixelBytes(settings.dpi);  // also finds the fonts
-    BenchClock::time_point start = BenchClock::now();
-    for (auto _ : state) {
+    runAgainstLimit(state, bytes, goalRatio, [&] {
         Gdiplus::Bitmap* bitmap = KVRA2createCode(settings.dpi);
         Gdiplus::BitmapData pixels{};
         bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &pixels);
         benchmark::DoNotOptimize(pixels.Scan0);
         bitmap->UnlockBits(&pixels);
         delete bitmap;
-    }
-    reportAgainstLimit(state, BenchClock::now() - start, bytes, goalRatio);
+    });
     KVRA2resetToDefaults();
 }
 
-BENCHMARK_CAPTURE(renderSymbol, text96dpi, RenderSettings{96, true, false}, 4.0);
-BENCHMARK_CAPTURE(renderSymbol, text300dpi, RenderSettings{300, true, false}, 1.3);
-BENCHMARK_CAPTURE(renderSymbol, text600dpi, RenderSettings{600, true, false}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, bars96dpi, RenderSettings{96, false, false}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, bars300dpi, RenderSettings{300, false, false}, 1.5);
-BENCHMARK_CAPTURE(renderSymbol, bars600dpi, RenderSettings{600, false, false}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Text96dpi, RenderSettings{96, true, true}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Text300dpi, RenderSettings{300, true, true}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Text600dpi, RenderSettings{600, true, true}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Bars96dpi, RenderSettings{96, false, true}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Bars300dpi, RenderSettings{300, false, true}, 0.0);
-BENCHMARK_CAPTURE(renderSymbol, gs1Bars600dpi, RenderSettings{600, false, true}, 0.0);
+BENCHMARK_CAPTURE(renderSymbol, text96dpi, RenderSettings{96, true, false}, 4.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, text300dpi, RenderSettings{300, true, false}, 1.3)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, text600dpi, RenderSettings{600, true, false}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, bars96dpi, RenderSettings{96, false, false}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, bars300dpi, RenderSettings{300, false, false}, 1.5)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, bars600dpi, RenderSettings{600, false, false}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Text96dpi, RenderSettings{96, true, true}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Text300dpi, RenderSettings{300, true, true}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Text600dpi, RenderSettings{600, true, true}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars96dpi, RenderSettings{96, false, true}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars300dpi, RenderSettings{300, false, true}, 0.0)->UseManualTime();
+BENCHMARK_CAPTURE(renderSymbol, gs1Bars600dpi, RenderSettings{600, false, true}, 0.0)->UseManualTime();
 
 }  // namespace
