@@ -40,16 +40,23 @@ std::vector<double> coveragesToTry() {
     return coverages;
 }
 
+// Channels unlike each other, and greys (worked out as one channel).
 TEST(PixelBlend, OpaqueWeightedBlendEqualsTheGeneralOne) {
     long differing = 0;
-    for (double coverage : coveragesToTry()) {
-        const std::uint64_t weight = standin::coverageWeight(coverage);
-        for (std::uint32_t source = 0; source < 256; ++source) {
-            for (std::uint32_t destination = 0; destination < 256; ++destination) {
-                std::uint32_t s = 0xFF000000u | source << 16 | (255 - source) << 8 | (source ^ 0x5A);
-                std::uint32_t d = 0xFF000000u | destination << 16 | (destination ^ 0xA5) << 8 | (255 - destination);
-                if (standin::blendOpaqueWeighted(d, s, coverage, weight) != standin::blendOver(d, s, coverage))
-                    ++differing;
+    for (bool greys : {false, true}) {
+        for (double coverage : coveragesToTry()) {
+            const std::uint64_t weight = standin::coverageWeight(coverage);
+            for (std::uint32_t source = 0; source < 256; ++source) {
+                for (std::uint32_t destination = 0; destination < 256; ++destination) {
+                    std::uint32_t s = 0xFF000000u | source << 16 | (255 - source) << 8 | (source ^ 0x5A);
+                    std::uint32_t d = 0xFF000000u | destination << 16 | (destination ^ 0xA5) << 8 | (255 - destination);
+                    if (greys) {
+                        s = 0xFF000000u | source * 0x010101u;
+                        d = 0xFF000000u | destination * 0x010101u;
+                    }
+                    if (standin::blendOpaqueWeighted(d, s, coverage, weight) != standin::blendOver(d, s, coverage))
+                        ++differing;
+                }
             }
         }
     }

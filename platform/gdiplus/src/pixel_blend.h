@@ -10,6 +10,9 @@ namespace standin {
 
 inline bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFFu; }
 
+// Red, green and blue alike.
+inline bool isGrey(std::uint32_t argb) { return ((argb ^ (argb >> 8)) & 0xFFFFu) == 0; }
+
 // Sets each pixel whose coverage is not 0 to color, and leaves the others:
 // a row of a bilevel glyph in an opaque brush.
 void inkCoveredPixels(std::uint32_t* pixels, const std::uint8_t* coverage, std::size_t count, std::uint32_t color);
@@ -57,6 +60,14 @@ inline std::uint32_t blendOpaqueWeighted(std::uint32_t destination, std::uint32_
                                          std::uint64_t weight) {
     constexpr std::uint64_t kHalf = kFullWeight / 2;
     constexpr std::uint64_t kNearHalf = 256;
+    // Each a grey (black bars on white, as labels are): the three channels
+    // are one and the same sum.
+    if (isGrey(source) && isGrey(destination)) {
+        const std::uint64_t mean = (source & 0xFFu) * weight + (destination & 0xFFu) * (kFullWeight - weight) + kHalf;
+        const std::uint64_t fraction = mean & (kFullWeight - 1);
+        if (fraction < kNearHalf || fraction > kFullWeight - kNearHalf) return blendOver(destination, source, coverage);
+        return 0xFF000000u | static_cast<std::uint32_t>(mean >> 32) * 0x010101u;
+    }
     std::uint32_t result = 0xFF000000u;
     for (int shift = 16; shift >= 0; shift -= 8) {
         std::uint64_t mean =
