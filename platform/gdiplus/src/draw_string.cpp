@@ -14,6 +14,7 @@
 #include "flat_api_guard.h"
 #include "font_objects.h"
 #include "glyph_cache.h"
+#include "glyph_coverage.h"
 #include "graphics_object.h"
 #include "pixel_blend.h"
 #include "text_layout.h"
@@ -38,6 +39,15 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     const std::int64_t endColumn = std::min<std::int64_t>(glyph.width, bitmap->width - left);
     const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
     const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, bitmap->height - top);
+    if (opaque && !glyph.inkRuns.empty()) {
+        // A bilevel glyph's runs of ink are stored outright.
+        const std::uint16_t* runs = glyph.inkRuns.data();
+        for (std::int64_t row = 0; row < firstRow; ++row) runs = standin::skipRow(runs);
+        for (std::int64_t row = firstRow; row < endRow; ++row) {
+            runs = standin::inkRow(runs, bitmap->row(static_cast<INT>(top + row)), left, firstColumn, endColumn, color);
+        }
+        return;
+    }
     if (opaque) {
         for (std::int64_t row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
             const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;

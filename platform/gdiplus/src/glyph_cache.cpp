@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "glyph_coverage.h"
 #include "kept_glyphs.h"
 
 namespace standin {
@@ -75,12 +76,10 @@ SharedGlyph renderGlyph(SizedFace& sized, char32_t codePoint) {
     glyph.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         for (unsigned column = 0; column < bitmap.width; ++column) {
-            const std::uint8_t covered = coverageOf(bitmap, row, column);
-            glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = covered;
-            if (covered != 0) glyph.inkedWidth = std::max(glyph.inkedWidth, column + 1);
-            if (covered != 0 && covered != 255) glyph.bilevel = false;
+            glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + column] = coverageOf(bitmap, row, column);
         }
     }
+    describeCoverage(glyph);
     return made;
 }
 

@@ -27,7 +27,11 @@ struct CachedGlyph {
     unsigned inkedWidth = 0;             // columns up to the last with any coverage
     bool bilevel = true;                 // every coverage is 0 or 255
     std::vector<std::uint8_t> coverage;  // width × rows, 0 none to 255 full
+    // Of a bilevel glyph: its runs of ink, row after row, each row as the
+    // number of its runs and then each run's first and end column.
+    std::vector<std::uint16_t> inkRuns;
 };
+
 
 using SharedGlyph = std::shared_ptr<const CachedGlyph>;
 

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "cache_folder.h"
+#include "glyph_coverage.h"
 
 namespace standin {
 namespace {
@@ -98,14 +99,7 @@ bool readGlyph(Reader& in, char32_t* codePoint, CachedGlyph* glyph) {
     *codePoint = point;
     glyph->advance = static_cast<FT_Pos>(advance);
     if (!in.bytes(static_cast<std::size_t>(glyph->width) * glyph->rows, &glyph->coverage)) return false;
-    // What the coverage says is worked out again, not taken from the file.
-    for (unsigned row = 0; row < glyph->rows; ++row) {
-        for (unsigned column = 0; column < glyph->width; ++column) {
-            const std::uint8_t covered = glyph->coverage[static_cast<std::size_t>(row) * glyph->width + column];
-            if (covered != 0) glyph->inkedWidth = std::max(glyph->inkedWidth, column + 1);
-            if (covered != 0 && covered != 255) glyph->bilevel = false;
-        }
-    }
+    describeCoverage(*glyph);  // worked out again, not taken from the file
     return true;
 }
 
