@@ -90,10 +90,9 @@ bool readStamp(Reader& in, FileStamp* stamp) {
 bool readGlyph(Reader& in, char32_t* codePoint, CachedGlyph* glyph) {
     std::uint32_t point = 0;
     std::int64_t advance = 0;
-    if (!in.integer(&point) || point > kLastCodePoint || !in.integer(&glyph->index) ||
-        !readFlag(in, &glyph->drawn) || !in.integer(&glyph->left) || !in.integer(&glyph->top) ||
-        !in.integer(&advance) || !in.integer(&glyph->width) || !in.integer(&glyph->rows) ||
-        glyph->width > kMaxGlyphSide || glyph->rows > kMaxGlyphSide) {
+    if (!in.integer(&point) || point > kLastCodePoint || !in.integer(&glyph->index) || !readFlag(in, &glyph->drawn) ||
+        !in.integer(&glyph->left) || !in.integer(&glyph->top) || !in.integer(&advance) || !in.integer(&glyph->width) ||
+        !in.integer(&glyph->rows) || glyph->width > kMaxGlyphSide || glyph->rows > kMaxGlyphSide) {
         return false;
     }
     *codePoint = point;
@@ -115,8 +114,8 @@ bool readSize(Reader& in, KeptSize* size) {
     if (!in.string(&size->key.path) || size->key.path.empty() || !in.integer(&index) || index > INT32_MAX ||
         !readStamp(in, &size->face) || !in.integer(&width) || !in.integer(&height) || width <= 0 || height <= 0 ||
         !in.integer(&loadFlags) || !in.integer(&ascender) || !in.integer(&lineHeight) ||
-        !readFlag(in, &size->glyphs.kerning) || !in.integer(&glyphs) || glyphs > kMaxGlyphs ||
-        !in.integer(&kernings) || kernings > kMaxKernings) {
+        !readFlag(in, &size->glyphs.kerning) || !in.integer(&glyphs) || glyphs > kMaxGlyphs || !in.integer(&kernings) ||
+        kernings > kMaxKernings) {
         return false;
     }
     size->key.index = static_cast<int>(index);

@@ -23,7 +23,8 @@ int findModule(dl_phdr_info* info, std::size_t, void* data) {
         const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
         if (search->address >= start && search->address < start + segment.p_memsz) {
             // The program itself has no name here.
-            search->path = info->dlpi_name != nullptr && info->dlpi_name[0] != '\0' ? info->dlpi_name : "/proc/self/exe";
+            search->path =
+                info->dlpi_name != nullptr && info->dlpi_name[0] != '\0' ? info->dlpi_name : "/proc/self/exe";
             search->found = true;
             return 1;
         }
@@ -89,8 +90,8 @@ void KeptGlyphs::readOnce() {
 
 bool KeptGlyphs::faceUnchanged(const KeptSize& size) {
     if (!size.face.present) return false;
-    auto seen = std::find_if(facesNow.begin(), facesNow.end(),
-                             [&](const auto& face) { return face.first == size.key.path; });
+    auto seen =
+        std::find_if(facesNow.begin(), facesNow.end(), [&](const auto& face) { return face.first == size.key.path; });
     if (seen == facesNow.end()) {
         facesNow.emplace_back(size.key.path, stampOf(size.key.path));
         seen = facesNow.end() - 1;
