@@ -120,6 +120,8 @@ TEST_P(DrawnText, IsClippedByTheBitmapAndNeverWrapped) {
     EXPECT_EQ(partly.top, 0);
     Ink below = draw(u"KVRA", -1, 2, 1000);
     EXPECT_EQ(below.pixels, 0);
+    Ink above = draw(u"KVRA", -1, 2, -GetParam().points * 25.4f / 72 * 3);  // three ems above
+    EXPECT_EQ(above.pixels, 0);
 }
 
 // The same ten glyphs: grouped, only one kerned pair (A V); alternating,

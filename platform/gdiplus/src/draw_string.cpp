@@ -41,6 +41,7 @@ void blitGlyph(BitmapObject* bitmap, const standin::CachedGlyph& glyph, std::int
     const std::int64_t endRow = std::min<std::int64_t>(glyph.rows, bitmap->height - top);
     if (opaque && !glyph.inkRuns.empty()) {
         // A bilevel glyph's runs of ink are stored outright.
+        if (firstRow >= endRow || firstColumn >= endColumn) return;  // wholly off the bitmap
         const std::uint16_t* runs = glyph.inkRuns.data();
         for (std::int64_t row = 0; row < firstRow; ++row) runs = standin::skipRow(runs);
         for (std::int64_t row = firstRow; row < endRow; ++row) {
