@@ -1,11 +1,14 @@
-// Any bytes as the kept glyphs file: the parser takes only what the writer
-// could have written, so that whatever it takes is written back to a file
-// that reads the same, and every glyph's coverage fills its box exactly.
+// Any bytes as the kept glyphs file, read as renderer "r" would: the parser
+// takes only what the writer could have written, so that whatever it takes
+// is written back to a file that reads the same (the other renderers'
+// sections byte for byte), and every glyph's coverage fills its box
+// exactly.
 #include "glyph_store_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -44,8 +47,11 @@ bool sameSize(const KeptSize& a, const KeptSize& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string renderer = "r";
     GlyphStoreContents parsed;
-    if (!standin::parseGlyphStore(std::string_view(reinterpret_cast<const char*>(data), size), &parsed)) return 0;
+    if (!standin::parseGlyphStore(std::string_view(reinterpret_cast<const char*>(data), size), renderer, &parsed)) {
+        return 0;
+    }
     for (const KeptSize& kept : parsed.sizes) {
         for (const auto& entry : kept.glyphs.glyphs) {
             const CachedGlyph& glyph = *entry.second;
@@ -54,8 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     GlyphStoreContents again;
-    require(standin::parseGlyphStore(standin::formatGlyphStore(parsed), &again));
+    require(standin::parseGlyphStore(standin::formatGlyphStore(parsed), renderer, &again));
     require(again.renderer == parsed.renderer && again.sizes.size() == parsed.sizes.size());
+    require(again.others.size() == parsed.others.size());
+    for (std::size_t i = 0; i < parsed.others.size(); ++i) {
+        require(again.others[i].renderer == parsed.others[i].renderer &&
+                again.others[i].sizes == parsed.others[i].sizes);
+    }
     for (std::size_t i = 0; i < parsed.sizes.size(); ++i) require(sameSize(again.sizes[i], parsed.sizes[i]));
     return 0;
 }

@@ -1,14 +1,16 @@
 // A binary file, integers little-endian, strings as a 32-bit length and
-// their bytes:
+// their bytes; one section per renderer, this process's own first:
 //
-//   "kvra2-glyphs 1\n"  renderer(string)  sizes(u32)
+//   "kvra2-glyphs 2\n"  sections(u32)  section...  "end\n"
+//   section: renderer(string) bytes(u32) sizes(u32) size...   (bytes: from sizes on)
 //   size:   path(string) index(u32) stamp width(i64) height(i64) loadFlags(u32)
 //           ascender(i64) lineHeight(i64) kerning(u8) glyphs(u32) kernings(u32)
 //   stamp:  present(u8) size(i64) mtime-ns(i64) ctime-ns(i64) inode(u64)
 //   glyph:  codePoint(u32) index(u32) drawn(u8) left(i32) top(i32) advance(i64)
 //           width(u32) rows(u32) coverage(width × rows bytes)
 //   kerning: pair(u64) delta(i64)
-//   "end\n"
+//
+// Another renderer's section is kept as it is, unread.
 #include "glyph_store_file.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@
 namespace standin {
 namespace {
 
-constexpr std::string_view kHeader = "kvra2-glyphs 1\n";
+constexpr std::string_view kHeader = "kvra2-glyphs 2\n";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxSizeBytes = 1u << 20;
@@ -58,6 +60,12 @@ public:
         if (!integer(&length) || length > kMaxStringBytes || text_.size() - at_ < length) return false;
         value->assign(text_.data() + at_, length);
         at_ += length;
+        return true;
+    }
+    bool view(std::size_t count, std::string_view* value) {
+        if (text_.size() - at_ < count) return false;
+        *value = text_.substr(at_, count);
+        at_ += count;
         return true;
     }
     bool bytes(std::size_t count, std::vector<std::uint8_t>* value) {
@@ -216,18 +224,40 @@ bool glyphsKeepable(const GlyphsOfSize& glyphs) {
 
 std::string glyphStorePath() { return cacheFilePath("glyphs.cache"); }
 
-bool parseGlyphStore(std::string_view text, GlyphStoreContents* contents) {
+bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents) {
     Reader in(text);
     GlyphStoreContents parsed;
-    std::uint32_t sizes = 0;
-    if (!in.literal(kHeader) || !in.string(&parsed.renderer) || !in.integer(&sizes) || sizes > kMaxStoredSizes) {
-        return false;
-    }
-    for (std::uint32_t n = 0; n < sizes; ++n) {
-        KeptSize size;
-        const std::size_t start = in.position();
-        if (!readSize(in, &size) || in.position() - start > kMaxSizeBytes) return false;
-        parsed.sizes.push_back(std::move(size));
+    parsed.renderer = renderer;
+    std::uint32_t sections = 0;
+    if (!in.literal(kHeader) || !in.integer(&sections) || sections > kMaxStoredRenderers) return false;
+    bool ownSeen = false;
+    for (std::uint32_t n = 0; n < sections; ++n) {
+        OtherRenderer section;
+        std::uint32_t bytes = 0;
+        std::string_view block;
+        if (!in.string(&section.renderer) || !in.integer(&bytes) || !in.view(bytes, &block)) return false;
+        const bool own = section.renderer == renderer;
+        if ((own && ownSeen) ||
+            std::any_of(parsed.others.begin(), parsed.others.end(),
+                        [&](const OtherRenderer& other) { return other.renderer == section.renderer; })) {
+            return false;  // one section per renderer
+        }
+        if (!own) {
+            section.sizes.assign(block.data(), block.size());
+            parsed.others.push_back(std::move(section));
+            continue;
+        }
+        ownSeen = true;
+        Reader sizesIn(block);
+        std::uint32_t sizes = 0;
+        if (!sizesIn.integer(&sizes) || sizes > kMaxStoredSizes) return false;
+        for (std::uint32_t k = 0; k < sizes; ++k) {
+            KeptSize size;
+            const std::size_t start = sizesIn.position();
+            if (!readSize(sizesIn, &size) || sizesIn.position() - start > kMaxSizeBytes) return false;
+            parsed.sizes.push_back(std::move(size));
+        }
+        if (!sizesIn.atEnd()) return false;
     }
     if (!in.literal(kEnd) || !in.atEnd()) return false;
     *contents = std::move(parsed);
@@ -235,14 +265,13 @@ bool parseGlyphStore(std::string_view text, GlyphStoreContents* contents) {
 }
 
 std::string formatGlyphStore(const GlyphStoreContents& contents) {
-    std::string text;
-    Writer out(&text);
-    out.literal(kHeader);
-    out.string(contents.renderer.substr(0, kMaxStringBytes));
-    const std::size_t countAt = text.size();
-    out.integer(std::uint32_t{0});
+    // This renderer's sizes first, as many as fit.
+    std::string own;
+    Writer ownOut(&own);
+    ownOut.integer(std::uint32_t{0});
     std::uint32_t kept = 0;
     std::string sizeText;
+    const std::size_t room = kMaxFileBytes - kHeader.size() - kEnd.size() - 12 - kMaxStringBytes;
     for (const KeptSize& size : contents.sizes) {
         if (kept == kMaxStoredSizes) break;
         if (!keepable(size) || !glyphsKeepable(size.glyphs)) continue;
@@ -250,18 +279,40 @@ std::string formatGlyphStore(const GlyphStoreContents& contents) {
         Writer sizeOut(&sizeText);
         writeSize(sizeOut, size);
         if (sizeText.size() > kMaxSizeBytes) continue;
-        if (text.size() + sizeText.size() + kEnd.size() > kMaxFileBytes) break;
-        text += sizeText;
+        if (own.size() + sizeText.size() > room) break;
+        own += sizeText;
         ++kept;
     }
-    for (std::size_t i = 0; i < 4; ++i) text[countAt + i] = static_cast<char>((kept >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i) own[i] = static_cast<char>((kept >> (8 * i)) & 0xFF);
+
+    std::string text;
+    Writer out(&text);
+    out.literal(kHeader);
+    const std::size_t countAt = text.size();
+    out.integer(std::uint32_t{0});
+    std::uint32_t sections = 0;
+    auto section = [&](const std::string& renderer, const std::string& sizes) {
+        if (sections == kMaxStoredRenderers || renderer.size() > kMaxStringBytes ||
+            text.size() + 8 + renderer.size() + sizes.size() + kEnd.size() > kMaxFileBytes) {
+            return;
+        }
+        out.string(renderer);
+        out.integer(static_cast<std::uint32_t>(sizes.size()));
+        out.literal(sizes);
+        ++sections;
+    };
+    section(contents.renderer, own);
+    for (const OtherRenderer& other : contents.others) {
+        if (other.renderer != contents.renderer) section(other.renderer, other.sizes);
+    }
+    for (std::size_t i = 0; i < 4; ++i) text[countAt + i] = static_cast<char>((sections >> (8 * i)) & 0xFF);
     out.literal(kEnd);
     return text;
 }
 
-bool readGlyphStore(const std::string& path, GlyphStoreContents* contents) {
+bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents) {
     std::string text;
-    return readCacheFile(path, kMaxFileBytes, &text) && parseGlyphStore(text, contents);
+    return readCacheFile(path, kMaxFileBytes, &text) && parseGlyphStore(text, renderer, contents);
 }
 
 bool writeGlyphStore(const std::string& path, const GlyphStoreContents& contents) {

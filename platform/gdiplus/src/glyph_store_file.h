@@ -3,8 +3,9 @@
 // opening the face, hinting or rasterising.
 //
 // Glyphs hold only for the renderer that made them and for the face file
-// as it was: the file records the renderer (kept_glyphs.h words it) and,
-// for each size, the face file's stamp. Reading checks the format only;
+// as it was: the file holds a section per renderer (kept_glyphs.h words
+// it; the tool and a host's library, say, each keep their own) and, for
+// each size, the face file's stamp. Reading checks the format only;
 // whether the glyphs still hold is the caller's check.
 #ifndef KVRA2_PLATFORM_GLYPH_STORE_FILE_H
 #define KVRA2_PLATFORM_GLYPH_STORE_FILE_H
@@ -37,26 +38,38 @@ struct KeptSize {
     GlyphsOfSize glyphs;
 };
 
+// Another renderer's section, as it was read.
+struct OtherRenderer {
+    std::string renderer;
+    std::string sizes;  // its bytes, unread
+};
+
 struct GlyphStoreContents {
     std::string renderer;
     std::vector<KeptSize> sizes;  // the most recently used first
+    std::vector<OtherRenderer> others;
 };
 
-// The file holds this many sizes at most.
+// The file holds this many sizes of one renderer at most, and the sections
+// of this many renderers.
 constexpr std::size_t kMaxStoredSizes = 16;
+constexpr std::size_t kMaxStoredRenderers = 4;
 
 std::string glyphStorePath();
 
-// False, with contents untouched, when the text is not wholly a store as
-// formatGlyphStore writes one (every glyph's coverage within its bounds,
-// no size larger than the writer keeps).
-bool parseGlyphStore(std::string_view text, GlyphStoreContents* contents);
+// The sizes of renderer's section (none when it has none) and the other
+// sections as they are. False, with contents untouched, when the text is
+// not wholly a store as formatGlyphStore writes one (the renderer's
+// section read through: every glyph's coverage within its bounds, no size
+// larger than the writer keeps).
+bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents);
 
-// The file's text. Sizes too large to keep are left out, and the sizes
-// after the first that would take the file over its limit.
+// The file's text: the renderer's section, then the others. Sizes too
+// large to keep are left out, and whatever would take the file over its
+// limit.
 std::string formatGlyphStore(const GlyphStoreContents& contents);
 
-bool readGlyphStore(const std::string& path, GlyphStoreContents* contents);
+bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents);
 bool writeGlyphStore(const std::string& path, const GlyphStoreContents& contents);
 
 }  // namespace standin

@@ -82,7 +82,7 @@ void KeptGlyphs::readOnce() {
     read = true;
     path = glyphStorePath();
     renderer = rendererIdentity();
-    if (!readGlyphStore(path, &contents) || contents.renderer != renderer) {
+    if (!readGlyphStore(path, renderer, &contents)) {
         contents = GlyphStoreContents();
         contents.renderer = renderer;
     }

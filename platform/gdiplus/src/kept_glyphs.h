@@ -39,7 +39,7 @@ private:
     bool changed = false;
     std::string path;
     std::string renderer;
-    GlyphStoreContents contents;  // sizes of this renderer only
+    GlyphStoreContents contents;  // this renderer's sizes, the others' sections as read
     std::vector<std::pair<std::string, FileStamp>> facesNow;
 };
 

@@ -105,15 +105,22 @@ TEST_F(KeptGlyphs, AReplacedFaceFileIsDrawnAnew) {
     EXPECT_TRUE(later.drawn == uncached(regular));
 }
 
-// FreeType's properties from the environment change how it hints.
-TEST_F(KeptGlyphs, OtherFreeTypePropertiesRenderAnew) {
-    run();
+// FreeType's properties from the environment change how it hints: another
+// renderer, which renders anew and keeps its glyphs beside the first one's.
+TEST_F(KeptGlyphs, OtherFreeTypePropertiesRenderAnewAndBothAreKept) {
+    DrawingRun first = run();
     setenv("FREETYPE_PROPERTIES", "truetype:interpreter-version=35", 1);
     DrawingRun other = run();
     std::vector<DrawnText> reference = uncached();
+    DrawingRun otherAgain = run();
     unsetenv("FREETYPE_PROPERTIES");
     EXPECT_EQ(other.faceOpens, 2) << "regular and bold";
     EXPECT_TRUE(other.drawn == reference);
+    EXPECT_EQ(otherAgain.faceOpens, 0);
+    EXPECT_TRUE(otherAgain.drawn == reference);
+    DrawingRun firstAgain = run();
+    EXPECT_EQ(firstAgain.faceOpens, 0) << "the first renderer's glyphs stayed";
+    EXPECT_TRUE(firstAgain.drawn == first.drawn);
 }
 
 struct DamagedStore {
@@ -148,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedStore{"WithoutItsEnd", [](const std::string& valid) { return valid.substr(0, valid.size() - 4); }},
         DamagedStore{"TrailingBytes", [](const std::string& valid) { return valid + "x"; }},
         DamagedStore{"OtherVersion", [](const std::string& valid) { return withByte(valid, 13, '9'); }},
-        // The renderer's length, then the size count, made huge.
-        DamagedStore{"HugeLength", [](const std::string& valid) { return withByte(valid, 18, '\x7f'); }},
+        // The count of sections, made huge.
+        DamagedStore{"HugeCount", [](const std::string& valid) { return withByte(valid, 18, '\x7f'); }},
         DamagedStore{"TooLarge", [](const std::string& valid) { return valid + std::string(5 << 20, '#'); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
