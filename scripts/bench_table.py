@@ -37,6 +37,7 @@ for result in results:
         verdict = f"≤ {goal:g}×" + (" ✓" if ratio <= goal else " ✗")
         failed = failed or ratio > goal
     against = result.get("label") or "memset"
-    print(f"| {result['run_name']} | {microseconds(result['real_time'])} | "
+    name = result["run_name"].removesuffix("/manual_time")  # timed by the benchmark itself
+    print(f"| {name} | {microseconds(result['real_time'])} | "
           f"{microseconds(result['limit_ns'])} | {against} | {ratio:.2f} | {verdict} |")
 sys.exit(1 if failed else 0)
