@@ -196,6 +196,43 @@ TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
     GdipDisposeImage(copy);
 }
 
+// Each fill may begin and end bands where none were; reads into the
+// caller's memory between fills, which leave the description as it is,
+// must see every fill made before them.
+TEST_F(DescribedBitmap, ReadsIntoCallersMemoryFollowEveryNewFill) {
+    constexpr INT kWidth = 12, kHeight = 9;
+    GpBitmap* bitmap = newBitmap(kWidth, kHeight);
+    GpGraphics* graphics = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+    GpSolidFill* white = nullptr;
+    GpSolidFill* black = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFFFFFFFF, &white), Ok);
+    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
+    std::vector<ARGB> expected(static_cast<size_t>(kWidth) * kHeight, 0);
+    auto fill = [&](GpSolidFill* brush, ARGB color, INT x, INT y, INT width, INT height) {
+        ASSERT_EQ(GdipFillRectangleI(graphics, brush, x, y, width, height), Ok);
+        for (INT row = y; row < y + height; ++row) {
+            for (INT column = x; column < x + width; ++column) expected[static_cast<size_t>(row) * kWidth + column] = color;
+        }
+    };
+    fill(white, 0xFFFFFFFF, 0, 0, kWidth, kHeight);
+    EXPECT_EQ(pixelsReadInto(bitmap, kWidth, kHeight, 4), expected);
+    fill(black, 0xFF000000, 2, 1, 3, 2);
+    EXPECT_EQ(pixelsReadInto(bitmap, kWidth, kHeight, 4), expected);
+    fill(black, 0xFF000000, 7, 4, 2, 4);  // rows the bands so far do not part
+    EXPECT_EQ(pixelsReadInto(bitmap, kWidth, kHeight, 3), expected);
+    // Covering all starts the description again: as many fills as before,
+    // on other rows.
+    fill(white, 0xFFFFFFFF, 0, 0, kWidth, kHeight);
+    fill(black, 0xFF000000, 1, 6, 3, 1);
+    fill(black, 0xFF000000, 9, 0, 1, 3);
+    EXPECT_EQ(pixelsReadInto(bitmap, kWidth, kHeight, 2), expected);
+    EXPECT_EQ(pixelsOf(bitmap, kWidth, kHeight), expected);
+    GdipDeleteBrush(white);
+    GdipDeleteBrush(black);
+    GdipDeleteGraphics(graphics);
+}
+
 // Text settles the rows under it and leaves the rest described; fills
 // after it, a released context and reads of every kind must still see
 // what painting everything in order gives.

@@ -21,6 +21,7 @@ struct KeptFills {
     FillColumns* columns = nullptr;
     RowRange* rows = nullptr;
     INT* edges = nullptr;  // scratch for settling, count * kMaxRowBoundaries + 2
+    BandEdges bands;
 };
 
 void releaseKeptFills(KeptFills* kept) {
@@ -39,16 +40,17 @@ struct FillList {
     const FillColumns* columns = nullptr;
     int count = 0;
     INT* edges = nullptr;
+    BandEdges* bands = nullptr;
 };
 
 FillList fillsOf(const BitmapObject& bitmap) {
     if (bitmap.deferred != nullptr) {
         DeferredFills& held = *bitmap.deferred;
-        return {held.fills, held.rows, held.columns, held.count, held.edges};
+        return {held.fills, held.rows, held.columns, held.count, held.edges, &held.bands};
     }
     if (bitmap.kept != nullptr) {
         KeptFills& held = *bitmap.kept;
-        return {held.fills, held.rows, held.columns, held.count, held.edges};
+        return {held.fills, held.rows, held.columns, held.count, held.edges, &held.bands};
     }
     return {};
 }
@@ -67,19 +69,24 @@ void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT
     INT fallbackEdges[2];
     INT* edges = list.edges != nullptr ? list.edges : fallbackEdges;
     int count = 0;
-    edges[count++] = 0;
-    edges[count++] = bitmap.height;
-    // Bars mostly share their top and bottom: a fill whose boundaries are
-    // the previous fill's adds none.
-    int previous = count;
-    for (int i = 0; i < list.count; ++i) {
-        int added = rowBoundaries(list.fills[i], bitmap.height, edges + count);
-        if (added == count - previous && sameBoundaries(edges + previous, edges + count, added)) continue;
-        previous = count;
-        count += added;
+    if (list.bands != nullptr && list.bands->forFills == list.count) {
+        count = list.bands->count;  // worked out by the last settle or read
+    } else {
+        edges[count++] = 0;
+        edges[count++] = bitmap.height;
+        // Bars mostly share their top and bottom: a fill whose boundaries
+        // are the previous fill's adds none.
+        int previous = count;
+        for (int i = 0; i < list.count; ++i) {
+            int added = rowBoundaries(list.fills[i], bitmap.height, edges + count);
+            if (added == count - previous && sameBoundaries(edges + previous, edges + count, added)) continue;
+            previous = count;
+            count += added;
+        }
+        std::sort(edges, edges + count);
+        count = static_cast<int>(std::unique(edges, edges + count) - edges);
+        if (list.bands != nullptr) *list.bands = BandEdges{list.count, count};
     }
-    std::sort(edges, edges + count);
-    count = static_cast<int>(std::unique(edges, edges + count) - edges);
     for (int i = 0; i + 1 < count; ++i) {
         const INT first = std::max(edges[i], from);
         const INT end = std::min(edges[i + 1], to);
@@ -189,7 +196,7 @@ void settlePixels(BitmapObject& bitmap) {
     settleOutside(bitmap, fillsOf(bitmap), 0, bitmap.height, bitmap.settledRows);
     bitmap.settled = true;
     bitmap.settledRows = RowRange{0, 0};
-    if (bitmap.deferred != nullptr) bitmap.deferred->count = 0;
+    if (bitmap.deferred != nullptr) bitmap.deferred->clear();
     releaseKeptFills(bitmap.kept);
     bitmap.kept = nullptr;
 }
@@ -245,19 +252,19 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
         // Fills another context described are settled before this one's.
         if (bitmap.deferred != nullptr) {
             if (bitmap.deferred->count > 0) settlePixels(bitmap);
-            bitmap.deferred->count = 0;
+            bitmap.deferred->clear();
             bitmap.deferred->describing = nullptr;
         }
         if (bitmap.kept != nullptr) settlePixels(bitmap);
         bitmap.deferred = &contextFills;
         contextFills.describing = &bitmap;
-        contextFills.count = 0;
+        contextFills.clear();
     }
     if (replacing) {
         bitmap.settled = false;
         bitmap.settledRows = RowRange{0, 0};
         bitmap.background = fill.color;
-        contextFills.count = 0;
+        contextFills.clear();
         return;
     }
     RowRange rows = rowsTouched(fill, bitmap.height);
@@ -283,7 +290,7 @@ void releaseFills(DeferredFills& contextFills) {
     }
     bitmap->deferred = nullptr;
     contextFills.describing = nullptr;
-    contextFills.count = 0;
+    contextFills.clear();
 }
 
 }  // namespace standin

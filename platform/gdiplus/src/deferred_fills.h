@@ -10,6 +10,13 @@ namespace standin {
 
 struct BitmapObject;
 
+// The band edges a settle worked out, kept in the fills' edges scratch for
+// the next settle or read of the same fills.
+struct BandEdges {
+    int forFills = -1;  // the fill count they were worked out for; -1: none
+    int count = 0;
+};
+
 // Room for the bars of the longest symbol.
 struct DeferredFills {
     static constexpr int kCapacity = 1280;
@@ -19,6 +26,13 @@ struct DeferredFills {
     RowRange rows[kCapacity];                      // the rows each fill touches
     FillColumns columns[kCapacity];                // and the columns it paints on each
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
+    BandEdges bands;
+
+    // No fills; the band edges go with them.
+    void clear() {
+        count = 0;
+        bands = BandEdges();
+    }
 };
 
 // The fills of a released context whose bitmap was not settled, kept by
