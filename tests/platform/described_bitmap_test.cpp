@@ -212,7 +212,8 @@ TEST_F(DescribedBitmap, ReadsIntoCallersMemoryFollowEveryNewFill) {
     auto fill = [&](GpSolidFill* brush, ARGB color, INT x, INT y, INT width, INT height) {
         ASSERT_EQ(GdipFillRectangleI(graphics, brush, x, y, width, height), Ok);
         for (INT row = y; row < y + height; ++row) {
-            for (INT column = x; column < x + width; ++column) expected[static_cast<size_t>(row) * kWidth + column] = color;
+            for (INT column = x; column < x + width; ++column)
+                expected[static_cast<size_t>(row) * kWidth + column] = color;
         }
     };
     fill(white, 0xFFFFFFFF, 0, 0, kWidth, kHeight);
