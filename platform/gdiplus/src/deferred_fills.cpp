@@ -182,6 +182,11 @@ KeptFills* keepFills(const DeferredFills& fills) {
     place(fills.rows, count, kept->rows);
     kept->edges = reinterpret_cast<INT*>(next);
     kept->count = fills.count;
+    // Band edges already worked out go with the fills.
+    if (fills.bands.forFills == fills.count) {
+        std::memcpy(kept->edges, fills.edges, static_cast<std::size_t>(fills.bands.count) * sizeof(INT));
+        kept->bands = fills.bands;
+    }
     return kept;
 }
 
