@@ -54,8 +54,28 @@ std::vector<ARGB> pixelsReadInto(GpBitmap* bitmap, INT width, INT height, INT ro
     return pixels;
 }
 
+// A graphics context on a bitmap, and the two brushes a label needs.
+struct BlackAndWhite {
+    GpGraphics* graphics = nullptr;
+    GpSolidFill* white = nullptr;
+    GpSolidFill* black = nullptr;
+};
+
 class DescribedBitmap : public StartedPlatform {
 protected:
+    BlackAndWhite openContext(GpBitmap* bitmap) {
+        BlackAndWhite context;
+        EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &context.graphics), Ok);
+        EXPECT_EQ(GdipCreateSolidFill(0xFFFFFFFF, &context.white), Ok);
+        EXPECT_EQ(GdipCreateSolidFill(0xFF000000, &context.black), Ok);
+        return context;
+    }
+    static void close(BlackAndWhite& context) {
+        GdipDeleteBrush(context.white);
+        GdipDeleteBrush(context.black);
+        GdipDeleteGraphics(context.graphics);
+        context = BlackAndWhite();
+    }
     GpBitmap* newBitmap(INT width, INT height) {
         GpBitmap* bitmap = nullptr;
         EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
@@ -169,23 +189,16 @@ TEST_F(DescribedBitmap, FillsComeOutAsIfPaintedOneByOne) {
 
 TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
     GpBitmap* bitmap = newBitmap(10, 4);
-    GpGraphics* graphics = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
-    GpSolidFill* white = nullptr;
-    GpSolidFill* black = nullptr;
-    ASSERT_EQ(GdipCreateSolidFill(0xFFFFFFFF, &white), Ok);
-    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
-    ASSERT_EQ(GdipFillRectangleI(graphics, white, 0, 0, 10, 4), Ok);
-    ASSERT_EQ(GdipFillRectangleI(graphics, black, 2, 1, 3, 2), Ok);
+    BlackAndWhite context = openContext(bitmap);
+    ASSERT_EQ(GdipFillRectangleI(context.graphics, context.white, 0, 0, 10, 4), Ok);
+    ASSERT_EQ(GdipFillRectangleI(context.graphics, context.black, 2, 1, 3, 2), Ok);
     EXPECT_EQ(pixelAt(bitmap, 2, 1), 0xFF000000u);
     EXPECT_EQ(pixelAt(bitmap, 5, 1), 0xFFFFFFFFu);
     // Drawn on after the read: the earlier fills stay.
-    ASSERT_EQ(GdipFillRectangleI(graphics, black, 7, 0, 1, 4), Ok);
+    ASSERT_EQ(GdipFillRectangleI(context.graphics, context.black, 7, 0, 1, 4), Ok);
     GpImage* copy = nullptr;
     ASSERT_EQ(GdipCloneImage(bitmap, &copy), Ok);
-    GdipDeleteBrush(white);
-    GdipDeleteBrush(black);
-    GdipDeleteGraphics(graphics);
+    close(context);
     std::vector<ARGB> expected(40, 0xFFFFFFFF);
     for (INT y = 1; y < 3; ++y) {
         for (INT x = 2; x < 5; ++x) expected[static_cast<size_t>(y) * 10 + x] = 0xFF000000;
@@ -202,15 +215,12 @@ TEST_F(DescribedBitmap, ReadsWhileTheContextIsOpenSeeTheFills) {
 TEST_F(DescribedBitmap, ReadsIntoCallersMemoryFollowEveryNewFill) {
     constexpr INT kWidth = 12, kHeight = 9;
     GpBitmap* bitmap = newBitmap(kWidth, kHeight);
-    GpGraphics* graphics = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
-    GpSolidFill* white = nullptr;
-    GpSolidFill* black = nullptr;
-    ASSERT_EQ(GdipCreateSolidFill(0xFFFFFFFF, &white), Ok);
-    ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
+    BlackAndWhite context = openContext(bitmap);
+    GpSolidFill* white = context.white;
+    GpSolidFill* black = context.black;
     std::vector<ARGB> expected(static_cast<size_t>(kWidth) * kHeight, 0);
     auto fill = [&](GpSolidFill* brush, ARGB color, INT x, INT y, INT width, INT height) {
-        ASSERT_EQ(GdipFillRectangleI(graphics, brush, x, y, width, height), Ok);
+        ASSERT_EQ(GdipFillRectangleI(context.graphics, brush, x, y, width, height), Ok);
         for (INT row = y; row < y + height; ++row) {
             for (INT column = x; column < x + width; ++column)
                 expected[static_cast<size_t>(row) * kWidth + column] = color;
@@ -229,9 +239,7 @@ TEST_F(DescribedBitmap, ReadsIntoCallersMemoryFollowEveryNewFill) {
     fill(black, 0xFF000000, 9, 0, 1, 3);
     EXPECT_EQ(pixelsReadInto(bitmap, kWidth, kHeight, 2), expected);
     EXPECT_EQ(pixelsOf(bitmap, kWidth, kHeight), expected);
-    GdipDeleteBrush(white);
-    GdipDeleteBrush(black);
-    GdipDeleteGraphics(graphics);
+    close(context);
 }
 
 // Text settles the rows under it and leaves the rest described; fills
