@@ -301,7 +301,7 @@ std::string formatGlyphStore(const GlyphStoreContents& contents) {
         out.literal(sizes);
         ++sections;
     };
-    section(contents.renderer, own);
+    if (kept > 0) section(contents.renderer, own);  // an empty section would take another's place
     for (const OtherRenderer& other : contents.others) {
         if (other.renderer != contents.renderer) section(other.renderer, other.sizes);
     }
