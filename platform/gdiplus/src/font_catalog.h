@@ -24,6 +24,7 @@ struct FaceFile {
     int width = 100;
     FT_Face face = nullptr;      // opened on first use
     FileStamp openedAs;          // the file when it was opened
+    bool drawable = false;       // it opened, or an earlier process's glyphs hold for it
     FT_F26Dot6 activeWidth = 0;  // the size last set on the face
     FT_F26Dot6 activeHeight = 0;
 };

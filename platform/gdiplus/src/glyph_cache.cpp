@@ -90,7 +90,10 @@ void keepForLater(const SizedFace& sized) {
 }  // namespace
 
 bool faceUsable(FaceFile& file) {
-    return file.face != nullptr || keptGlyphs().knowsFace(file.path, file.index) || openFace(file) != nullptr;
+    if (file.face == nullptr && !file.drawable) {
+        file.drawable = keptGlyphs().knowsFace(file.path, file.index) || openFace(file) != nullptr;
+    }
+    return file.face != nullptr || file.drawable;
 }
 
 SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags) {
@@ -118,8 +121,10 @@ SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int
         sized->known.kerning = FT_HAS_KERNING(file.face);
         sized->added = true;
     }
-    if (faces.size() == kMaxSizedFaces) keepForLater(*faces.back());
-    if (faces.size() == kMaxSizedFaces) faces.pop_back();
+    if (faces.size() == kMaxSizedFaces) {
+        keepForLater(*faces.back());
+        faces.pop_back();
+    }
     faces.insert(faces.begin(), std::move(sized));
     return faces.front().get();
 }

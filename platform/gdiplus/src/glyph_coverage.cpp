@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "rect_fill.h"
 
 namespace standin {
 
@@ -42,16 +40,10 @@ void describeCoverage(CachedGlyph& glyph) {
 const std::uint16_t* inkRow(const std::uint16_t* runs, std::uint32_t* pixels, std::int64_t left,
                             std::int64_t firstColumn, std::int64_t endColumn, std::uint32_t color) {
     const std::uint16_t count = *runs++;
-#ifdef __SSE2__
-    const __m128i ink = _mm_set1_epi32(static_cast<int>(color));
-#endif
     for (std::uint16_t i = 0; i < count; ++i, runs += 2) {
-        std::int64_t x = left + std::max<std::int64_t>(runs[0], firstColumn);
+        const std::int64_t first = left + std::max<std::int64_t>(runs[0], firstColumn);
         const std::int64_t end = left + std::min<std::int64_t>(runs[1], endColumn);
-#ifdef __SSE2__
-        for (; x + 4 <= end; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), ink);
-#endif
-        for (; x < end; ++x) pixels[x] = color;
+        if (first < end) storePixels(pixels + first, static_cast<std::size_t>(end - first), color);
     }
     return runs;
 }
