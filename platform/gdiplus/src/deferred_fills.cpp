@@ -106,9 +106,7 @@ bool bandHasFills(const FillList& list, INT first, INT end) {
 // One row of the band [first, end) as the description has it.
 void paintDescribedRow(const BitmapObject& bitmap, const FillList& list, INT first, INT end, std::uint32_t* row) {
     storePixels(row, static_cast<std::size_t>(bitmap.width), bitmap.background);
-    for (int i = 0; i < list.count; ++i) {
-        if (coversBand(list.rows[i], first, end)) paintRow(row, first, list.fills[i], list.columns[i]);
-    }
+    paintBandRow(row, first, end, list.fills, list.rows, list.columns, list.count);
 }
 
 void paintRows(BitmapObject& bitmap, const RectFill& fill) {

@@ -49,37 +49,71 @@ std::uint32_t blendCovered(std::uint32_t pixel, Gdiplus::ARGB color, double cove
     return blendOver(pixel, color, coverage);
 }
 
+// The last blend of a run of alike pixels under one coverage: the inside of
+// a partly covered row is mostly the same pixels under the same coverage
+// from one fill to the next.
+struct SpanBlend {
+    Gdiplus::ARGB color = 0;
+    double coverage = -1.0;  // none yet
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+};
+
 // Pixels under one coverage alike (the inside of a partly covered row): the
 // weight is worked out once, and a run of alike pixels is blended once.
-void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color, double coverage) {
+void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color, double coverage, SpanBlend& last) {
     if (x1 <= x0) return;
     if (!isOpaque(color)) {
         for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], color, coverage);
         return;
     }
-    const std::uint64_t weight = coverageWeight(coverage);
-    std::uint32_t before = ~row[x0];  // differs from the first pixel
-    std::uint32_t after = 0;
+    if (last.color != color || last.coverage != coverage) {
+        last = SpanBlend{color, coverage, ~row[x0], 0};  // before differs from the first pixel
+    }
+    std::uint64_t weight = 0;
+    bool weighed = false;
     for (INT x = x0; x < x1; ++x) {
-        if (row[x] != before) {
-            before = row[x];
-            after = isOpaque(before) ? blendOpaqueWeighted(before, color, coverage, weight)
-                                     : blendOver(before, color, coverage);
+        if (row[x] != last.before) {
+            last.before = row[x];
+            if (!weighed) {
+                weight = coverageWeight(coverage);
+                weighed = true;
+            }
+            last.after = isOpaque(last.before) ? blendOpaqueWeighted(last.before, color, coverage, weight)
+                                               : blendOver(last.before, color, coverage);
         }
-        row[x] = after;
+        row[x] = last.after;
     }
 }
 
-void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns) {
+// A bar's span is a few pixels: stored in place rather than by a call.
+void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
+    constexpr INT kShortSpan = 16;
+    if (x1 - x0 > kShortSpan || !isOpaque(color)) {
+        paintSpan(row, x0, x1, color);
+        return;
+    }
+    for (INT x = x0; x < x1; ++x) row[x] = color;
+}
+
+void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns, SpanBlend& last) {
     const double rowCoverage = overlap(y, fill.top, fill.bottom);
     if (columns.innerFirst > columns.first)
         row[columns.first] = blendCovered(row[columns.first], fill.color, rowCoverage * columns.leftCoverage);
     if (rowCoverage < 1.0)
-        blendSpanCovered(row, columns.innerFirst, columns.innerEnd, fill.color, rowCoverage);
+        blendSpanCovered(row, columns.innerFirst, columns.innerEnd, fill.color, rowCoverage, last);
     else
-        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+        paintShortSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
     if (columns.end > columns.innerEnd)
         row[columns.innerEnd] = blendCovered(row[columns.innerEnd], fill.color, rowCoverage * columns.rightCoverage);
+}
+
+void paintFillRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns, SpanBlend& last) {
+    if (fill.antiAliased) {
+        paintCoverage(row, y, fill, columns, last);
+    } else {
+        paintShortSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+    }
 }
 
 }  // namespace
@@ -124,10 +158,15 @@ FillColumns columnsOf(const RectFill& fill, INT width) {
 }
 
 void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns) {
-    if (fill.antiAliased) {
-        paintCoverage(row, y, fill, columns);
-    } else {
-        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+    SpanBlend last;
+    paintFillRow(row, y, fill, columns, last);
+}
+
+void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills, const RowRange* rows,
+                  const FillColumns* columns, int count) {
+    SpanBlend last;
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].first <= first && rows[i].end >= end) paintFillRow(row, first, fills[i], columns[i], last);
     }
 }
 

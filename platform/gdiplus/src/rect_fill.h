@@ -54,6 +54,11 @@ FillColumns columnsOf(const RectFill& fill, INT width);
 // Paints the fill onto row y, one of the rows it touches, with its columns.
 void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns);
 
+// Paints, in order, each of count fills whose rows cover the whole band
+// [first, end) onto row, the band's first row.
+void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills, const RowRange* rows,
+                  const FillColumns* columns, int count);
+
 // Stores one colour into n consecutive pixels.
 void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color);
 
