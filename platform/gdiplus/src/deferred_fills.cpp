@@ -63,6 +63,10 @@ bool sameBoundaries(const INT* a, const INT* b, int count) {
     return true;
 }
 
+bool sameRows(const RectFill& a, const RectFill& b) {
+    return a.top == b.top && a.bottom == b.bottom && a.antiAliased == b.antiAliased;
+}
+
 // Calls band(first, end) for each run of alike rows within [from, to).
 template <typename Band>
 void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT to, Band band) {
@@ -75,9 +79,11 @@ void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT
         edges[count++] = 0;
         edges[count++] = bitmap.height;
         // Bars mostly share their top and bottom: a fill whose boundaries
-        // are the previous fill's adds none.
+        // are the previous fill's adds none, and one with the previous
+        // fill's very edges is not even asked.
         int previous = count;
         for (int i = 0; i < list.count; ++i) {
+            if (i > 0 && sameRows(list.fills[i], list.fills[i - 1])) continue;
             int added = rowBoundaries(list.fills[i], bitmap.height, edges + count);
             if (added == count - previous && sameBoundaries(edges + previous, edges + count, added)) continue;
             previous = count;
@@ -270,7 +276,10 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
         contextFills.clear();
         return;
     }
-    RowRange rows = rowsTouched(fill, bitmap.height);
+    // Bars share their rows: the last fill's are taken over.
+    const int last = contextFills.count - 1;
+    const RowRange rows = last >= 0 && sameRows(fill, contextFills.fills[last]) ? contextFills.rows[last]
+                                                                                : rowsTouched(fill, bitmap.height);
     if (rows.end <= rows.first) return;
     if (!bitmap.settled && contextFills.count == DeferredFills::kCapacity) settlePixels(bitmap);
     if (!bitmap.settled) {
