@@ -1,9 +1,11 @@
 // Filled rectangles against pixels: which pixels a plain fill sets, the
 // coverage an anti-aliased fill blends, in pixels and in millimetres at
 // several resolutions.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "pixel_blend.h"
 #include "started_platform.h"
 
 using namespace Gdiplus;
@@ -175,6 +177,39 @@ TEST_F(AntiAliasedFill, GivesExactCoverageFractions) {
     EXPECT_EQ(pixelAt(bitmap, 9, 3), kWhite);
     EXPECT_EQ(pixelAt(bitmap, 16, 3), kWhite);
     EXPECT_EQ(pixelAt(bitmap, 12, 4), kWhite);
+}
+
+// Each pixel takes the area of it that the rectangle covers, worked out
+// here on its own, whether the edges lie inside the bitmap, on a pixel
+// boundary, on the bitmap's edges or beyond them.
+TEST_F(AntiAliasedFill, CoversEachPixelByTheAreaItOverlaps) {
+    constexpr INT kWidth = 12, kHeight = 5;
+    struct Case {
+        REAL x, y, width, height;
+    };
+    const Case cases[] = {
+        {2.3f, 1.25f, 4.5f, 2.5f}, {3, 1, 4, 2},        {2.3f, 1, 0.4f, 3},        {-0.5f, 0.5f, 3.25f, 1},
+        {9.6f, 2, 2.4f, 1.5f},     {10.5f, 3.5f, 5, 5}, {-3, -2, 20, 10},          {11.75f, 0, 0.25f, 5},
+        {0, 4.75f, 12, 0.25f},     {5.5f, 2.5f, 1, 1},  {-1.25f, -1.25f, 2, 1.5f}, {11.5f, 0.5f, 3, 0.5f},
+    };
+    const auto overlap = [](double low, double high, int pixel) {
+        return std::max(0.0, std::min(high, pixel + 1.0) - std::max(low, double(pixel)));
+    };
+    for (const Case& c : cases) {
+        open(kWidth, kHeight, 96, UnitPixel, SmoothingModeAntiAlias);
+        ASSERT_EQ(GdipFillRectangle(graphics, brush(kBlack), c.x, c.y, c.width, c.height), Ok);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double area = overlap(c.x, double(c.x) + c.width, x) * overlap(c.y, double(c.y) + c.height, y);
+                ASSERT_EQ(pixelAt(bitmap, x, y), standin::blendOver(kWhite, kBlack, area))
+                    << c.x << ", " << c.y << " " << c.width << " × " << c.height << " at " << x << ", " << y;
+            }
+        }
+        GdipDeleteGraphics(graphics);
+        graphics = nullptr;
+        GdipDisposeImage(bitmap);
+        bitmap = nullptr;
+    }
 }
 
 TEST_F(AntiAliasedFill, BlendsSourceOverTheExistingPixel) {

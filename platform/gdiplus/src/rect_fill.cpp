@@ -43,7 +43,7 @@ void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
 
 // One pixel under a coverage: in integers when the brush and the pixel are
 // both opaque (all a label holds), to the same bytes as blendOver.
-std::uint32_t blendCovered(std::uint32_t pixel, Gdiplus::ARGB color, double coverage) {
+[[gnu::always_inline]] inline std::uint32_t blendCovered(std::uint32_t pixel, Gdiplus::ARGB color, double coverage) {
     if (isOpaque(color) && isOpaque(pixel))
         return blendOpaqueWeighted(pixel, color, coverage, coverageWeight(coverage));
     return blendOver(pixel, color, coverage);
@@ -61,7 +61,8 @@ struct SpanBlend {
 
 // Pixels under one coverage alike (the inside of a partly covered row): the
 // weight is worked out once, and a run of alike pixels is blended once.
-void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color, double coverage, SpanBlend& last) {
+[[gnu::always_inline]] inline void blendSpanCovered(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color,
+                                                    double coverage, SpanBlend& last) {
     if (x1 <= x0) return;
     if (!isOpaque(color)) {
         for (INT x = x0; x < x1; ++x) row[x] = blendOver(row[x], color, coverage);
@@ -96,7 +97,8 @@ void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     for (INT x = x0; x < x1; ++x) row[x] = color;
 }
 
-void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns, SpanBlend& last) {
+[[gnu::always_inline]] inline void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill,
+                                                 const FillColumns& columns, SpanBlend& last) {
     const double rowCoverage = overlap(y, fill.top, fill.bottom);
     if (columns.innerFirst > columns.first)
         row[columns.first] = blendCovered(row[columns.first], fill.color, rowCoverage * columns.leftCoverage);
@@ -108,7 +110,8 @@ void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill, const FillCo
         row[columns.innerEnd] = blendCovered(row[columns.innerEnd], fill.color, rowCoverage * columns.rightCoverage);
 }
 
-void paintFillRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns& columns, SpanBlend& last) {
+[[gnu::always_inline]] inline void paintFillRow(std::uint32_t* row, INT y, const RectFill& fill,
+                                                const FillColumns& columns, SpanBlend& last) {
     if (fill.antiAliased) {
         paintCoverage(row, y, fill, columns, last);
     } else {
@@ -146,11 +149,15 @@ FillColumns columnsOf(const RectFill& fill, INT width) {
         INT first = firstCentreFrom(fill.left, width), end = firstCentreFrom(fill.right, width);
         return {first, first, std::max(first, end), std::max(first, end), 0.0, 0.0};
     }
+    // Each edge's ceiling from its floor: one rounding an edge, not two.
+    const auto ceilingFrom = [width](INT floor, double edge) { return std::min(floor + (floor < edge), width); };
+    const INT leftFloor = clampedFloor(fill.left, width);
+    const INT rightFloor = clampedFloor(fill.right, width);
     FillColumns columns{};
-    columns.first = clampedFloor(fill.left, width);
-    columns.end = clampedCeil(fill.right, width);
-    columns.innerFirst = std::min(clampedCeil(fill.left, width), columns.end);
-    columns.innerEnd = std::max(clampedFloor(fill.right, width), columns.innerFirst);
+    columns.first = leftFloor;
+    columns.end = ceilingFrom(rightFloor, fill.right);
+    columns.innerFirst = std::min(ceilingFrom(leftFloor, fill.left), columns.end);
+    columns.innerEnd = std::max(rightFloor, columns.innerFirst);
     // Each edge is one column at most; a fill within one column is all left edge.
     if (columns.innerFirst > columns.first) columns.leftCoverage = overlap(columns.first, fill.left, fill.right);
     if (columns.end > columns.innerEnd) columns.rightCoverage = overlap(columns.innerEnd, fill.left, fill.right);
@@ -162,6 +169,9 @@ void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns
     paintFillRow(row, y, fill, columns, last);
 }
 
+// The pixel and span helpers above are forced inline: left to itself the
+// compiler calls them for every fill and row (measured: a tenth of a small
+// label's render).
 void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills, const RowRange* rows,
                   const FillColumns* columns, int count) {
     SpanBlend last;
