@@ -89,12 +89,11 @@ struct SpanBlend {
 
 // A bar's span is a few pixels: stored in place rather than by a call.
 void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
-    constexpr INT kShortSpan = 16;
-    if (x1 - x0 > kShortSpan || !isOpaque(color)) {
+    if (x1 - x0 > static_cast<INT>(kShortSpan) || !isOpaque(color)) {
         paintSpan(row, x0, x1, color);
         return;
     }
-    for (INT x = x0; x < x1; ++x) row[x] = color;
+    if (x1 > x0) storeShortPixels(row + x0, static_cast<std::size_t>(x1 - x0), color);
 }
 
 [[gnu::always_inline]] inline void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill,
@@ -180,17 +179,16 @@ void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills,
     }
 }
 
-// Short spans (a bar's row) are stored one by one; long ones by copying ever
-// longer runs of themselves, or by memset when the four bytes are alike.
-void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color) {
+// Long spans by memset when the four bytes are alike, or by copying ever
+// longer runs of themselves.
+void storeLongPixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color) {
     const unsigned char byte = static_cast<unsigned char>(color);
     if (color == byte * 0x01010101u) {
         std::memset(pixels, byte, n * sizeof *pixels);
         return;
     }
-    constexpr std::size_t kShortSpan = 64;
-    std::size_t head = std::min(n, kShortSpan);
-    for (std::size_t x = 0; x < head; ++x) pixels[x] = color;
+    const std::size_t head = std::min(n, kShortSpan);
+    storeShortPixels(pixels, head, color);
     for (std::size_t done = head; done < n;) {
         std::size_t chunk = std::min(done, n - done);
         std::memcpy(pixels + done, pixels, chunk * sizeof *pixels);

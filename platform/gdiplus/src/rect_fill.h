@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "gdiplus.h"
 
 namespace standin {
@@ -59,8 +63,38 @@ void paintRow(std::uint32_t* row, INT y, const RectFill& fill, const FillColumns
 void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills, const RowRange* rows,
                   const FillColumns* columns, int count);
 
+// Stores one colour into n consecutive pixels, n at most kShortSpan: a
+// bar's row, a run of a glyph's ink. A few overlapping stores rather than a
+// loop of n, whose end would be mispredicted from one span to the next.
+constexpr std::size_t kShortSpan = 64;
+inline void storeShortPixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color) {
+    if (n < 4) {
+        if (n == 0) return;
+        pixels[0] = color;
+        pixels[n / 2] = color;
+        pixels[n - 1] = color;
+        return;
+    }
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    for (std::size_t x = 0; x + 4 < n; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + n - 4), four);
+#else
+    for (std::size_t x = 0; x < n; ++x) pixels[x] = color;
+#endif
+}
+
+// Longer runs than that.
+void storeLongPixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color);
+
 // Stores one colour into n consecutive pixels.
-void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color);
+inline void storePixels(std::uint32_t* pixels, std::size_t n, Gdiplus::ARGB color) {
+    if (n <= kShortSpan) {
+        storeShortPixels(pixels, n, color);
+    } else {
+        storeLongPixels(pixels, n, color);
+    }
+}
 
 }  // namespace standin
 
