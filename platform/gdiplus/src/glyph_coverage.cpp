@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "rect_fill.h"
-
 namespace standin {
 
 void describeCoverage(CachedGlyph& glyph) {
@@ -35,17 +33,6 @@ void describeCoverage(CachedGlyph& glyph) {
         }
     }
     glyph.inkRuns.shrink_to_fit();
-}
-
-const std::uint16_t* inkRow(const std::uint16_t* runs, std::uint32_t* pixels, std::int64_t left,
-                            std::int64_t firstColumn, std::int64_t endColumn, std::uint32_t color) {
-    const std::uint16_t count = *runs++;
-    for (std::uint16_t i = 0; i < count; ++i, runs += 2) {
-        const std::int64_t first = left + std::max<std::int64_t>(runs[0], firstColumn);
-        const std::int64_t end = left + std::min<std::int64_t>(runs[1], endColumn);
-        if (first < end) storePixels(pixels + first, static_cast<std::size_t>(end - first), color);
-    }
-    return runs;
 }
 
 const std::uint16_t* skipRow(const std::uint16_t* runs) { return runs + 1 + 2 * static_cast<std::ptrdiff_t>(*runs); }
