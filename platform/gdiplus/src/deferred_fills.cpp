@@ -121,46 +121,57 @@ void paintRows(BitmapObject& bitmap, const RectFill& fill) {
     for (INT y = rows.first; y < rows.end; ++y) paintRow(bitmap.storedRow(y), y, fill, columns);
 }
 
-void settleBand(BitmapObject& bitmap, const FillList& list, INT first, INT end) {
-    const std::size_t rowPixels = static_cast<std::size_t>(bitmap.width);
-    std::uint32_t* firstRow = bitmap.storedRow(first);
-    if (!bandHasFills(list, first, end)) {
-        // Rows follow each other in memory: the whole band is one run.
-        storePixels(firstRow, rowPixels * static_cast<std::size_t>(end - first), bitmap.background);
-        return;
-    }
-    paintDescribedRow(bitmap, list, first, end, firstRow);
-    // Copying from a row as far back as makes source and destination
-    // equally aligned to a cache line lets the copy run at full speed, and
-    // blocks of several kilobytes copy faster than single rows (measured:
-    // the C library copies them with string instructions). The band's first
-    // rows, up to kCopyBlockBytes, are copied row by row, the rest of the
-    // band block by block from them.
-    const std::size_t rowBytes = rowPixels * sizeof *firstRow;
+// How a band's rows are copied from its first: copying from a row as far
+// back as makes source and destination equally aligned to a cache line
+// lets the copy run at full speed, and blocks of several kilobytes copy
+// faster than single rows (measured: the C library copies them with string
+// instructions). The band's first rows, up to kCopyBlockBytes, are copied
+// row by row, the rest of the band block by block from them.
+struct BandCopy {
+    std::size_t rowBytes;
+    INT stride;     // rows back to copy a row from
+    INT blockRows;  // rows copied at once
+};
+
+BandCopy bandCopyFor(const BitmapObject& bitmap) {
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * sizeof(std::uint32_t);
     const INT stride = static_cast<INT>(64 / std::gcd(rowBytes, std::size_t{64}));
     INT blockRows = stride;
     while (static_cast<std::size_t>(blockRows + stride) * rowBytes <= kCopyBlockBytes) blockRows += stride;
-    INT y = first + 1;
-    for (; y < end && y < first + blockRows; ++y) {
-        const std::uint32_t* source = y - first >= stride ? bitmap.storedRow(y - stride) : firstRow;
-        std::memcpy(bitmap.storedRow(y), source, rowBytes);
+    return {rowBytes, stride, blockRows};
+}
+
+void settleBand(BitmapObject& bitmap, const FillList& list, const BandCopy& copy, INT first, INT end) {
+    std::uint32_t* firstRow = bitmap.storedRow(first);
+    if (!bandHasFills(list, first, end)) {
+        // Rows follow each other in memory: the whole band is one run.
+        storePixels(firstRow, static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(end - first),
+                    bitmap.background);
+        return;
     }
-    for (; y < end; y += blockRows) {
-        const INT rows = std::min(blockRows, end - y);
-        std::memcpy(bitmap.storedRow(y), firstRow, rowBytes * static_cast<std::size_t>(rows));
+    paintDescribedRow(bitmap, list, first, end, firstRow);
+    INT y = first + 1;
+    for (; y < end && y < first + copy.blockRows; ++y) {
+        const std::uint32_t* source = y - first >= copy.stride ? bitmap.storedRow(y - copy.stride) : firstRow;
+        std::memcpy(bitmap.storedRow(y), source, copy.rowBytes);
+    }
+    for (; y < end; y += copy.blockRows) {
+        const INT rows = std::min(copy.blockRows, end - y);
+        std::memcpy(bitmap.storedRow(y), firstRow, copy.rowBytes * static_cast<std::size_t>(rows));
     }
 }
 
 // Settles the rows of [from, to) that lie outside held, in one pass over
 // the bands.
 void settleOutside(BitmapObject& bitmap, const FillList& list, INT from, INT to, RowRange held) {
+    const BandCopy copy = bandCopyFor(bitmap);
     forEachBand(bitmap, list, from, to, [&](INT first, INT end) {
         if (end <= held.first || first >= held.end) {
-            settleBand(bitmap, list, first, end);
+            settleBand(bitmap, list, copy, first, end);
             return;
         }
-        if (first < held.first) settleBand(bitmap, list, first, held.first);
-        if (end > held.end) settleBand(bitmap, list, held.end, end);
+        if (first < held.first) settleBand(bitmap, list, copy, first, held.first);
+        if (end > held.end) settleBand(bitmap, list, copy, held.end, end);
     });
 }
 
