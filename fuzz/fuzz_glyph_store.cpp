@@ -1,8 +1,9 @@
 // Any bytes as the kept glyphs file, read as renderer "r" would: the parser
 // takes only what the writer could have written, so that whatever it takes
 // is written back to a file that reads the same (the other renderers'
-// sections byte for byte), and every glyph's coverage fills its box
-// exactly.
+// sections byte for byte), with its sizes unread and once made, every size
+// it takes is made, and every glyph's coverage fills its box exactly. Read
+// without the other sections, it takes the same files and sizes.
 #include "glyph_store_file.h"
 
 #include <cstddef>
@@ -48,19 +49,28 @@ bool sameSize(const KeptSize& a, const KeptSize& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string renderer = "r";
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     GlyphStoreContents parsed;
-    if (!standin::parseGlyphStore(std::string_view(reinterpret_cast<const char*>(data), size), renderer, &parsed)) {
-        return 0;
-    }
-    for (const KeptSize& kept : parsed.sizes) {
+    GlyphStoreContents own;
+    const bool read = standin::parseGlyphStore(text, renderer, &parsed);
+    // Skipping the other sections takes the same files and the same sizes.
+    require(standin::parseGlyphStore(text, renderer, &own, false) == read);
+    if (!read) return 0;
+    require(own.others.empty() && own.sizes.size() == parsed.sizes.size());
+    for (std::size_t i = 0; i < own.sizes.size(); ++i) require(own.sizes[i].unread == parsed.sizes[i].unread);
+    // Sizes are left unread until used: written back as they are, and made
+    // here to be compared.
+    GlyphStoreContents again;
+    require(standin::parseGlyphStore(standin::formatGlyphStore(parsed), renderer, &again));
+    for (KeptSize& kept : parsed.sizes) {
+        require(standin::readKeptGlyphs(kept) && kept.unread.empty());
         for (const auto& entry : kept.glyphs.glyphs) {
             const CachedGlyph& glyph = *entry.second;
             require(glyph.coverage.size() == static_cast<std::size_t>(glyph.width) * glyph.rows);
             require(glyph.inkedWidth <= glyph.width);
         }
     }
-    GlyphStoreContents again;
-    require(standin::parseGlyphStore(standin::formatGlyphStore(parsed), renderer, &again));
+    for (KeptSize& kept : again.sizes) require(standin::readKeptGlyphs(kept));
     require(again.renderer == parsed.renderer && again.sizes.size() == parsed.sizes.size());
     require(again.others.size() == parsed.others.size());
     for (std::size_t i = 0; i < parsed.others.size(); ++i) {
@@ -68,5 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 again.others[i].sizes == parsed.others[i].sizes);
     }
     for (std::size_t i = 0; i < parsed.sizes.size(); ++i) require(sameSize(again.sizes[i], parsed.sizes[i]));
+    // Made sizes are written anew and read the same.
+    GlyphStoreContents third;
+    require(standin::parseGlyphStore(standin::formatGlyphStore(parsed), renderer, &third));
+    require(third.sizes.size() == parsed.sizes.size());
+    for (std::size_t i = 0; i < parsed.sizes.size(); ++i) {
+        require(standin::readKeptGlyphs(third.sizes[i]) && sameSize(third.sizes[i], parsed.sizes[i]));
+    }
     return 0;
 }

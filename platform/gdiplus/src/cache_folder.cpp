@@ -58,27 +58,41 @@ std::string cacheFilePath(const char* name) {
     return base + "/kvra2/" + name;
 }
 
-bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* text) {
-    if (path.empty()) return false;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+CacheFileReader::CacheFileReader(const std::string& path, std::size_t maxBytes) {
+    if (path.empty()) return;
+    fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) return;
     struct stat info;
-    std::string read;
-    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                    static_cast<std::size_t>(info.st_size) <= maxBytes;
-    if (readable) {
-        read.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t got = 0;
-        while (got < read.size()) {
-            ssize_t n = ::read(fd, &read[got], read.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        readable = got == read.size();
+    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        static_cast<std::size_t>(info.st_size) <= maxBytes) {
+        size_ = static_cast<std::size_t>(info.st_size);
+        return;
     }
-    close(fd);
-    if (!readable) return false;
+    close(fd_);
+    fd_ = -1;
+}
+
+CacheFileReader::~CacheFileReader() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool CacheFileReader::read(std::size_t at, std::size_t count, std::string* piece) const {
+    if (fd_ < 0 || at > size_ || size_ - at < count) return false;
+    piece->resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd_, &(*piece)[got], count - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* text) {
+    const CacheFileReader file(path, maxBytes);
+    std::string read;
+    if (!file.isOpen() || !file.read(0, file.size(), &read)) return false;
     *text = std::move(read);
     return true;
 }

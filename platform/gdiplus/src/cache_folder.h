@@ -15,6 +15,26 @@ namespace standin {
 // no cache folder (neither variable set to an absolute path).
 std::string cacheFilePath(const char* name);
 
+// A cache file open for reading piece by piece, on the same terms as
+// readCacheFile: a file that is not this user's regular file, or is larger
+// than maxBytes, does not open.
+class CacheFileReader {
+public:
+    CacheFileReader(const std::string& path, std::size_t maxBytes);
+    ~CacheFileReader();
+    CacheFileReader(const CacheFileReader&) = delete;
+    CacheFileReader& operator=(const CacheFileReader&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::size_t size() const { return size_; }
+    // The count bytes from offset at; false when the file holds fewer.
+    bool read(std::size_t at, std::size_t count, std::string* piece) const;
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
 // False, with *text untouched, when the file is absent, unreadable, a
 // symbolic link, not a regular file of this user or larger than maxBytes.
 bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* text);

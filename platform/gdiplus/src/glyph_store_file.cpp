@@ -76,6 +76,7 @@ public:
         return true;
     }
     bool atEnd() const { return at_ == text_.size(); }
+    std::string_view since(std::size_t start) const { return text_.substr(start, at_ - start); }
     std::size_t position() const { return at_; }
 
 private:
@@ -95,7 +96,8 @@ bool readStamp(Reader& in, FileStamp* stamp) {
            in.integer(&stamp->changedNs) && in.integer(&stamp->inode) && stamp->size >= 0;
 }
 
-bool readGlyph(Reader& in, char32_t* codePoint, CachedGlyph* glyph) {
+// One glyph; its coverage is copied and described only when it is made.
+bool readGlyph(Reader& in, char32_t* codePoint, CachedGlyph* glyph, bool make) {
     std::uint32_t point = 0;
     std::int64_t advance = 0;
     if (!in.integer(&point) || point > kLastCodePoint || !in.integer(&glyph->index) || !readFlag(in, &glyph->drawn) ||
@@ -105,11 +107,63 @@ bool readGlyph(Reader& in, char32_t* codePoint, CachedGlyph* glyph) {
     }
     *codePoint = point;
     glyph->advance = static_cast<FT_Pos>(advance);
-    if (!in.bytes(static_cast<std::size_t>(glyph->width) * glyph->rows, &glyph->coverage)) return false;
+    const std::size_t bytes = static_cast<std::size_t>(glyph->width) * glyph->rows;
+    if (!make) {
+        std::string_view coverage;
+        return in.view(bytes, &coverage);
+    }
+    if (!in.bytes(bytes, &glyph->coverage)) return false;
     describeCoverage(*glyph);  // worked out again, not taken from the file
     return true;
 }
 
+template <typename Key>
+bool allDifferent(std::vector<Key>& keys) {
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+// A size's glyph and kerning counts and entries, as readSize leaves them
+// unread: made into glyphs, or, given null, only checked (each code point
+// and each pair once).
+bool readGlyphList(Reader& in, GlyphsOfSize* glyphs) {
+    std::uint32_t glyphCount = 0;
+    std::uint32_t kerningCount = 0;
+    if (!in.integer(&glyphCount) || glyphCount > kMaxGlyphs || !in.integer(&kerningCount) ||
+        kerningCount > kMaxKernings) {
+        return false;
+    }
+    std::vector<char32_t> points;
+    std::vector<std::uint64_t> pairs;
+    for (std::uint32_t n = 0; n < glyphCount; ++n) {
+        char32_t codePoint = 0;
+        if (glyphs == nullptr) {
+            CachedGlyph checked;
+            if (!readGlyph(in, &codePoint, &checked, false)) return false;
+            points.push_back(codePoint);
+            continue;
+        }
+        auto glyph = std::make_shared<CachedGlyph>();
+        if (!readGlyph(in, &codePoint, glyph.get(), true) ||
+            !glyphs->glyphs.emplace(codePoint, std::move(glyph)).second) {
+            return false;
+        }
+    }
+    for (std::uint32_t n = 0; n < kerningCount; ++n) {
+        std::uint64_t pair = 0;
+        std::int64_t delta = 0;
+        if (!in.integer(&pair) || !in.integer(&delta)) return false;
+        if (glyphs == nullptr) {
+            pairs.push_back(pair);
+        } else if (!glyphs->kernings.emplace(pair, static_cast<FT_Pos>(delta)).second) {
+            return false;
+        }
+    }
+    return allDifferent(points) && allDifferent(pairs);
+}
+
+// A size's key, stamp and metrics; its glyphs are checked and left unread,
+// so that a process makes only the sizes it draws with.
 bool readSize(Reader& in, KeptSize* size) {
     std::uint32_t index = 0;
     std::int64_t width = 0;
@@ -117,13 +171,10 @@ bool readSize(Reader& in, KeptSize* size) {
     std::uint32_t loadFlags = 0;
     std::int64_t ascender = 0;
     std::int64_t lineHeight = 0;
-    std::uint32_t glyphs = 0;
-    std::uint32_t kernings = 0;
     if (!in.string(&size->key.path) || size->key.path.empty() || !in.integer(&index) || index > INT32_MAX ||
         !readStamp(in, &size->face) || !in.integer(&width) || !in.integer(&height) || width <= 0 || height <= 0 ||
         !in.integer(&loadFlags) || !in.integer(&ascender) || !in.integer(&lineHeight) ||
-        !readFlag(in, &size->glyphs.kerning) || !in.integer(&glyphs) || glyphs > kMaxGlyphs || !in.integer(&kernings) ||
-        kernings > kMaxKernings) {
+        !readFlag(in, &size->glyphs.kerning)) {
         return false;
     }
     size->key.index = static_cast<int>(index);
@@ -132,18 +183,10 @@ bool readSize(Reader& in, KeptSize* size) {
     size->key.loadFlags = static_cast<FT_Int32>(loadFlags);
     size->glyphs.ascender = static_cast<FT_Pos>(ascender);
     size->glyphs.lineHeight = static_cast<FT_Pos>(lineHeight);
-    for (std::uint32_t n = 0; n < glyphs; ++n) {
-        auto glyph = std::make_shared<CachedGlyph>();
-        char32_t codePoint = 0;
-        if (!readGlyph(in, &codePoint, glyph.get())) return false;
-        if (!size->glyphs.glyphs.emplace(codePoint, std::move(glyph)).second) return false;
-    }
-    for (std::uint32_t n = 0; n < kernings; ++n) {
-        std::uint64_t pair = 0;
-        std::int64_t delta = 0;
-        if (!in.integer(&pair) || !in.integer(&delta)) return false;
-        if (!size->glyphs.kernings.emplace(pair, static_cast<FT_Pos>(delta)).second) return false;
-    }
+    const std::size_t start = in.position();
+    if (!readGlyphList(in, nullptr)) return false;
+    const std::string_view list = in.since(start);
+    size->unread.assign(list.data(), list.size());
     return true;
 }
 
@@ -193,6 +236,10 @@ void writeSize(Writer& out, const KeptSize& size) {
     out.integer(static_cast<std::int64_t>(size.glyphs.ascender));
     out.integer(static_cast<std::int64_t>(size.glyphs.lineHeight));
     out.flag(size.glyphs.kerning);
+    if (!size.unread.empty()) {
+        out.literal(size.unread);  // as it was read
+        return;
+    }
     out.integer(static_cast<std::uint32_t>(size.glyphs.glyphs.size()));
     out.integer(static_cast<std::uint32_t>(size.glyphs.kernings.size()));
     for (const auto& [codePoint, glyph] : size.glyphs.glyphs) {
@@ -224,44 +271,93 @@ bool glyphsKeepable(const GlyphsOfSize& glyphs) {
 
 std::string glyphStorePath() { return cacheFilePath("glyphs.cache"); }
 
-bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents) {
-    Reader in(text);
+bool readKeptGlyphs(KeptSize& size) {
+    if (size.unread.empty()) return true;
+    Reader in(size.unread);
+    GlyphsOfSize glyphs;
+    glyphs.ascender = size.glyphs.ascender;
+    glyphs.lineHeight = size.glyphs.lineHeight;
+    glyphs.kerning = size.glyphs.kerning;
+    const bool read = readGlyphList(in, &glyphs) && in.atEnd();
+    if (read) size.glyphs = std::move(glyphs);
+    size.unread.clear();
+    return read;
+}
+
+namespace {
+
+// This renderer's section: its sizes, each read as readSize does.
+bool readOwnSizes(std::string_view block, std::vector<KeptSize>* sizes) {
+    Reader in(block);
+    std::uint32_t count = 0;
+    if (!in.integer(&count) || count > kMaxStoredSizes) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        KeptSize size;
+        const std::size_t start = in.position();
+        if (!readSize(in, &size) || in.position() - start > kMaxSizeBytes) return false;
+        sizes->push_back(std::move(size));
+    }
+    return in.atEnd();
+}
+
+// The store from pieces of its text: readAt(at, count, &piece) gives count
+// bytes from offset at, or false. The other renderers' sections are taken
+// as they are when others is set, and skipped unread otherwise.
+template <typename ReadAt>
+bool readSections(std::size_t length, ReadAt readAt, const std::string& renderer, bool others,
+                  GlyphStoreContents* contents) {
+    std::size_t at = 0;
+    std::string piece;
+    const auto take = [&](std::size_t count) {
+        if (length - at < count || !readAt(at, count, &piece)) return false;
+        at += count;
+        return true;
+    };
+    const auto takeCount = [&](std::uint32_t* value) {
+        if (!take(sizeof *value)) return false;
+        Reader in(piece);
+        return in.integer(value);
+    };
     GlyphStoreContents parsed;
     parsed.renderer = renderer;
+    std::vector<std::string> seen;
     std::uint32_t sections = 0;
-    if (!in.literal(kHeader) || !in.integer(&sections) || sections > kMaxStoredRenderers) return false;
-    bool ownSeen = false;
+    if (!take(kHeader.size()) || piece != kHeader || !takeCount(&sections) || sections > kMaxStoredRenderers) {
+        return false;
+    }
     for (std::uint32_t n = 0; n < sections; ++n) {
-        OtherRenderer section;
+        std::uint32_t nameBytes = 0;
         std::uint32_t bytes = 0;
-        std::string_view block;
-        if (!in.string(&section.renderer) || !in.integer(&bytes) || !in.view(bytes, &block)) return false;
-        const bool own = section.renderer == renderer;
-        if ((own && ownSeen) ||
-            std::any_of(parsed.others.begin(), parsed.others.end(),
-                        [&](const OtherRenderer& other) { return other.renderer == section.renderer; })) {
-            return false;  // one section per renderer
-        }
-        if (!own) {
-            section.sizes.assign(block.data(), block.size());
-            parsed.others.push_back(std::move(section));
+        if (!takeCount(&nameBytes) || nameBytes > kMaxStringBytes || !take(nameBytes)) return false;
+        std::string name = piece;
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) return false;  // one section per renderer
+        seen.push_back(name);
+        if (!takeCount(&bytes)) return false;
+        if (name != renderer && !others) {
+            if (length - at < bytes) return false;
+            at += bytes;
             continue;
         }
-        ownSeen = true;
-        Reader sizesIn(block);
-        std::uint32_t sizes = 0;
-        if (!sizesIn.integer(&sizes) || sizes > kMaxStoredSizes) return false;
-        for (std::uint32_t k = 0; k < sizes; ++k) {
-            KeptSize size;
-            const std::size_t start = sizesIn.position();
-            if (!readSize(sizesIn, &size) || sizesIn.position() - start > kMaxSizeBytes) return false;
-            parsed.sizes.push_back(std::move(size));
+        if (!take(bytes)) return false;
+        if (name != renderer) {
+            parsed.others.push_back(OtherRenderer{std::move(name), std::move(piece)});
+        } else if (!readOwnSizes(piece, &parsed.sizes)) {
+            return false;
         }
-        if (!sizesIn.atEnd()) return false;
     }
-    if (!in.literal(kEnd) || !in.atEnd()) return false;
+    if (!take(kEnd.size()) || piece != kEnd || at != length) return false;
     *contents = std::move(parsed);
     return true;
+}
+
+}  // namespace
+
+bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents, bool others) {
+    const auto readAt = [text](std::size_t at, std::size_t count, std::string* piece) {
+        piece->assign(text.data() + at, count);
+        return true;
+    };
+    return readSections(text.size(), readAt, renderer, others, contents);
 }
 
 std::string formatGlyphStore(const GlyphStoreContents& contents) {
@@ -310,9 +406,13 @@ std::string formatGlyphStore(const GlyphStoreContents& contents) {
     return text;
 }
 
-bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents) {
-    std::string text;
-    return readCacheFile(path, kMaxFileBytes, &text) && parseGlyphStore(text, renderer, contents);
+bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents, bool others) {
+    const CacheFileReader file(path, kMaxFileBytes);
+    if (!file.isOpen()) return false;
+    const auto readAt = [&file](std::size_t at, std::size_t count, std::string* piece) {
+        return file.read(at, count, piece);
+    };
+    return readSections(file.size(), readAt, renderer, others, contents);
 }
 
 bool writeGlyphStore(const std::string& path, const GlyphStoreContents& contents) {

@@ -36,6 +36,10 @@ struct KeptSize {
     SizeKey key;
     FileStamp face;  // the face file when its glyphs were rendered
     GlyphsOfSize glyphs;
+    // As the file holds them, its glyphs and kernings until readKeptGlyphs
+    // makes them (glyphs then has only the size's metrics); written back as
+    // they are.
+    std::string unread;
 };
 
 // Another renderer's section, as it was read.
@@ -61,15 +65,26 @@ std::string glyphStorePath();
 // sections as they are. False, with contents untouched, when the text is
 // not wholly a store as formatGlyphStore writes one (the renderer's
 // section read through: every glyph's coverage within its bounds, no size
-// larger than the writer keeps).
-bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents);
+// larger than the writer keeps). The renderer's sizes are left unread.
+// With others false, the other sections are skipped unread (contents has
+// none of them).
+bool parseGlyphStore(std::string_view text, const std::string& renderer, GlyphStoreContents* contents,
+                     bool others = true);
+
+// Makes the glyphs and kernings of a size parseGlyphStore left unread.
+// False, the size left with no glyphs (they are then rendered again), when
+// they do not read: never for a size parseGlyphStore took.
+bool readKeptGlyphs(KeptSize& size);
 
 // The file's text: the renderer's section, then the others. Sizes too
 // large to keep are left out, and whatever would take the file over its
 // limit.
 std::string formatGlyphStore(const GlyphStoreContents& contents);
 
-bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents);
+// The file read as parseGlyphStore reads its text; the sections skipped
+// are not read from the file at all.
+bool readGlyphStore(const std::string& path, const std::string& renderer, GlyphStoreContents* contents,
+                    bool others = true);
 bool writeGlyphStore(const std::string& path, const GlyphStoreContents& contents);
 
 }  // namespace standin

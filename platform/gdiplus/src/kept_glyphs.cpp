@@ -82,7 +82,8 @@ void KeptGlyphs::readOnce() {
     read = true;
     path = glyphStorePath();
     renderer = rendererIdentity();
-    if (!readGlyphStore(path, renderer, &contents)) {
+    // The other renderers' sections are left in the file until it is written.
+    if (!readGlyphStore(path, renderer, &contents, false)) {
         contents = GlyphStoreContents();
         contents.renderer = renderer;
     }
@@ -101,8 +102,11 @@ bool KeptGlyphs::faceUnchanged(const KeptSize& size) {
 
 const GlyphsOfSize* KeptGlyphs::sizeFor(const SizeKey& key) {
     readOnce();
-    for (const KeptSize& size : contents.sizes) {
-        if (size.key == key) return faceUnchanged(size) ? &size.glyphs : nullptr;
+    for (KeptSize& size : contents.sizes) {
+        if (!(size.key == key)) continue;
+        if (!faceUnchanged(size)) return nullptr;
+        readKeptGlyphs(size);  // made on first use; what does not read is rendered again
+        return &size.glyphs;
     }
     return nullptr;
 }
@@ -129,7 +133,12 @@ void KeptGlyphs::keep(const SizeKey& key, const FileStamp& face, const GlyphsOfS
 }
 
 void KeptGlyphs::save() const {
-    if (changed && !path.empty()) writeGlyphStore(path, contents);
+    if (!changed || path.empty()) return;
+    // The other renderers' sections as the file holds them now, byte for byte.
+    GlyphStoreContents written = contents;
+    GlyphStoreContents onDisk;
+    if (readGlyphStore(path, renderer, &onDisk)) written.others = std::move(onDisk.others);
+    writeGlyphStore(path, written);
 }
 
 }  // namespace standin

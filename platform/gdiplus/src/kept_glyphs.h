@@ -39,7 +39,7 @@ private:
     bool changed = false;
     std::string path;
     std::string renderer;
-    GlyphStoreContents contents;  // this renderer's sizes, the others' sections as read
+    GlyphStoreContents contents;  // this renderer's sizes (the others' sections are read when saving)
     std::vector<std::pair<std::string, FileStamp>> facesNow;
 };
 

@@ -93,6 +93,17 @@ TEST_F(KeptGlyphs, NewCharactersAreRenderedAndKeptWithTheOld) {
     EXPECT_EQ(run({{FontStyleRegular, u"Kept 42", TextRenderingHintAntiAlias}}).faceOpens, 0) << "the old glyphs stay";
 }
 
+// A process reads only the sizes it draws with: the others are written
+// back as they were read, and a later process draws with them as before.
+TEST_F(KeptGlyphs, SizesNotDrawnWithAreKeptAsTheyWere) {
+    DrawingRun first = run();
+    DrawingRun oneSize = run({{FontStyleRegular, u"Kept 4711", TextRenderingHintAntiAlias}});
+    EXPECT_EQ(oneSize.faceOpens, 1) << "for the new characters, which are kept";
+    DrawingRun later = run();
+    EXPECT_EQ(later.faceOpens, 0);
+    EXPECT_TRUE(later.drawn == first.drawn);
+}
+
 // The regular face's file now holds the bold face, under its old name:
 // its kept glyphs no longer hold.
 TEST_F(KeptGlyphs, AReplacedFaceFileIsDrawnAnew) {
