@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "cache_folder.h"
 #include "glyph_coverage.h"
@@ -340,7 +341,7 @@ bool readSections(std::size_t length, ReadAt readAt, const std::string& renderer
         }
         if (!take(bytes)) return false;
         if (name != renderer) {
-            parsed.others.push_back(OtherRenderer{std::move(name), std::move(piece)});
+            parsed.others.push_back(OtherRenderer{std::move(name), std::exchange(piece, std::string())});
         } else if (!readOwnSizes(piece, &parsed.sizes)) {
             return false;
         }
