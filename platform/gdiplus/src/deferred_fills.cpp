@@ -43,9 +43,16 @@ struct FillList {
     BandEdges* bands = nullptr;
 };
 
+void completeColumns(DeferredFills& fills, INT width) {
+    for (; fills.columnsDone < fills.count; ++fills.columnsDone) {
+        fills.columns[fills.columnsDone] = columnsOf(fills.fills[fills.columnsDone], width);
+    }
+}
+
 FillList fillsOf(const BitmapObject& bitmap) {
     if (bitmap.deferred != nullptr) {
         DeferredFills& held = *bitmap.deferred;
+        completeColumns(held, bitmap.width);
         return {held.fills, held.rows, held.columns, held.count, held.edges, &held.bands};
     }
     if (bitmap.kept != nullptr) {
@@ -295,7 +302,6 @@ void drawFill(BitmapObject& bitmap, DeferredFills& contextFills, const RectFill&
     if (!bitmap.settled && contextFills.count == DeferredFills::kCapacity) settlePixels(bitmap);
     if (!bitmap.settled) {
         contextFills.fills[contextFills.count] = fill;
-        contextFills.columns[contextFills.count] = columnsOf(fill, bitmap.width);
         contextFills.rows[contextFills.count++] = rows;
         return;
     }
@@ -308,6 +314,7 @@ void releaseFills(DeferredFills& contextFills) {
     if (!bitmap->settled && contextFills.count > 0) {
         // The bitmap keeps the description; with no memory for it, the
         // pixels are settled now instead.
+        completeColumns(contextFills, bitmap->width);
         bitmap->kept = keepFills(contextFills);
         if (bitmap->kept == nullptr) settlePixels(*bitmap);
     }

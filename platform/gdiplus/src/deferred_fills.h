@@ -24,13 +24,17 @@ struct DeferredFills {
     int count = 0;
     RectFill fills[kCapacity];
     RowRange rows[kCapacity];                      // the rows each fill touches
-    FillColumns columns[kCapacity];                // and the columns it paints on each
+    FillColumns columns[kCapacity];                // and the columns it paints on each (see columnsDone)
     INT edges[kCapacity * kMaxRowBoundaries + 2];  // scratch for settling
     BandEdges bands;
+    // Fills whose columns are worked out: all of them at once when they are
+    // first needed, where one fill's arithmetic overlaps the next one's.
+    int columnsDone = 0;
 
     // No fills; the band edges go with them.
     void clear() {
         count = 0;
+        columnsDone = 0;
         bands = BandEdges();
     }
 };
