@@ -17,8 +17,8 @@ bool antiAliased(SmoothingMode mode) {
 GpStatus fill(GpGraphics* graphics, GpBrush* brush, double x, double y, double width, double height) {
     if (graphics == nullptr || brush == nullptr) return InvalidParameter;
     GraphicsObject* context = standin::asGraphics(graphics);
-    double scaleX = standin::pixelsPerUnit(context->pageUnit, context->dpiX);
-    double scaleY = standin::pixelsPerUnit(context->pageUnit, context->dpiY);
+    const double scaleX = context->pixelsPerUnitX;
+    const double scaleY = context->pixelsPerUnitY;
     standin::RectFill rect{};
     rect.left = x * scaleX;
     rect.right = (x + width) * scaleX;

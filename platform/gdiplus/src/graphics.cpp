@@ -20,6 +20,7 @@ extern "C" GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
     context->target = standin::asBitmap(image);
     context->dpiX = context->target->dpiX;
     context->dpiY = context->target->dpiY;
+    standin::setPageUnit(*context, context->pageUnit);
     *graphics = context;
     return Ok;
 }
@@ -36,7 +37,7 @@ extern "C" GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
 // As in GDI+, the world unit is no page unit.
 extern "C" GpStatus GdipSetPageUnit(GpGraphics* graphics, GpUnit unit) {
     if (graphics == nullptr || unit <= UnitWorld || unit > UnitMillimeter) return InvalidParameter;
-    asGraphics(graphics)->pageUnit = unit;
+    standin::setPageUnit(*asGraphics(graphics), unit);
     return Ok;
 }
 

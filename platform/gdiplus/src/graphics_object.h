@@ -13,6 +13,10 @@ struct GraphicsObject : Gdiplus::GpGraphics, Recycled {
     double dpiX = kDefaultDpi;
     double dpiY = kDefaultDpi;
     Gdiplus::Unit pageUnit = Gdiplus::UnitDisplay;
+    // Pixels per page unit, kept with the unit and the resolution (see
+    // setPageUnit): every fill needs them.
+    double pixelsPerUnitX = 1.0;
+    double pixelsPerUnitY = 1.0;
     Gdiplus::SmoothingMode smoothingMode = Gdiplus::SmoothingModeDefault;
     Gdiplus::TextRenderingHint textRenderingHint = Gdiplus::TextRenderingHintSystemDefault;
     DeferredFills fills;
@@ -33,6 +37,13 @@ inline double pixelsPerUnit(Gdiplus::Unit unit, double dpi) {
     case Gdiplus::UnitPixel: break;
     }
     return 1.0;
+}
+
+// Sets the page unit and the pixels per unit that go with it.
+inline void setPageUnit(GraphicsObject& context, Gdiplus::Unit unit) {
+    context.pageUnit = unit;
+    context.pixelsPerUnitX = pixelsPerUnit(unit, context.dpiX);
+    context.pixelsPerUnitY = pixelsPerUnit(unit, context.dpiY);
 }
 
 }  // namespace standin
