@@ -107,8 +107,6 @@ void forEachBand(const BitmapObject& bitmap, const FillList& list, INT from, INT
     }
 }
 
-bool coversBand(const RowRange& rows, INT first, INT end) { return rows.first <= first && rows.end >= end; }
-
 bool bandHasFills(const FillList& list, INT first, INT end) {
     for (int i = 0; i < list.count; ++i) {
         if (coversBand(list.rows[i], first, end)) return true;

@@ -1,8 +1,10 @@
 // Glyphs as FreeType renders them, kept per face, size and rendering mode,
 // so that drawing the same text again neither hints nor rasterises again,
-// in this process or (kept_glyphs.h) a later one. The cache is bounded: a few sizes per process, and a size's glyphs
-// are forgotten when it has gathered too many. Callers hold fontLock(); a glyph is shared, so that a caller may keep it
-// and read its coverage after the lock is released, even when the cache has forgotten it since.
+// in this process or (kept_glyphs.h) a later one. The cache is bounded: a
+// few sizes per process, and a size's glyphs are forgotten when it has
+// gathered too many. Callers hold fontLock(); a glyph is shared, so that a
+// caller may keep it and read its coverage after the lock is released, even
+// when the cache has forgotten it since.
 #ifndef KVRA2_PLATFORM_GLYPH_CACHE_H
 #define KVRA2_PLATFORM_GLYPH_CACHE_H
 

@@ -73,8 +73,8 @@ extern "C" GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string,
         if (status != Ok) return status;
         if (linesFilled != nullptr) *linesFilled = ink.lines;
         if (!ink.inked) return Ok;
-        const double perX = standin::pixelsPerUnit(context.pageUnit, context.dpiX);
-        const double perY = standin::pixelsPerUnit(context.pageUnit, context.dpiY);
+        const double perX = context.pixelsPerUnitX;
+        const double perY = context.pixelsPerUnitY;
         const auto pixels = [](std::int64_t count) { return static_cast<double>(count); };
         *boundingBox = RectF(static_cast<REAL>(pixels(ink.minX) / perX), static_cast<REAL>(pixels(ink.minY) / perY),
                              static_cast<REAL>(pixels(ink.maxX - ink.minX) / perX),

@@ -31,8 +31,9 @@ INT clampedCeil(double edge, INT limit) {
 // First pixel index whose centre lies at or beyond edge, clamped to [0, limit].
 INT firstCentreFrom(double edge, INT limit) { return clampedCeil(edge - 0.5, limit); }
 
-// Fully covered pixels of a span: an opaque brush replaces them outright.
-void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
+// Fully covered pixels of a span: an opaque brush replaces them outright
+// (a bar's few pixels in place, see storePixels).
+[[gnu::always_inline]] inline void paintSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     if (x1 <= x0) return;
     if (isOpaque(color)) {
         storePixels(row + x0, static_cast<std::size_t>(x1 - x0), color);
@@ -87,15 +88,6 @@ struct SpanBlend {
     }
 }
 
-// A bar's span is a few pixels: stored in place rather than by a call.
-void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
-    if (x1 - x0 > static_cast<INT>(kShortSpan) || !isOpaque(color)) {
-        paintSpan(row, x0, x1, color);
-        return;
-    }
-    if (x1 > x0) storeShortPixels(row + x0, static_cast<std::size_t>(x1 - x0), color);
-}
-
 [[gnu::always_inline]] inline void paintCoverage(std::uint32_t* row, INT y, const RectFill& fill,
                                                  const FillColumns& columns, SpanBlend& last) {
     const double rowCoverage = overlap(y, fill.top, fill.bottom);
@@ -104,7 +96,7 @@ void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     if (rowCoverage < 1.0)
         blendSpanCovered(row, columns.innerFirst, columns.innerEnd, fill.color, rowCoverage, last);
     else
-        paintShortSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
     if (columns.end > columns.innerEnd)
         row[columns.innerEnd] = blendCovered(row[columns.innerEnd], fill.color, rowCoverage * columns.rightCoverage);
 }
@@ -114,7 +106,7 @@ void paintShortSpan(std::uint32_t* row, INT x0, INT x1, Gdiplus::ARGB color) {
     if (fill.antiAliased) {
         paintCoverage(row, y, fill, columns, last);
     } else {
-        paintShortSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
+        paintSpan(row, columns.innerFirst, columns.innerEnd, fill.color);
     }
 }
 
@@ -175,7 +167,7 @@ void paintBandRow(std::uint32_t* row, INT first, INT end, const RectFill* fills,
                   const FillColumns* columns, int count) {
     SpanBlend last;
     for (int i = 0; i < count; ++i) {
-        if (rows[i].first <= first && rows[i].end >= end) paintFillRow(row, first, fills[i], columns[i], last);
+        if (coversBand(rows[i], first, end)) paintFillRow(row, first, fills[i], columns[i], last);
     }
 }
 

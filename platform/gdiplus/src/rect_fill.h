@@ -32,6 +32,9 @@ struct RowRange {
 // The rows the fill touches on a bitmap of that height.
 RowRange rowsTouched(const RectFill& fill, INT height);
 
+// Whether a fill touching rows paints every row of the band [first, end).
+inline bool coversBand(const RowRange& rows, INT first, INT end) { return rows.first <= first && rows.end >= end; }
+
 // Where the fill's effect on a row can change from one row to the next:
 // rows between two consecutive boundaries are painted alike. Writes at
 // most kMaxRowBoundaries values and returns their number.

@@ -62,8 +62,8 @@ GpStatus layOutText(const GraphicsObject& context, const char16_t* text, std::si
     double emX = emPixels(font, context.pageUnit, context.dpiX);
     double emY = emPixels(font, context.pageUnit, context.dpiY);
     if (!(emX <= kMaxEmPixels && emY <= kMaxEmPixels)) return ValueOverflow;
-    double originX = x * pixelsPerUnit(context.pageUnit, context.dpiX);
-    double originY = y * pixelsPerUnit(context.pageUnit, context.dpiY);
+    double originX = x * context.pixelsPerUnitX;
+    double originY = y * context.pixelsPerUnitY;
     if (!(std::fabs(originX) < kMaxOriginPixels && std::fabs(originY) < kMaxOriginPixels)) return Ok;
 
     FT_F26Dot6 width = std::max<FT_F26Dot6>(1, std::lround(emX * 64));
