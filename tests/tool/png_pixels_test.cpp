@@ -5,11 +5,13 @@
 #include "gdiplus.h"
 #include "image_files.h"
 #include "output/png_output.h"
+#include "render/platform_startup.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -111,5 +113,59 @@ TEST_P(PngPixelsTest, SameAsThePlatformsEncoderInTheSmallestLayout) {
 std::string caseName(const ::testing::TestParamInfo<PixelCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Table, PngPixelsTest, ::testing::ValuesIn(kCases), caseName);
+
+// A bitmap of white and black rows, most of them repeats, with one pixel of
+// another kind: the layout must widen for that pixel wherever it lies (in a
+// row's first group of pixels, its last, or the part after the groups), and
+// every pixel must come back as it was.
+struct OddPixelCase {
+    std::uint32_t pixel;
+    int bitDepth;
+    int colourType;
+};
+
+const OddPixelCase kOddPixels[] = {
+    {0xFF000000, 1, PNG_COLOR_TYPE_GRAY},       // black: no wider layout
+    {0xFF808080, 8, PNG_COLOR_TYPE_GRAY},       // grey
+    {0xFF102030, 8, PNG_COLOR_TYPE_RGB},        // colour
+    {0x80FFFFFF, 8, PNG_COLOR_TYPE_RGB_ALPHA},  // half transparent
+};
+
+TEST(PngLayout, WidensForOnePixelAnywhere) {
+    startGraphicsPlatformOnce();
+    constexpr int kHeight = 40;
+    for (int width : {1, 15, 16, 17, 40}) {
+        for (int x : {0, width / 2, width - 1}) {
+            for (int y : {0, 20, kHeight - 1}) {
+                for (const OddPixelCase& odd : kOddPixels) {
+                    SCOPED_TRACE(testing::Message()
+                                 << width << " wide, (" << x << ", " << y << ") " << std::hex << odd.pixel);
+                    Gdiplus::Bitmap bitmap(width, kHeight);
+                    std::vector<std::uint32_t> expected;
+                    for (int row = 0; row < kHeight; ++row) {
+                        for (int column = 0; column < width; ++column) {
+                            std::uint32_t argb = row >= 10 && row < 30 && column % 3 == 0 ? 0xFF000000 : 0xFFFFFFFF;
+                            if (row == y && column == x) argb = odd.pixel;
+                            ASSERT_EQ(bitmap.SetPixel(column, row, Gdiplus::Color(argb)), Gdiplus::Ok);
+                            expected.push_back(argb);
+                        }
+                    }
+                    ASSERT_EQ(bitmap.SetResolution(300, 300), Gdiplus::Ok);
+                    std::FILE* stream = std::tmpfile();
+                    ASSERT_NE(stream, nullptr);
+                    WriteError error;
+                    ASSERT_TRUE(writePng(bitmap, stream, error)) << error.reason;
+                    std::string bytes = contentsOfStream(stream);
+                    std::fclose(stream);
+                    std::optional<PngPixels> written = readPngPixels(bytes);
+                    ASSERT_TRUE(written);
+                    EXPECT_EQ(written->bitDepth, odd.bitDepth);
+                    EXPECT_EQ(written->colourType, odd.colourType);
+                    EXPECT_EQ(written->argb, expected);
+                }
+            }
+        }
+    }
+}
 
 }  // namespace

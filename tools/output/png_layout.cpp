@@ -5,11 +5,32 @@ namespace {
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
+bool isBlackOrWhite(std::uint32_t pixel) { return pixel == kOpaqueBlack || pixel == kOpaqueWhite; }
+
+// Nearly every row is: checked a fixed group of pixels at a time, without an
+// exit inside the group, so that the compiler can check a group at once.
+bool allBlackOrWhite(const std::uint32_t* pixels, UINT width) {
+    constexpr UINT kGroup = 16;
+    UINT x = 0;
+    for (; x + kGroup <= width; x += kGroup) {
+        const std::uint32_t* group = pixels + x;
+        unsigned all = 1;  // | rather than ||: no branch inside the group
+        for (std::size_t i = 0; i < kGroup; ++i)
+            all &= static_cast<unsigned>(group[i] == kOpaqueBlack) | (group[i] == kOpaqueWhite);
+        if (all == 0) return false;
+    }
+    for (; x < width; ++x) {
+        if (!isBlackOrWhite(pixels[x])) return false;
+    }
+    return true;
+}
+
 PngLayout layoutOfRow(const std::uint32_t* pixels, UINT width) {
+    if (allBlackOrWhite(pixels, width)) return PngLayout::BlackAndWhite;
     PngLayout layout = PngLayout::BlackAndWhite;
     for (UINT x = 0; x < width; ++x) {
         std::uint32_t p = pixels[x];
-        if (p == kOpaqueBlack || p == kOpaqueWhite) continue;
+        if (isBlackOrWhite(p)) continue;
         if (p >> 24 != 0xFF) return PngLayout::ColourAndAlpha;
         unsigned blue = p & 0xFF;
         if (((p >> 8) & 0xFF) != blue || ((p >> 16) & 0xFF) != blue) {
@@ -23,14 +44,26 @@ PngLayout layoutOfRow(const std::uint32_t* pixels, UINT width) {
 
 }  // namespace
 
-PngLayout smallestLayout(const LockedPixels& pixels) {
-    PngLayout layout = PngLayout::BlackAndWhite;
-    for (UINT y = 0; y < pixels.height() && layout != PngLayout::ColourAndAlpha; ++y) {
-        if (pixels.sameAsRowAbove(y)) continue;
-        PngLayout row = layoutOfRow(pixels.row(y), pixels.width());
-        if (row > layout) layout = row;
+PngRows scanRows(const LockedPixels& pixels) {
+    PngRows rows;
+    const std::size_t bytes = rowBytes(PngLayout::BlackAndWhite, pixels.width());
+    rows.repeatsAbove.reserve(pixels.height());
+    for (UINT y = 0; y < pixels.height() && rows.layout != PngLayout::ColourAndAlpha; ++y) {
+        const bool repeats = pixels.sameAsRowAbove(y);
+        rows.repeatsAbove.push_back(repeats);
+        if (repeats) continue;
+        const std::uint32_t* row = pixels.row(y);
+        PngLayout layout = layoutOfRow(row, pixels.width());
+        if (layout > rows.layout) {
+            rows.layout = layout;
+            std::vector<unsigned char>().swap(rows.packed);
+        }
+        if (rows.layout == PngLayout::BlackAndWhite) {
+            rows.packed.resize(rows.packed.size() + bytes);
+            packRow(PngLayout::BlackAndWhite, row, pixels.width(), rows.packed.data() + rows.packed.size() - bytes);
+        }
     }
-    return layout;
+    return rows;
 }
 
 std::size_t rowBytes(PngLayout layout, UINT width) {

@@ -5,6 +5,7 @@
 #include "output/locked_pixels.h"
 
 #include <cstddef>
+#include <vector>
 
 enum class PngLayout {
     BlackAndWhite,   // 1-bit greyscale: every pixel opaque black or white
@@ -13,7 +14,17 @@ enum class PngLayout {
     ColourAndAlpha,  // 8-bit RGBA
 };
 
-PngLayout smallestLayout(const LockedPixels& pixels);
+// What one pass over a bitmap's rows finds: the smallest layout, which rows
+// repeat the row above, and, when every pixel is black or white, the
+// distinct rows already packed. At a bit a pixel they cost a thirty-second
+// of the bitmap, and the encoder then need not read the pixels again.
+struct PngRows {
+    PngLayout layout = PngLayout::BlackAndWhite;
+    std::vector<bool> repeatsAbove;     // by row; shorter when the scan stopped early
+    std::vector<unsigned char> packed;  // BlackAndWhite: the distinct rows in order, rowBytes each
+};
+
+PngRows scanRows(const LockedPixels& pixels);
 
 // Bytes of one row of width pixels in the layout.
 std::size_t rowBytes(PngLayout layout, UINT width);

@@ -83,7 +83,37 @@ Compression compressionFor(PngLayout layout) {
     return {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY, 15, 8};
 }
 
-bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY, png_bytep row, PngSink& sink) {
+// Row y in the layout's bytes: the next of the rows packed by the scan, or
+// packed now from the pixels; the row before when it repeats it.
+class PngRowSource {
+public:
+    PngRowSource(const LockedPixels& pixels, const PngRows& rows)
+        : pixels_(pixels), rows_(rows), row_(rowBytes(rows.layout, pixels.width())) {}
+
+    png_const_bytep row(UINT y) {
+        const bool repeats = y < rows_.repeatsAbove.size() ? rows_.repeatsAbove[y] : pixels_.sameAsRowAbove(y);
+        if (repeats) return current_;
+        if (!rows_.packed.empty()) {
+            current_ = rows_.packed.data() + nextPacked_;
+            nextPacked_ += row_.size();
+        } else {
+            packRow(rows_.layout, pixels_.row(y), pixels_.width(), row_.data());
+            current_ = row_.data();
+        }
+        return current_;
+    }
+
+private:
+    const LockedPixels& pixels_;
+    const PngRows& rows_;
+    std::vector<png_byte> row_;
+    png_const_bytep current_ = nullptr;
+    std::size_t nextPacked_ = 0;
+};
+
+bool encode(const LockedPixels& pixels, const PngRows& rows, float dpiX, float dpiY, PngRowSource& source,
+            PngSink& sink) {
+    const PngLayout layout = rows.layout;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -103,10 +133,7 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
     png_set_pHYs(png, info, static_cast<png_uint_32>(pixelsPerMetre(dpiX)),
                  static_cast<png_uint_32>(pixelsPerMetre(dpiY)), PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    for (UINT y = 0; y < pixels.height(); ++y) {
-        if (!pixels.sameAsRowAbove(y)) packRow(layout, pixels.row(y), pixels.width(), row);
-        png_write_row(png, row);
-    }
+    for (UINT y = 0; y < pixels.height(); ++y) png_write_row(png, source.row(y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -128,10 +155,10 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
     }
-    PngLayout layout = smallestLayout(pixels);
-    std::vector<png_byte> row(rowBytes(layout, pixels.width()));
+    const PngRows rows = scanRows(pixels);
+    PngRowSource source(pixels, rows);
     PngSink sink{out};
-    if (encode(pixels, layout, dpiX, dpiY, row.data(), sink)) {
+    if (encode(pixels, rows, dpiX, dpiY, source, sink)) {
         if (pixels.locked()) return true;
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
