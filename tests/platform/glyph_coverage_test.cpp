@@ -17,17 +17,29 @@ constexpr std::uint32_t kInk = 0xFF000000u;
 
 standin::CachedGlyph randomGlyph(std::mt19937& random, bool grey) {
     standin::CachedGlyph glyph;
-    glyph.width = static_cast<unsigned>(random() % 40);
+    glyph.width = static_cast<unsigned>(random() % 72);
     glyph.rows = static_cast<unsigned>(1 + random() % 6);
     glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
-    // Runs of ink and of nothing, as glyph rows have them.
+    // Runs of ink and of nothing, as glyph rows have them: short in some
+    // glyphs, longer than eight columns in others.
+    const unsigned meanRun = 2 + static_cast<unsigned>(random() % 15);
     bool inked = false;
     for (std::uint8_t& covered : glyph.coverage) {
-        if (random() % 4 == 0) inked = !inked;
+        if (random() % meanRun == 0) inked = !inked;
         covered = inked ? 255 : 0;
     }
     if (grey && !glyph.coverage.empty()) glyph.coverage[random() % glyph.coverage.size()] = 128;
     return glyph;
+}
+
+unsigned inkedWidthOf(const standin::CachedGlyph& glyph) {
+    unsigned inkedWidth = 0;
+    for (unsigned row = 0; row < glyph.rows; ++row) {
+        for (unsigned column = 0; column < glyph.width; ++column) {
+            if (glyph.coverage[row * glyph.width + column] != 0) inkedWidth = std::max(inkedWidth, column + 1);
+        }
+    }
+    return inkedWidth;
 }
 
 TEST(GlyphCoverage, RunsInkExactlyTheCoveredColumns) {
@@ -36,13 +48,7 @@ TEST(GlyphCoverage, RunsInkExactlyTheCoveredColumns) {
         standin::CachedGlyph glyph = randomGlyph(random, false);
         standin::describeCoverage(glyph);
         ASSERT_TRUE(glyph.bilevel);
-        unsigned inkedWidth = 0;
-        for (unsigned row = 0; row < glyph.rows; ++row) {
-            for (unsigned column = 0; column < glyph.width; ++column) {
-                if (glyph.coverage[row * glyph.width + column] != 0) inkedWidth = std::max(inkedWidth, column + 1);
-            }
-        }
-        EXPECT_EQ(glyph.inkedWidth, inkedWidth);
+        EXPECT_EQ(glyph.inkedWidth, inkedWidthOf(glyph));
         ASSERT_FALSE(glyph.inkRuns.empty());
         for (std::int64_t left : {-3, 0, 5}) {
             const auto width = static_cast<std::int64_t>(glyph.width);
@@ -75,6 +81,7 @@ TEST(GlyphCoverage, AGreyPixelMeansNoRuns) {
         standin::CachedGlyph glyph = randomGlyph(random, true);
         standin::describeCoverage(glyph);
         EXPECT_EQ(glyph.bilevel, glyph.coverage.empty());
+        EXPECT_EQ(glyph.inkedWidth, inkedWidthOf(glyph));
         if (!glyph.coverage.empty()) {
             EXPECT_TRUE(glyph.inkRuns.empty());
         }
