@@ -111,9 +111,7 @@ private:
     std::size_t nextPacked_ = 0;
 };
 
-bool encode(const LockedPixels& pixels, const PngRows& rows, float dpiX, float dpiY, PngRowSource& source,
-            PngSink& sink) {
-    const PngLayout layout = rows.layout;
+bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY, PngRowSource& source, PngSink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -158,7 +156,7 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
     const PngRows rows = scanRows(pixels);
     PngRowSource source(pixels, rows);
     PngSink sink{out};
-    if (encode(pixels, rows, dpiX, dpiY, source, sink)) {
+    if (encode(pixels, rows.layout, dpiX, dpiY, source, sink)) {
         if (pixels.locked()) return true;
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
