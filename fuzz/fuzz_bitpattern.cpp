@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 constexpr char kFnc1 = '\x86';

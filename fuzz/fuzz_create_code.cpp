@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 struct Input {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 constexpr char kFnc1 = '\x86';

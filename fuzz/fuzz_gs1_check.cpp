@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvra2;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     FuzzInput in(data, size);

@@ -5,12 +5,14 @@
 #include "fuzz_bitmap.h"
 #include "fuzz_checks.h"
 #include "fuzz_input.h"
-#include "output/png_output.h"
+#include "writers/png_output.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+using namespace kvra2;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Gdiplus::GdiplusStartupInput startup;

@@ -6,7 +6,7 @@
 #include "core/kvra2_core.h"
 #include "fuzz_checks.h"
 #include "fuzz_input.h"
-#include "output/svg_output.h"
+#include "writers/svg_output.h"
 
 #include <expat.h>
 
@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+using namespace kvra2;
 
 namespace {
 

@@ -3,27 +3,24 @@
 #include "cli/tool_options.h"
 #include "cli/usage.h"
 #include "job/diagnostics.h"
-#include "job/gs1_geometry_findings.h"
-#include "job/print_geometry.h"
-#include "job/symbol_job.h"
-#include "job/symbol_request_options.h"
+#include "job/label_job.h"
 #include "job/typed_data.h"
 
 #include <clocale>
 #include <cstdio>
+#include <new>
 
 namespace {
 
 constexpr int kExitData = 1;
 constexpr int kExitUsage = 2;
 
-int printPattern(const ToolOptions& options, const SymbolRequest& request, const std::string& data) {
+int printPattern(const kvra2_request& request, const std::string& data) {
     Diagnostics diagnostics;
-    std::optional<SymbolDescription> symbol = describeData(request, data, diagnostics);
-    if (symbol && !checkGs1Findings(options, data, diagnostics)) symbol.reset();
+    std::optional<std::string> pattern = patternOf(request, data, diagnostics);
     printDiagnostics(diagnostics);
-    if (!symbol) return kExitData;
-    std::printf("%s\n", symbol->modules.get());
+    if (!pattern) return kExitData;
+    std::printf("%s\n", pattern->c_str());
     return 0;
 }
 
@@ -37,6 +34,34 @@ bool allAscii(int argc, char** argv) {
 }
 
 void readInUsersCharset() { std::setlocale(LC_CTYPE, ""); }
+
+int run(const ToolOptions& options) {
+    RequestHandle request = requestFromOptions(options);
+    if (!request) throw std::bad_alloc();
+    std::string data;
+    if (!options.batchFile) {
+        Diagnostics refusal;
+        std::optional<std::string> typed = commandLineData(options, requestData(*request), refusal);
+        printDiagnostics(refusal);
+        if (!typed) return kExitData;
+        data = *typed;
+    }
+    if (options.pattern) return printPattern(*request, data);
+    Diagnostics notes;
+    std::string error;
+    if (!checkRequest(*request, options.batchFile.has_value(), notes, error)) {
+        std::fprintf(stderr, "kvra2: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    printDiagnostics(notes);
+    if (options.batchFile) return runBatch(options, *request);
+
+    Diagnostics diagnostics;
+    int storageFailure = 0;
+    bool written = renderLabel(*request, data, options.output, diagnostics, SizeWarnings::Say, storageFailure);
+    printDiagnostics(diagnostics);
+    return written ? 0 : kExitData;
+}
 
 }  // namespace
 
@@ -59,28 +84,10 @@ int main(int argc, char** argv) {
     case ParseOutcome::UsageError: std::fprintf(stderr, "kvra2: %s\n", error.c_str()); return kExitUsage;
     case ParseOutcome::Run: break;
     }
-
-    SymbolRequest request = requestFromOptions(options);
-    std::string data;
-    if (!options.batchFile) {
-        Diagnostics refusal;
-        std::optional<std::string> typed = commandLineData(options, request, refusal);
-        printDiagnostics(refusal);
-        if (!typed) return kExitData;
-        data = *typed;
+    try {
+        return run(options);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kvra2: out of memory\n", stderr);
+        return kExitData;
     }
-    if (options.pattern) return printPattern(options, request, data);
-    Diagnostics notes;
-    if (!settlePrintGeometry(options, request, notes, error)) {
-        std::fprintf(stderr, "kvra2: %s\n", error.c_str());
-        return kExitUsage;
-    }
-    if (options.gs1 && options.batchFile) addGs1SizeWarnings(request.geometry, notes);
-    printDiagnostics(notes);
-    if (options.batchFile) return runBatch(options, request);
-
-    Diagnostics diagnostics;
-    bool written = renderSymbol(options, request, data, options.output, diagnostics, SizeWarnings::Say);
-    printDiagnostics(diagnostics);
-    return written ? 0 : kExitData;
 }

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 // The failure a prepared text will meet in the encoder, if any.
@@ -27,7 +29,7 @@ SymbolDescription describeSymbol(const SymbolRequest& request) {
     // The prepared text lives on the stack: the module string is the one
     // allocation of the encoding.
     char prepared[kPreparedTextRoom];
-    const std::size_t length = prepareText(request.data, request.gs1, prepared);
+    const std::size_t length = prepareText(request.data, request.gs1, prepared, request.escapes);
     symbol.failure = lengthFailureOf(length);
     if (symbol.failure != SymbolFailure::None) return symbol;
     symbol.modules.reset(encodeSymbol(prepared, length, request.gs1));
@@ -39,3 +41,5 @@ SymbolDescription describeSymbol(const SymbolRequest& request) {
     layOutSymbol(request, symbol);
     return symbol;
 }
+
+}  // namespace kvra2

@@ -6,6 +6,10 @@
 #include "core/symbol_description.h"
 #include "core/symbol_request.h"
 
+namespace kvra2 {
+
 SymbolDescription describeSymbol(const SymbolRequest& request);
+
+}  // namespace kvra2
 
 #endif

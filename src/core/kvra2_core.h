@@ -15,7 +15,11 @@
 #include "render/symbol_bitmap.h"
 #include "render/text_line_fit.h"
 
+namespace kvra2 {
+
 // The most bytes one symbol encodes once escapes or brackets are read.
 inline constexpr int kLongestEncodedText = kMaxPreparedLength;
+
+}  // namespace kvra2
 
 #endif

@@ -4,9 +4,17 @@
 #include "input/escapes.h"
 #include "input/gs1_data.h"
 
-std::size_t prepareText(const char* dataText, bool gs1, char (&room)[kPreparedTextRoom]) {
-    return gs1 ? parseGs1DataInto(dataText, room, kPreparedTextRoom)
-               : expandEscapesInto(dataText, room, kPreparedTextRoom);
+namespace kvra2 {
+
+std::size_t prepareText(const char* dataText, bool gs1, char (&room)[kPreparedTextRoom], bool escapes) {
+    if (gs1) return parseGs1DataInto(dataText, room, kPreparedTextRoom);
+    if (escapes) return expandEscapesInto(dataText, room, kPreparedTextRoom);
+    std::size_t length = 0;
+    while (length < kPreparedTextRoom && dataText[length] != '\0') {
+        room[length] = dataText[length];
+        ++length;
+    }
+    return length;
 }
 
 namespace {
@@ -22,3 +30,5 @@ char* patternOf(const char* text, bool gs1) {
 char* patternFromText(const char* text) { return patternOf(text, false); }
 
 char* patternFromGs1Data(const char* dataText) { return patternOf(dataText, true); }
+
+}  // namespace kvra2

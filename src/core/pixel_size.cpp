@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kvra2 {
+
 namespace {
 
 // Truncates toward zero after rounding to single precision. A size that is
@@ -26,3 +28,5 @@ PixelSize pixelSizeAt(const SymbolDescription& symbol, float dpi) {
     size.height = pixelsOf(size.exactHeight);
     return size;
 }
+
+}  // namespace kvra2

@@ -4,6 +4,8 @@
 
 #include "core/symbol_description.h"
 
+namespace kvra2 {
+
 struct PixelSize {
     double pixelsPerMm;
     double exactWidth;  // before truncation, for messages
@@ -13,5 +15,7 @@ struct PixelSize {
 };
 
 PixelSize pixelSizeAt(const SymbolDescription& symbol, float dpi);
+
+}  // namespace kvra2
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kvra2 {
+
 struct FreeModuleString {
     void operator()(char* modules) const { std::free(modules); }
 };
@@ -76,5 +78,7 @@ void forEachBar(const SymbolDescription& symbol, Visit&& visit) {
         i += run;
     }
 }
+
+}  // namespace kvra2
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 // The text's top lies this far below the bars.
@@ -47,3 +49,5 @@ void removeTextLine(SymbolDescription& symbol) {
     symbol.textLine.shown = false;
     sizeSymbol(symbol);
 }
+
+}  // namespace kvra2

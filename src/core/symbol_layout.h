@@ -6,6 +6,8 @@
 #include "core/symbol_description.h"
 #include "core/symbol_request.h"
 
+namespace kvra2 {
+
 // Fills in everything but the modules, from symbol.moduleCount.
 void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol);
 
@@ -15,5 +17,7 @@ void resizeTextLine(SymbolDescription& symbol, float emSize);
 
 // No line and no band for it, as a request without a line gives.
 void removeTextLine(SymbolDescription& symbol);
+
+}  // namespace kvra2
 
 #endif

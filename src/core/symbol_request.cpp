@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 template <std::size_t kSize>
@@ -17,3 +19,5 @@ bool storeText(char (&buffer)[kSize], std::string_view text) {
 bool setRequestData(SymbolRequest& request, std::string_view text) { return storeText(request.data, text); }
 
 bool setRequestFont(SymbolRequest& request, std::string_view name) { return storeText(request.textLine.font, name); }
+
+}  // namespace kvra2

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace kvra2 {
+
 // The longest texts a request holds, without their terminators.
 inline constexpr std::size_t kLongestDataText = 99;
 inline constexpr std::size_t kLongestFontName = 31;
@@ -35,6 +37,7 @@ struct SymbolRequest {
     bool gs1;
     SymbolGeometry geometry;
     TextLineRequest textLine;
+    bool escapes = true;  // plain notation: tilde escapes are read, else every byte is data
 };
 
 inline constexpr SymbolRequest kDefaultSymbolRequest = {
@@ -48,5 +51,7 @@ inline constexpr SymbolRequest kDefaultSymbolRequest = {
 // request as it was, when it is too long or holds a NUL byte.
 bool setRequestData(SymbolRequest& request, std::string_view text);
 bool setRequestFont(SymbolRequest& request, std::string_view name);
+
+}  // namespace kvra2
 
 #endif

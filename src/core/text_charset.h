@@ -2,6 +2,8 @@
 #ifndef KVRA2_TEXT_CHARSET_H
 #define KVRA2_TEXT_CHARSET_H
 
+namespace kvra2 {
+
 enum class TextCharset : unsigned char {
     // The calling thread's ANSI code page, as the exports read a host's texts.
     ThreadCodePage,
@@ -9,5 +11,7 @@ enum class TextCharset : unsigned char {
     // scanner reads back, whatever the locale of the drawing process.
     Latin1,
 };
+
+}  // namespace kvra2
 
 #endif

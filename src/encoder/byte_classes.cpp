@@ -1,5 +1,7 @@
 #include "encoder/byte_classes.h"
 
+namespace kvra2 {
+
 namespace {
 
 template <bool (*inClass)(unsigned char)>
@@ -22,3 +24,5 @@ int countControlRun(const unsigned char* text, int length, int position) {
 int countLowercaseRun(const unsigned char* text, int length, int position) {
     return countRun<isLowercaseByte>(text, length, position);
 }
+
+}  // namespace kvra2

@@ -5,6 +5,8 @@
 
 #include "encoder/symbol_bytes.h"
 
+namespace kvra2 {
+
 inline bool isDigitByte(unsigned char b) { return b >= '0' && b <= '9'; }
 inline bool isControlByte(unsigned char b) { return b < 32; }
 inline bool isLowercaseByte(unsigned char b) { return b >= 96 && b <= 127; }
@@ -30,5 +32,7 @@ inline unsigned char symbolForSetA(unsigned char b) {
     return static_cast<unsigned char>(b < 32 ? b + 96 : b);
 }
 inline unsigned char symbolForSetB(unsigned char b) { return b; }
+
+}  // namespace kvra2
 
 #endif

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 // Every byte of the text costs at most four symbol characters: a switch
@@ -161,3 +163,5 @@ char* encodeSymbol(char* preparedText, bool gs1) {
     std::free(preparedText);
     return modules;
 }
+
+}  // namespace kvra2

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace kvra2 {
+
 // Encodes a prepared text of 1 to 100 bytes (kMaxPreparedLength) as a
 // Code 128 symbol and returns its module string, malloc'ed at its exact
 // size (the caller frees it); the symbol characters are worked out on the
@@ -14,5 +16,7 @@ char* encodeSymbol(const char* preparedText, std::size_t length, bool gs1);
 // The same for a malloc'ed, terminated prepared text that it takes over:
 // freed on every path.
 char* encodeSymbol(char* preparedText, bool gs1);
+
+}  // namespace kvra2
 
 #endif

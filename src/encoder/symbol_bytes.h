@@ -2,6 +2,8 @@
 #ifndef KVRA2_SYMBOL_BYTES_H
 #define KVRA2_SYMBOL_BYTES_H
 
+namespace kvra2 {
+
 constexpr unsigned char kSymbolOffset = 32;
 constexpr unsigned char kFnc3 = 128;
 constexpr unsigned char kFnc2 = 129;
@@ -19,5 +21,7 @@ constexpr unsigned char kFnc4InSetB = kCodeB;
 
 // Longest prepared text the encoder accepts, FNC1 counting as one byte.
 constexpr int kMaxPreparedLength = 100;
+
+}  // namespace kvra2
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 constexpr unsigned char keyAFor(int v) { return static_cast<unsigned char>(v >= 64 && v <= 95 ? v - 64 : v + 32); }
@@ -105,3 +107,5 @@ void expandModules(const unsigned char* symbols, int n, char* moduleBuffer) {
     std::memcpy(out, kSpeltModules.stop, kStopModules);
     out[kStopModules] = '\0';
 }
+
+}  // namespace kvra2

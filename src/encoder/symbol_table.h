@@ -3,6 +3,8 @@
 #ifndef KVRA2_SYMBOL_TABLE_H
 #define KVRA2_SYMBOL_TABLE_H
 
+namespace kvra2 {
+
 struct SymbolEntry {
     unsigned char keyA;       // byte encoded in code set A
     unsigned char keyB;       // byte encoded in code set B (the symbol byte)
@@ -27,5 +29,7 @@ unsigned char checkCharacter(const unsigned char* symbols, int n);
 // Writes the modules of n symbol bytes, the stop and the terminator into a
 // buffer of at least n * 11 + 13 + 1 bytes.
 void expandModules(const unsigned char* symbols, int n, char* moduleBuffer);
+
+}  // namespace kvra2
 
 #endif

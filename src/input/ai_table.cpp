@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 bool rowMatches(const char* rowAi, const char* ai, std::size_t length) {
@@ -20,3 +22,5 @@ bool isVariableLengthAi(const char* ai) {
     }
     return false;
 }
+
+}  // namespace kvra2

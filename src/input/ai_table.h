@@ -1,6 +1,8 @@
 #ifndef KVRA2_AI_TABLE_H
 #define KVRA2_AI_TABLE_H
 
+namespace kvra2 {
+
 struct AiEntry {
     const char* ai;       // two to four characters; a fourth 'x' matches any
     const char* labelDe;  // Mac OS Roman
@@ -17,5 +19,7 @@ extern const int kAiTableSize;
 
 // True when the identifier's row has a variable-length field.
 bool isVariableLengthAi(const char* ai);
+
+}  // namespace kvra2
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 constexpr int kEscapeFnc1 = 999;
@@ -54,3 +56,5 @@ char* expandEscapes(const char* text) {
     prepared[expandEscapesInto(text, prepared, length)] = '\0';
     return prepared;
 }
+
+}  // namespace kvra2

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace kvra2 {
+
 // Expands tilde escapes ('~' and three bytes read as a decimal number:
 // 1 to 127 a byte, 999 FNC1, anything else nothing) into room for capacity
 // bytes, and returns how many it wrote. It stops once the room is full: a
@@ -14,5 +16,7 @@ std::size_t expandEscapesInto(const char* text, char* room, std::size_t capacity
 // The whole prepared text, newly malloc'ed and terminated (the caller frees
 // it), or null when no memory can be had.
 char* expandEscapes(const char* text);
+
+}  // namespace kvra2
 
 #endif

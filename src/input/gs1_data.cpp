@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 const char kFnc1 = static_cast<char>(134);
@@ -73,3 +75,5 @@ char* parseGs1Data(const char* dataText) {
     prepared[parseGs1DataInto(dataText, prepared, length)] = '\0';
     return prepared;
 }
+
+}  // namespace kvra2

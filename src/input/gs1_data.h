@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace kvra2 {
+
 // Prepared text of a data text in GS1 bracketed notation: identifiers of
 // up to four bytes lose their parentheses, FNC1 follows each variable-length
 // field that another element follows. Written into room for capacity bytes,
@@ -13,5 +15,7 @@ std::size_t parseGs1DataInto(const char* dataText, char* room, std::size_t capac
 // The whole prepared text, newly malloc'ed and terminated (the caller frees
 // it), or null for a null text or when no memory can be had.
 char* parseGs1Data(const char* dataText);
+
+}  // namespace kvra2
 
 #endif

@@ -2,4 +2,4 @@
 
 #include "core/module_pattern.h"
 
-char* KVRA2bitpattern_code128(char* text) { return patternFromText(text); }
+char* KVRA2bitpattern_code128(char* text) { return kvra2::patternFromText(text); }

@@ -5,7 +5,14 @@
 
 #include <cstring>
 
+using kvra2::Settings;
+using kvra2::settings;
+
 namespace {
+
+using kvra2::kDataBufferSize;
+using kvra2::kFontBufferSize;
+using kvra2::SymbolRequest;
 
 // The core's default request, field by field: one set of defaults for the
 // exports and the tool.
@@ -23,7 +30,7 @@ constexpr Settings settingsOf(const SymbolRequest& request) {
     return defaults;
 }
 
-constexpr Settings kDefaults = settingsOf(kDefaultSymbolRequest);
+constexpr Settings kDefaults = settingsOf(kvra2::kDefaultSymbolRequest);
 
 // A text fits when it leaves room for its terminator.
 bool fitsInto(const char* text, int bufferSize) { return std::strlen(text) < static_cast<size_t>(bufferSize); }
@@ -40,7 +47,9 @@ size_t moveText(char* buffer, const char* text) {
 
 }  // namespace
 
+namespace kvra2 {
 Settings settings = kDefaults;
+}  // namespace kvra2
 
 void KVRA2resetToDefaults() {
     settings.moduleWidth = kDefaults.moduleWidth;

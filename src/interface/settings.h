@@ -2,6 +2,8 @@
 #ifndef KVRA2_SETTINGS_H
 #define KVRA2_SETTINGS_H
 
+namespace kvra2 {
+
 constexpr int kFontBufferSize = 32;
 constexpr int kDataBufferSize = 100;
 
@@ -20,5 +22,7 @@ struct Settings {
 // Constant-initialised: the defaults are in place before any static
 // constructor of the host or another library can run.
 extern Settings settings;
+
+}  // namespace kvra2
 
 #endif

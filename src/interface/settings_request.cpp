@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 static_assert(sizeof(SymbolRequest::data) == kDataBufferSize, "the request holds any stored data text");
 static_assert(sizeof(TextLineRequest::font) == kFontBufferSize, "the request holds any stored font name");
 
@@ -17,3 +19,5 @@ SymbolRequest requestFromSettings() {
     std::memcpy(request.textLine.font, settings.humanReadableFont, sizeof request.textLine.font);
     return request;
 }
+
+}  // namespace kvra2

@@ -5,6 +5,10 @@
 
 #include "core/symbol_request.h"
 
+namespace kvra2 {
+
 SymbolRequest requestFromSettings();
+
+}  // namespace kvra2
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace kvra2 {
+
 void startGraphicsPlatformOnce() {
     static std::once_flag started;
     std::call_once(started, [] {
@@ -14,3 +16,5 @@ void startGraphicsPlatformOnce() {
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
     });
 }
+
+}  // namespace kvra2

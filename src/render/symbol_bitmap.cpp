@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvra2 {
+
 namespace {
 
 // The whole millimetres that cover a length; 0 for one no int holds.
@@ -62,3 +64,5 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
     }
     return bitmap;
 }
+
+}  // namespace kvra2

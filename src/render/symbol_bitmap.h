@@ -11,6 +11,8 @@ namespace Gdiplus {
 class Bitmap;
 }
 
+namespace kvra2 {
+
 // Below this resolution the exports' rendering blends bar edges and glyphs.
 inline constexpr float kAntiAliasBelowDpi = 300;
 
@@ -42,5 +44,7 @@ struct RasterOptions {
 Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi,
                                     const RasterOptions& options = RasterOptions(),
                                     Gdiplus::Status* textStatus = nullptr);
+
+}  // namespace kvra2
 
 #endif

@@ -1,5 +1,7 @@
 #include "render/text_font.h"
 
+namespace kvra2 {
+
 namespace {
 
 struct FallbackFamily {
@@ -39,3 +41,5 @@ std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, 
     }
     return font;  // usable after the named family is released
 }
+
+}  // namespace kvra2

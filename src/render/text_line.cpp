@@ -5,6 +5,8 @@
 
 #include <gdiplus.h>
 
+namespace kvra2 {
+
 Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
     PlatformText family;
     toPlatformText(line.fontFamily, &family);
@@ -15,3 +17,5 @@ Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus
     Gdiplus::RectF layout(line.originX, line.originY, 0, 0);
     return graphics.DrawString(text.units, text.length, font.get(), layout, nullptr, &brush);
 }
+
+}  // namespace kvra2

@@ -11,6 +11,8 @@ class Graphics;
 class Brush;
 }  // namespace Gdiplus
 
+namespace kvra2 {
+
 struct TextLine {
     const char* text;  // drawn as stored, escapes and parentheses included
     const char* fontFamily;
@@ -25,5 +27,7 @@ struct TextLine {
 // be made at that size. The platform's status of drawing it: Ok, or why
 // the line is missing (ValueOverflow for a size it does not draw).
 Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line);
+
+}  // namespace kvra2
 
 #endif

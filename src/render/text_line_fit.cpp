@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace kvra2 {
+
 bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
     const TextPlacement& line = symbol.textLine;
     if (!symbol.modules || !line.shown || line.text[0] == '\0') return true;
@@ -44,3 +46,5 @@ bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterO
     const double rightPixel = std::round((static_cast<double>(ink.X) + ink.Width) * size.pixelsPerMm);
     return rightPixel <= size.width;
 }
+
+}  // namespace kvra2

@@ -7,9 +7,13 @@
 #include "core/symbol_description.h"
 #include "render/symbol_bitmap.h"
 
+namespace kvra2 {
+
 // True when no pixel the line's glyphs touch at dpi lies right of the
 // bitmap renderSymbolBitmap makes of symbol with options (also when there
 // is no line or no font, or the platform does not draw the line at all).
 bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterOptions& options = RasterOptions());
+
+}  // namespace kvra2
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kvra2 {
+
 namespace {
 
 // The converted text including its terminator, or 0 when it fails or does
@@ -58,3 +60,5 @@ void toPlatformText(const char* text, TextCharset charset, PlatformText* convert
         fromThreadCodePage(text, converted);
     }
 }
+
+}  // namespace kvra2

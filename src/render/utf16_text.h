@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kvra2 {
+
 // A text setting as the graphics platform takes it: converted from the
 // calling thread's ANSI code page, or from Latin-1 where the text is
 // known to be that. The settings' texts (at most 99 bytes) convert in
@@ -21,5 +23,7 @@ struct PlatformText {
 // Empty when the conversion fails.
 void toPlatformText(const char* text, PlatformText* converted);
 void toPlatformText(const char* text, TextCharset charset, PlatformText* converted);
+
+}  // namespace kvra2
 
 #endif

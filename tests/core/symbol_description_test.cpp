@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvra2;
+
 namespace {
 
 SymbolRequest requestFor(const char* data, bool gs1 = false) {

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace kvra2;
+
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 char* mallocCopy(const std::string& text) {

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 // splitmix64: small, fast and the same everywhere.

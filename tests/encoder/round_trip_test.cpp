@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 // Byte classes of a prepared text that a scanner can give back.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvra2;
+
 namespace {
 
 std::string expand(const std::vector<unsigned char>& symbols) {

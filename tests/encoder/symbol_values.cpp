@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace kvra2;
+
 std::vector<int> charsOf(const std::string& text) {
     std::vector<int> values;
     for (unsigned char c : text) values.push_back(c - 32);

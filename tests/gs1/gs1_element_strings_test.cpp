@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvra2;
+
 namespace {
 
 // Valid keys that the associations of other AIs need.

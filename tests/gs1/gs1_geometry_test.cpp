@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kvra2;
+
 namespace {
 
 struct GeometryCase {

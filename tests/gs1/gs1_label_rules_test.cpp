@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace kvra2;
+
 namespace {
 
 Gs1AiRule ruleNeeding(const char* req) {

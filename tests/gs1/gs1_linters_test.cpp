@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 TEST(Gs1Linters, FourDigitYearWithDayZero) {

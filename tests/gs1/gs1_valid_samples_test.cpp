@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 TEST(Gs1ValidSamples, CoverEveryAiOfTheDictionary) {

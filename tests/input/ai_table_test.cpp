@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvra2;
+
 namespace {
 
 struct LookupCase {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 struct EscapeCase {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 const std::string kFnc1 = "\x86";

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+using namespace kvra2;
+
 namespace {
 
 const std::size_t kVariableFieldSample = 3;  // keeps two elements within the stored 99 bytes

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -50,8 +52,28 @@ std::set<std::string> definedDynamicSymbols(const char* library) {
     return symbols;
 }
 
+// The C functions the public headers declare, by name.
+std::set<std::string> declaredCFunctions() {
+    std::set<std::string> names;
+    const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
+    for (const char* header : {"findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h"}) {
+        std::ifstream in(std::string(KVRA2_PUBLIC_HEADERS) + "/" + header);
+        EXPECT_TRUE(in) << header;
+        std::string line;
+        std::smatch match;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, match, declaration)) names.insert(match[1]);
+        }
+    }
+    return names;
+}
+
 TEST(SharedLibrary, ExportsTheInterfaceAndNothingElse) {
-    EXPECT_EQ(definedDynamicSymbols(KVRA2_SHARED_LIBRARY), kExports);
+    std::set<std::string> expected = kExports;
+    const std::set<std::string> c = declaredCFunctions();
+    EXPECT_GT(c.size(), 30u);
+    expected.insert(c.begin(), c.end());
+    EXPECT_EQ(definedDynamicSymbols(KVRA2_SHARED_LIBRARY), expected);
 }
 
 template <typename Function>

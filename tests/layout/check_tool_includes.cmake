@@ -1,16 +1,30 @@
-# The tool stands on the library's core alone: of the library's internals it
-# includes one header, and it restates none of the library's limits.
+# The tool is a client of the library's public C interface: of the
+# library's headers it includes only those under include/kvra2/, and it
+# restates none of the library's limits.
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_tool_includes.cmake
 file(GLOB_RECURSE tool_files "${SOURCE_DIR}/tools/*.h" "${SOURCE_DIR}/tools/*.cpp")
-set(library_folders "core|input|encoder|render|interface")
 set(findings "")
 foreach(file IN LISTS tool_files)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
-    if(line MATCHES "\"(src/)?(${library_folders})/([^\"]+)\"")
-      if(NOT CMAKE_MATCH_2 STREQUAL "core" OR NOT CMAKE_MATCH_3 STREQUAL "kvra2_core.h")
-        string(APPEND findings "${file}: ${line}\n")
+    if(line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      set(header "${CMAKE_MATCH_1}")
+      # The tool's own headers, the public interface, and the system's.
+      if(header MATCHES "^kvra2/")
+        continue()
       endif()
+      set(folder "")
+      if(header MATCHES "^([^/]+)/")
+        set(folder "${CMAKE_MATCH_1}")
+      endif()
+      if(folder AND IS_DIRECTORY "${SOURCE_DIR}/tools/${folder}")
+        continue()
+      endif()
+      if(line MATCHES "<" AND NOT EXISTS "${SOURCE_DIR}/src/${header}" AND NOT EXISTS "${SOURCE_DIR}/include/${header}"
+         AND NOT EXISTS "${SOURCE_DIR}/platform/gdiplus/include/${header}")
+        continue()
+      endif()
+      string(APPEND findings "${file}: ${line}\n")
     endif()
   endforeach()
   # A limit written as a number: the data text (99), the font name (31) and
@@ -21,5 +35,5 @@ foreach(file IN LISTS tool_files)
   endforeach()
 endforeach()
 if(findings)
-  message(FATAL_ERROR "The tool reaches past the library's core:\n${findings}")
+  message(FATAL_ERROR "The tool reaches past the library's public interface:\n${findings}")
 endif()

@@ -2,6 +2,7 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <kvra2/version.h>
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(Help, ListsEveryOptionOnStandardOutput) {
 TEST(Version, IsOneLineWithTheProjectVersion) {
     ToolRun run = runTool({"--version"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "kvra2 1.0.0\n");
+    EXPECT_EQ(run.out, "kvra2 " KVRA2_VERSION_STRING "\n");
     EXPECT_EQ(run.err, "");
 }
 

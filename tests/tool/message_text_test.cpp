@@ -3,9 +3,11 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
-#include "text/printable_text.h"
+#include "label/printable_text.h"
 
 #include <gtest/gtest.h>
+
+using namespace kvra2;
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "core/kvra2_core.h"
 #include "gdiplus.h"
 #include "image_files.h"
-#include "output/png_output.h"
 #include "render/platform_startup.h"
 #include "scratch_folder.h"
+#include "writers/png_output.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+using namespace kvra2;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // bitmap's black columns lie on the same edges to the half pixel.
 #include "core/kvra2_core.h"
 #include "gdiplus.h"
-#include "output/svg_output.h"
+#include "writers/svg_output.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+using namespace kvra2;
 
 namespace {
 

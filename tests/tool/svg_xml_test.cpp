@@ -2,14 +2,16 @@
 // as characters XML takes, and a size no file can hold is refused.
 #include "core/kvra2_core.h"
 #include "image_files.h"
-#include "output/svg_output.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
+#include "writers/svg_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <limits>
+
+using namespace kvra2;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace kvra2;
+
 std::string modulesOf(const SymbolCase& c) {
     std::vector<char> text(c.data.c_str(), c.data.c_str() + c.data.size() + 1);
     char* modules = c.gs1 ? patternFromGs1Data(text.data()) : KVRA2bitpattern_code128(text.data());

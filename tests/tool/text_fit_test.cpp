@@ -7,16 +7,17 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
-#include "job/print_geometry.h"
-#include "job/symbol_job.h"
-#include "job/symbol_request_options.h"
-#include "job/text_fit.h"
+#include "label/label_request.h"
+#include "label/print_geometry.h"
+#include "label/text_fit.h"
 
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+
+using namespace kvra2;
 
 namespace {
 
@@ -38,22 +39,23 @@ const Narrow kNarrow[] = {
     {0.33f, 600, false}, {0.25f, 300, true},  {0.30f, 600, true},  {0.33f, 203, true},
 };
 
-ToolOptions optionsFor(const Narrow& n) {
-    ToolOptions options;
+LabelRequest optionsFor(const Narrow& n) {
+    LabelRequest options;
     options.moduleWidth = n.moduleWidth;
     options.dpi = n.dpi;
-    options.exact = n.exact;
+    if (n.exact) options.layout = LayoutMode::Exact;
     return options;
 }
 
 // The symbol as the tool describes it, before the line is fitted.
-std::optional<SymbolDescription> describedByTheTool(const ToolOptions& options, const std::string& latin1) {
-    SymbolRequest request = requestFromOptions(options);
+std::optional<SymbolDescription> describedByTheTool(const LabelRequest& options, const std::string& latin1) {
+    SymbolRequest request = symbolRequestOf(options);
     Diagnostics notes;
     std::string error;
-    if (!settlePrintGeometry(options, request, notes, error)) return std::nullopt;
-    Diagnostics diagnostics;
-    return describeData(request, latin1, diagnostics);
+    if (!settlePrintGeometry(options, request, notes, error) || !setRequestData(request, latin1)) return std::nullopt;
+    SymbolDescription symbol = describeSymbol(request);
+    if (!symbol.modules) return std::nullopt;
+    return symbol;
 }
 
 std::string latin1Of(const char* utf8) {
@@ -71,7 +73,7 @@ std::string latin1Of(const char* utf8) {
 
 // Whether the line at its size puts ink right of the symbol's bitmap: the
 // same symbol drawn on a bitmap wider by far, every column in its place.
-bool inkPastTheRightEdge(const ToolOptions& options, const SymbolDescription& symbol) {
+bool inkPastTheRightEdge(const LabelRequest& options, const SymbolDescription& symbol) {
     SymbolDescription wider;
     wider.modules.reset(strdup(symbol.modules.get()));
     wider.moduleCount = symbol.moduleCount;
@@ -79,7 +81,7 @@ bool inkPastTheRightEdge(const ToolOptions& options, const SymbolDescription& sy
     wider.textLine = symbol.textLine;
     wider.widthMm = symbol.widthMm + 400;
     wider.heightMm = symbol.heightMm;
-    RasterOptions raster = rasterOptionsFor(options);
+    RasterOptions raster = rasterOptionsFor(options, options.format);
     std::unique_ptr<Gdiplus::Bitmap> bitmap(renderSymbolBitmap(wider, options.dpi, raster));
     EXPECT_TRUE(bitmap);
     return bitmap && anyPixelFrom(*bitmap, pixelSizeAt(symbol, options.dpi).width, raster.ground);
@@ -88,7 +90,7 @@ bool inkPastTheRightEdge(const ToolOptions& options, const SymbolDescription& sy
 class FittedLine : public ::testing::TestWithParam<Narrow> {};
 
 TEST_P(FittedLine, NoGlyphPixelOutsideAndNoSmallerThanNeeded) {
-    const ToolOptions options = optionsFor(GetParam());
+    const LabelRequest options = optionsFor(GetParam());
     int shrunk = 0;
     for (const char* text : kLabelTexts) {
         SCOPED_TRACE(text);
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(NarrowModules, FittedLine, ::testing::ValuesIn(kNarrow)
 });
 
 TEST(FittedLine, TheBandShrinksWithTheLine) {
-    ToolOptions options = optionsFor({0.25f, 300, true});
+    LabelRequest options = optionsFor({0.25f, 300, true});
     std::optional<SymbolDescription> symbol = describedByTheTool(options, "00123456789012345675");
     ASSERT_TRUE(symbol);
     const float width = symbol->widthMm;

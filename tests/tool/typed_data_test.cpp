@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace kvra2;
+
 namespace {
 
 struct TypedWord {

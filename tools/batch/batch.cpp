@@ -3,11 +3,10 @@
 #include "batch/batch_lines.h"
 #include "batch/line_outcomes.h"
 #include "batch/progress_bar.h"
-#include "job/symbol_job.h"
+#include "job/label_job.h"
 #include "job/typed_data.h"
 #include "output/ending_signals.h"
-#include "output/output_format.h"
-#include "output/symbol_output.h"
+#include "output/output_path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,14 +17,16 @@
 
 namespace {
 
-LineOutcome makeLabel(const ToolOptions& options, const SymbolRequest& request, const std::string& line,
+LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, const std::string& line,
                       std::size_t index) {
     LineOutcome outcome;
     try {
         std::string output = numberedOutputPath(options.output, static_cast<long>(index + 1));
         std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
-        outcome.written = data && renderSymbol(options, request, *data, output, outcome.diagnostics);
-        if (!outcome.written && storageFailureOfLastWrite() != 0 && !outcome.diagnostics.empty()) {
+        int storageFailure = 0;
+        outcome.written =
+            data && renderLabel(request, *data, output, outcome.diagnostics, SizeWarnings::Skip, storageFailure);
+        if (!outcome.written && storageFailure != 0 && !outcome.diagnostics.empty()) {
             outcome.storageFailure = outcome.diagnostics.back().text;
         }
     } catch (const std::bad_alloc&) {
@@ -35,7 +36,7 @@ LineOutcome makeLabel(const ToolOptions& options, const SymbolRequest& request, 
     return outcome;
 }
 
-void work(const ToolOptions& options, const SymbolRequest& request, const std::vector<std::string>& lines,
+void work(const ToolOptions& options, const kvra2_request& request, const std::vector<std::string>& lines,
           LineOutcomes& outcomes) {
     std::size_t line = 0;
     while (outcomes.claim(line)) {
@@ -54,7 +55,7 @@ unsigned workersFor(const ToolOptions& options, std::size_t lines) {
 
 }  // namespace
 
-int runBatch(const ToolOptions& options, const SymbolRequest& request) {
+int runBatch(const ToolOptions& options, const kvra2_request& request) {
     std::string error;
     std::optional<std::vector<std::string>> lines = readBatchLines(*options.batchFile, error);
     if (!lines) {

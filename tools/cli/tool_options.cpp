@@ -1,11 +1,12 @@
 #include "cli/tool_options.h"
 
+#include "cli/colour_option.h"
 #include "cli/number_option.h"
-#include "core/kvra2_core.h"
-#include "output/colour.h"
-#include "output/output_format.h"
-#include "output/rotation.h"
+#include "cli/rotation_option.h"
+#include "output/output_path.h"
 #include "text/printable_text.h"
+
+#include <kvra2/request.h>
 
 #include <getopt.h>
 
@@ -144,9 +145,9 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--quiet-zone (in modules) and --margin-x (in mm) set the same margin; give one";
     } else if (options.snap && options.exact) {
         error = "--snap rounds to whole dots and --exact keeps the millimetres; give one";
-    } else if (options.font && options.font->size() > kLongestFontName) {
+    } else if (options.font && options.font->size() > KVRA2_LONGEST_FONT_NAME) {
         error = "--font: the family name is " + std::to_string(options.font->size()) +
-                " bytes long, the library takes at most " + std::to_string(kLongestFontName);
+                " bytes long, the library takes at most " + std::to_string(KVRA2_LONGEST_FONT_NAME);
     } else if (!options.pattern && !outputFormatOf(options.output)) {
         error =
             "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";

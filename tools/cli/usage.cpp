@@ -1,8 +1,6 @@
 #include "cli/usage.h"
 
-#ifndef KVRA2_VERSION
-#define KVRA2_VERSION "unknown"
-#endif
+#include <kvra2/version.h>
 
 void printHelp(std::FILE* out) {
     std::fputs(
@@ -70,4 +68,4 @@ void printHelp(std::FILE* out) {
         out);
 }
 
-void printVersion(std::FILE* out) { std::fputs("kvra2 " KVRA2_VERSION "\n", out); }
+void printVersion(std::FILE* out) { std::fprintf(out, "kvra2 %s\n", kvra2_version_string()); }

@@ -1,6 +1,6 @@
 #include "job/data_line.h"
 
-#include "core/kvra2_core.h"
+#include <kvra2/request.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@ namespace {
 
 // A character takes at most four bytes in UTF-8 (and in the other sets a
 // locale may use), so no longer line can hold a data text that fits.
-constexpr std::size_t kLongestDataLine = 4 * kLongestDataText;
+constexpr std::size_t kLongestDataLine = 4 * KVRA2_LONGEST_DATA;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ std::optional<std::string> readDataLine(std::FILE* in, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestDataLine) {
         error = "standard input: the line is longer than " + std::to_string(kLongestDataLine) +
-                " bytes; a data text holds at most " + std::to_string(kLongestDataText) + " characters";
+                " bytes; a data text holds at most " + std::to_string(KVRA2_LONGEST_DATA) + " characters";
         return std::nullopt;
     }
     return line;

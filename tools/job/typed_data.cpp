@@ -12,9 +12,9 @@ std::optional<std::string> encodableData(const ToolOptions& options, std::string
     return data;
 }
 
-std::optional<std::string> commandLineData(const ToolOptions& options, const SymbolRequest& request,
+std::optional<std::string> commandLineData(const ToolOptions& options, const std::string& requestData,
                                            Diagnostics& diagnostics) {
-    if (!options.data) return std::string(request.data);
+    if (!options.data) return requestData;
     if (!options.dataFromStandardInput) return encodableData(options, *options.data, DataSource::Argument, diagnostics);
     std::string error;
     std::optional<std::string> line = readDataLine(stdin, error);

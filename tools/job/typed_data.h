@@ -5,7 +5,6 @@
 #define KVRA2_TOOL_TYPED_DATA_H
 
 #include "cli/tool_options.h"
-#include "core/kvra2_core.h"
 #include "job/diagnostics.h"
 #include "text/latin1_data.h"
 
@@ -19,7 +18,7 @@ std::optional<std::string> encodableData(const ToolOptions& options, std::string
 
 // The command line's data: DATA, standard input's first line, or without
 // DATA the request's own (the library's default, taken as it is).
-std::optional<std::string> commandLineData(const ToolOptions& options, const SymbolRequest& request,
+std::optional<std::string> commandLineData(const ToolOptions& options, const std::string& requestData,
                                            Diagnostics& diagnostics);
 
 #endif

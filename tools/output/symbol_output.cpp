@@ -1,11 +1,9 @@
 #include "output/symbol_output.h"
 
-#include "output/pbm_output.h"
-#include "output/pdf_output.h"
-#include "output/png_output.h"
-#include "output/svg_output.h"
+#include "job/library_handles.h"
+#include "output/output_path.h"
 #include "output/temporary_file.h"
-#include "output/zpl_output.h"
+#include "text/printable_text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,28 +12,52 @@
 
 namespace {
 
-// The storage failure (errno) of this thread's last writeSymbol, 0 if none.
-thread_local int storageFailure = 0;
+// The library hands the file over in pieces; the stream buffers them.
+int toStream(void* stream, const void* bytes, size_t length) {
+    if (std::fwrite(bytes, 1, length, static_cast<std::FILE*>(stream)) == length) return 0;
+    return errno != 0 ? errno : EIO;
+}
 
-bool writeFormat(const RenderedSymbol& symbol, OutputFormat format, std::FILE* out, WriteError& error) {
-    switch (format) {
-    case OutputFormat::Png: return writePng(*symbol.bitmap, out, error);
-    case OutputFormat::Pbm: return writePbm(*symbol.bitmap, out, error);
-    case OutputFormat::Svg: return writeSvg(symbol.symbol, symbol.style, out, error);
-    case OutputFormat::Zpl: return writeZpl(*symbol.bitmap, out, error);
-    case OutputFormat::Pdf: return writePdf(symbol.symbol, symbol.style, out, error);
+// What the library's writer said, each failure of the output itself
+// introduced by where it went.
+struct Written {
+    bool ok = false;
+    WriteError output;         // the output's failure, if that was it
+    Diagnostics otherReasons;  // a bitmap that could not be drawn, a format that cannot hold the label
+};
+
+Written writeFormat(const kvra2_symbol& symbol, int format, std::FILE* out) {
+    Written written;
+    kvra2_findings* found = nullptr;
+    int status = kvra2_write_callback_to(&symbol, format, toStream, out, &found);
+    FindingsHandle findings(found);
+    if (status == KVRA2_ERROR_NO_MEMORY && kvra2_findings_count(found) == 0) throw std::bad_alloc();
+    written.ok = status == KVRA2_OK;
+    for (size_t i = 0; i < kvra2_findings_count(found); ++i) {
+        const kvra2_finding& finding = *kvra2_findings_at(found, i);
+        if (finding.kind == KVRA2_FINDING_OUTPUT) {
+            written.output = WriteError{finding.message, finding.system_error};
+        } else {
+            written.otherReasons.push_back(
+                {finding.severity == KVRA2_SEVERITY_WARNING, printableText(finding.message)});
+        }
     }
-    return false;
+    if (!written.ok && written.output.reason.empty() && written.otherReasons.empty()) {
+        written.output = WriteError{kvra2_status_text(status), 0};
+    }
+    return written;
 }
 
 // A reader that goes away (`kvra2 -o - | head -c 100`) is a write error
 // like any other, not a signal that ends the run.
-bool writeStandardOutput(const RenderedSymbol& symbol, OutputFormat format, WriteError& error) {
+Written writeStandardOutput(const kvra2_symbol& symbol, int format) {
     std::signal(SIGPIPE, SIG_IGN);
-    if (!writeFormat(symbol, format, stdout, error)) return false;
-    if (std::fflush(stdout) == 0) return true;
-    error = systemError(errno);
-    return false;
+    Written written = writeFormat(symbol, format, stdout);
+    if (written.ok && std::fflush(stdout) != 0) {
+        written.ok = false;
+        written.output = systemError(errno);
+    }
+    return written;
 }
 
 // Removes the temporary file unless it was committed, whatever way the
@@ -48,32 +70,39 @@ struct UncommittedFile {
     }
 };
 
-bool writeFile(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, WriteError& error) {
-    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, error);
-    if (!temporary) return false;
+Written writeFile(const kvra2_symbol& symbol, int format, const std::string& outputPath) {
+    Written written;
+    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, written.output);
+    if (!temporary) return written;
     UncommittedFile pending{std::move(*temporary)};
-    if (!writeFormat(symbol, format, pending.file.stream, error)) return false;
+    written = writeFormat(symbol, format, pending.file.stream);
+    if (!written.ok) return written;
     pending.committed = true;
-    return commitTemporary(pending.file, outputPath, error);
+    written.ok = commitTemporary(pending.file, outputPath, written.output);
+    return written;
 }
 
 }  // namespace
 
-bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, std::string& error) {
+bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outputPath, Diagnostics& diagnostics,
+                 int& storageFailure) {
     storageFailure = 0;
     bool toStandardOutput = outputPath == kStandardOutput;
-    WriteError why;
+    Written written;
     try {
-        if (toStandardOutput ? writeStandardOutput(symbol, format, why) : writeFile(symbol, format, outputPath, why)) {
-            return true;
-        }
+        written = toStandardOutput ? writeStandardOutput(symbol, format) : writeFile(symbol, format, outputPath);
     } catch (const std::bad_alloc&) {
-        why = WriteError{"out of memory", ENOMEM};
+        written = Written();
+        written.output = WriteError{"out of memory", ENOMEM};
     }
-    if (isStorageFailure(why)) storageFailure = why.code;
-    error = (toStandardOutput ? std::string("cannot write to standard output") : "cannot write '" + outputPath + "'") +
-            ": " + why.reason;
+    if (written.ok) return true;
+    if (!written.otherReasons.empty()) {
+        diagnostics.insert(diagnostics.end(), written.otherReasons.begin(), written.otherReasons.end());
+        return false;
+    }
+    if (isStorageFailure(written.output)) storageFailure = written.output.code;
+    diagnostics.push_back({false, (toStandardOutput ? std::string("cannot write to standard output")
+                                                    : "cannot write '" + outputPath + "'") +
+                                      ": " + written.output.reason});
     return false;
 }
-
-int storageFailureOfLastWrite() { return storageFailure; }

@@ -1,31 +1,19 @@
-// Writes one symbol to its output: a file of the format its name gives,
+// Writes one label to its output: a file of the format its name gives,
 // written whole through a temporary file, or PNG on standard output. Any
-// thread may write its own symbols.
+// thread may write its own labels.
 #ifndef KVRA2_TOOL_SYMBOL_OUTPUT_H
 #define KVRA2_TOOL_SYMBOL_OUTPUT_H
 
-#include "core/kvra2_core.h"
-#include "output/output_format.h"
-#include "output/page_style.h"
+#include "job/diagnostics.h"
+
+#include <kvra2/symbol.h>
 
 #include <string>
 
-namespace Gdiplus {
-class Bitmap;
-}
-
-// What the writers need: the description and the page style for SVG and PDF, the
-// bitmap (turned and coloured already) for the others.
-struct RenderedSymbol {
-    const SymbolDescription& symbol;
-    Gdiplus::Bitmap* bitmap;  // null for SVG and PDF
-    PageStyle style;
-};
-
-bool writeSymbol(const RenderedSymbol& symbol, OutputFormat format, const std::string& outputPath, std::string& error);
-
-// errno of the last writeSymbol on this thread when it failed because the
-// file system did (full, read-only, ...), else 0: later files would fail too.
-int storageFailureOfLastWrite();
+// False, with the reason in diagnostics, when no complete file was written;
+// storageFailure then holds errno when the file system failed (full,
+// read-only, ...), so that later files would fail too, else 0.
+bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outputPath, Diagnostics& diagnostics,
+                 int& storageFailure);
 
 #endif

@@ -1,0 +1,50 @@
+/* Files of a symbol, written to memory, to a callback or to a descriptor.
+   The bytes are those the kvra2 tool writes for the same request.
+
+   Every writer returns KVRA2_OK, or:
+   - KVRA2_ERROR_ARGUMENT: a null pointer or an unknown format;
+   - KVRA2_ERROR_GEOMETRY: a format that cannot hold the symbol as
+     requested (ZPL at no printer resolution or not in whole dots, PBM or
+     ZPL in colours other than black on white);
+   - KVRA2_ERROR_RENDER: the bitmap of a raster format could not be drawn;
+   - KVRA2_ERROR_WRITE: the callback or the descriptor refused bytes;
+   - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded;
+   - KVRA2_ERROR_NO_MEMORY.
+   findings as in symbol.h: the reason, with errno for a failed write.
+
+   Threads: any number of threads may write the same symbol at once. */
+#ifndef KVRA2_OUTPUT_H
+#define KVRA2_OUTPUT_H
+
+#include <kvra2/findings.h>
+#include <kvra2/symbol.h>
+#include <kvra2/visibility.h>
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Takes the next length bytes of the file; returns 0 when they are taken,
+   else an errno value (or any non-zero number) that stops the writing. */
+typedef int (*kvra2_write_callback)(void* context, const void* bytes, size_t length);
+
+/* The file in one piece of new memory: *bytes (release with kvra2_free())
+   and *length. On failure *bytes is null and *length 0. */
+KVRA2_C_API int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** bytes, size_t* length,
+                                   kvra2_findings** findings);
+
+/* The file through callback, in pieces, in order. */
+KVRA2_C_API int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_callback callback,
+                                        void* context, kvra2_findings** findings);
+
+/* The file written to descriptor fd from its current offset; fd stays open
+   and is neither synced nor closed. */
+KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

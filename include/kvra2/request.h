@@ -1,0 +1,140 @@
+/* A label request: the data and how its symbol is to be laid out and
+   drawn. A request is a value the caller owns: create it, set what differs
+   from the defaults, hand it to kvra2_symbol_create() or kvra2_encode() as
+   often as wanted, destroy it.
+
+   Threads: a request may be read by any number of threads at once (every
+   call that takes a const request); a setter needs the request to itself.
+   Distinct requests share nothing.
+
+   Every setter returns KVRA2_OK, or KVRA2_ERROR_ARGUMENT (the request
+   unchanged) for a null request or a value outside the range it names. */
+#ifndef KVRA2_REQUEST_H
+#define KVRA2_REQUEST_H
+
+#include <kvra2/visibility.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct kvra2_request kvra2_request;
+
+/* The longest data text and font name, in bytes. */
+#define KVRA2_LONGEST_DATA 99
+#define KVRA2_LONGEST_FONT_NAME 31
+
+/* Output formats. */
+enum {
+    KVRA2_FORMAT_PNG = 1, /* the smallest lossless layout, 1-bit grey for black and white */
+    KVRA2_FORMAT_SVG = 2, /* millimetres, one rectangle per bar, the line as text */
+    KVRA2_FORMAT_PBM = 3, /* bilevel P4 */
+    KVRA2_FORMAT_ZPL = 4, /* ZPL II graphic field for label printers */
+    KVRA2_FORMAT_PDF = 5  /* one page the symbol's size, through cairo */
+};
+
+/* How lengths meet the pixel grid. */
+enum {
+    /* Whole dots at the request's dpi for raster formats (PNG, PBM, ZPL)
+       and PDF, millimetres as given for SVG. The default. */
+    KVRA2_LAYOUT_AUTO = 0,
+    /* Whole dots for every format, SVG included. */
+    KVRA2_LAYOUT_WHOLE_DOTS = 1,
+    /* Millimetres as given for every format; edges blended below 300 dpi. */
+    KVRA2_LAYOUT_EXACT = 2
+};
+
+/* Units of a bar width reduction. */
+enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
+
+/* A new request with the defaults: data "Code 128", plain, escapes on;
+   module 0.5 mm, bars 25 mm, margins 5 mm (and at least ten modules left
+   and right), no bar width reduction; text line shown, 12 pt Helvetica,
+   shrunk to fit; 300 dpi, PNG, whole dots; upright, black on white; GS1
+   findings are errors. *request receives it (null on failure).
+   KVRA2_ERROR_ARGUMENT for a null request, KVRA2_ERROR_NO_MEMORY.
+   Release it with kvra2_request_destroy(). */
+KVRA2_C_API int kvra2_request_create(kvra2_request** request);
+
+/* A new request equal to source. */
+KVRA2_C_API int kvra2_request_copy(const kvra2_request* source, kvra2_request** copy);
+
+/* Releases a request; null is ignored. */
+KVRA2_C_API void kvra2_request_destroy(kvra2_request* request);
+
+/* The data: length bytes (up to KVRA2_LONGEST_DATA, no NUL among them),
+   copied. In plain mode "~ddd" escapes stand for a byte (001-127) or FNC1
+   (999) unless escapes are off; in GS1 mode the data is GS1's bracketed
+   notation. */
+KVRA2_C_API int kvra2_request_set_data(kvra2_request* request, const char* data, size_t length);
+
+/* The request's data (not NUL-terminated) and its length in *length;
+   valid until the request changes or is destroyed. Null for null. */
+KVRA2_C_API const char* kvra2_request_data(const kvra2_request* request, size_t* length);
+
+/* Non-zero: the data is GS1 element strings in brackets, encoded as
+   GS1-128 and checked by GS1's rules. */
+KVRA2_C_API int kvra2_request_set_gs1(kvra2_request* request, int gs1);
+
+/* Zero: plain data is taken byte for byte, '~' included. */
+KVRA2_C_API int kvra2_request_set_escapes(kvra2_request* request, int escapes);
+
+/* Non-zero (the default): GS1 findings are errors, and kvra2_symbol_create()
+   makes no symbol; zero: they are warnings. */
+KVRA2_C_API int kvra2_request_set_gs1_check(kvra2_request* request, int errors);
+
+/* Lengths in millimetres: finite and positive (margins: zero or more). */
+KVRA2_C_API int kvra2_request_set_module_width(kvra2_request* request, float mm);
+KVRA2_C_API int kvra2_request_set_bar_height(kvra2_request* request, float mm);
+/* The margin left and right of the bars, the quiet zone; it replaces any
+   quiet zone in modules. */
+KVRA2_C_API int kvra2_request_set_margin_x(kvra2_request* request, float mm);
+KVRA2_C_API int kvra2_request_set_margin_y(kvra2_request* request, float mm);
+/* The quiet zone left and right in modules (zero or more); ignored once a
+   margin in millimetres is set. */
+KVRA2_C_API int kvra2_request_set_quiet_zone(kvra2_request* request, float modules);
+
+/* Taken off the right of every bar so that print gain brings it back;
+   negative widens the bars. unit is KVRA2_UNIT_MM or KVRA2_UNIT_DOTS. */
+KVRA2_C_API int kvra2_request_set_bar_width_reduction(kvra2_request* request, float value, int unit);
+
+/* The line of text under the bars: shown or not, its size in points
+   (finite, positive), its font family (a NUL-terminated name of up to
+   KVRA2_LONGEST_FONT_NAME bytes; fontconfig finds the face, falling back
+   to sans-serif). */
+KVRA2_C_API int kvra2_request_set_text(kvra2_request* request, int shown);
+KVRA2_C_API int kvra2_request_set_text_size(kvra2_request* request, float points);
+KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* family);
+/* Non-zero (the default): a line wider than the symbol is shrunk half a
+   point at a time, down to 6 pt, then left out with a warning. Zero: the
+   size is kept and a line that is too wide is cut, with a warning. */
+KVRA2_C_API int kvra2_request_set_text_fit(kvra2_request* request, int fit);
+
+/* The resolution every pixel size and whole dot is counted at: finite and
+   positive. */
+KVRA2_C_API int kvra2_request_set_dpi(kvra2_request* request, float dpi);
+
+/* KVRA2_LAYOUT_AUTO, _WHOLE_DOTS or _EXACT. */
+KVRA2_C_API int kvra2_request_set_layout(kvra2_request* request, int layout);
+
+/* The format the label is meant for (KVRA2_FORMAT_...): with
+   KVRA2_LAYOUT_AUTO it decides whole dots, and ZPL and PBM check their
+   limits (printer resolutions, black and white) when the symbol is made.
+   Any format can still be written from the symbol. */
+KVRA2_C_API int kvra2_request_set_format(kvra2_request* request, int format);
+
+/* A quarter turn clockwise: 0, 90, 180 or 270 degrees. */
+KVRA2_C_API int kvra2_request_set_rotation(kvra2_request* request, int degrees);
+
+/* Colours as 0xAARRGGBB: the bars and text, and the ground (alpha 0 leaves
+   it transparent). Contrast that scanners may not read is a warning. */
+KVRA2_C_API int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t ground);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

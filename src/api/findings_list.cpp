@@ -1,0 +1,37 @@
+#include "api/api_objects.h"
+
+namespace kvra2 {
+
+int handOver(Status status, Diagnostics&& found, kvra2_findings** findings) {
+    if (findings == nullptr) return static_cast<int>(status);
+    try {
+        auto list = std::make_unique<kvra2_findings>();
+        list->found = std::move(found);
+        list->entries.reserve(list->found.size());
+        for (const Diagnostic& d : list->found) {
+            list->entries.push_back({static_cast<int>(d.kind), static_cast<int>(severityOf(d)), d.ai.c_str(),
+                                     d.position, d.systemError, d.text.c_str()});
+        }
+        *findings = list.release();
+    } catch (const std::bad_alloc&) {
+        return static_cast<int>(Status::NoMemory);
+    }
+    return static_cast<int>(status);
+}
+
+}  // namespace kvra2
+
+extern "C" {
+
+size_t kvra2_findings_count(const kvra2_findings* findings) {
+    return findings == nullptr ? 0 : findings->entries.size();
+}
+
+const kvra2_finding* kvra2_findings_at(const kvra2_findings* findings, size_t index) {
+    if (findings == nullptr || index >= findings->entries.size()) return nullptr;
+    return &findings->entries[index];
+}
+
+void kvra2_findings_destroy(kvra2_findings* findings) { delete findings; }
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// GS1's rules for element strings, as strict as GS1's own syntax checks:
+// known AIs, each component's character set, length and linters, mandatory
+// associations, invalid pairings, repeated AIs and the length of one symbol.
+#ifndef KVRA2_GS1_CHECK_H
+#define KVRA2_GS1_CHECK_H
+
+#include <string>
+#include <vector>
+
+namespace kvra2 {
+
+// A finding with what it is about: the AI ("" for the whole label) and the
+// offset of its '(' in the data text (-1 for the whole label).
+struct Gs1Finding {
+    std::string ai;
+    long position;
+    std::string text;
+};
+
+// One finding per rule broken, in the order checkGs1Data lists them.
+std::vector<Gs1Finding> gs1Findings(const std::string& dataText, int currentYear);
+
+// The current year, whose century two-digit years take.
+int gs1CurrentYear();
+
+// One line per finding, each naming the AI, its value and the rule, as
+// "(17) 261332: month 13 does not exist"; empty when the data is sound.
+// Two-digit years take their century from the current year.
+std::vector<std::string> checkGs1Data(const std::string& dataText);
+
+// The same, with the century of two-digit years taken from currentYear.
+std::vector<std::string> checkGs1DataInYear(const std::string& dataText, int currentYear);
+
+}  // namespace kvra2
+
+#endif

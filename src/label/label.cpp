@@ -1,0 +1,211 @@
+#include "label/label.h"
+
+#include "gdiplus.h"
+#include "gs1/gs1_check.h"
+#include "label/gs1_geometry_findings.h"
+#include "label/print_geometry.h"
+#include "label/printable_text.h"
+#include "label/text_fit.h"
+#include "writers/pbm_output.h"
+#include "writers/pdf_output.h"
+#include "writers/png_output.h"
+#include "writers/rotation.h"
+#include "writers/svg_output.h"
+#include "writers/zpl_output.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace kvra2 {
+
+namespace {
+
+Diagnostic error(FindingKind kind, std::string text) { return {false, std::move(text), kind}; }
+
+std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int status) {
+    PixelSize size = pixelSizeAt(symbol, dpi);
+    char text[200];
+    if (status == Gdiplus::OutOfMemory) {
+        std::snprintf(text, sizeof text, "out of memory for a bitmap of %g x %g pixels", size.exactWidth,
+                      size.exactHeight);
+        return text;
+    }
+    std::snprintf(text, sizeof text,
+                  "no bitmap: the symbol is %g x %g mm, %g x %g pixels at %g dpi (platform status %d)",
+                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), size.exactWidth,
+                  size.exactHeight, static_cast<double>(dpi), status);
+    return text;
+}
+
+std::string noTextLineMessage(const SymbolDescription& symbol, float dpi, int status) {
+    char text[200];
+    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi (platform status %d)",
+                  static_cast<double>(symbol.textLine.emSize),
+                  status == Gdiplus::ValueOverflow ? "is too large to draw" : "could not be drawn",
+                  static_cast<double>(dpi), status);
+    return text;
+}
+
+std::string unrecordedResolutionMessage(float dpi) {
+    char text[200];
+    std::snprintf(text, sizeof text, "--dpi %g: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
+                  static_cast<double>(dpi), std::floor(kLargestPngResolution));
+    return text;
+}
+
+std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1) {
+    if (failure == SymbolFailure::EmptyData) return "the data is empty";
+    if (failure == SymbolFailure::NoMemory) return "out of memory";
+    std::string quoted = "'" + printableText(data) + "' yields no symbol: ";
+    const char* after = gs1 ? "" : " after the escapes";
+    if (failure == SymbolFailure::TooLong) {
+        return quoted + "more than " + std::to_string(kLongestEncodedText) + " bytes are left to encode" + after;
+    }
+    return quoted + "nothing is left to encode" + after;
+}
+
+// The GS1 findings of the data, as warnings or as errors; Status::Gs1 when
+// they are errors.
+Status checkGs1(const LabelRequest& request, Diagnostics& findings) {
+    if (!request.gs1) return Status::Ok;
+    std::vector<Gs1Finding> found = gs1Findings(request.data, gs1CurrentYear());
+    // A finding quotes the data, which may hold any byte.
+    for (Gs1Finding& finding : found) {
+        Diagnostic about{!request.gs1Errors, printableText(finding.text), FindingKind::Gs1};
+        about.ai = std::move(finding.ai);
+        about.position = finding.position;
+        findings.push_back(std::move(about));
+    }
+    return request.gs1Errors && !found.empty() ? Status::Gs1 : Status::Ok;
+}
+
+// The symbol of the data under the settled request; nothing, with the reason
+// in findings, when the data yields none.
+Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDescription& symbol,
+                    Diagnostics& findings) {
+    if (!setRequestData(request, label.data)) {
+        findings.push_back(error(FindingKind::Data, "the data is " + std::to_string(label.data.size()) +
+                                                        " bytes long, the library takes at most " +
+                                                        std::to_string(kLongestDataText)));
+        return Status::Data;
+    }
+    symbol = describeSymbol(request);
+    if (!symbol.modules) {
+        findings.push_back(error(FindingKind::Data, whyNoSymbol(symbol.failure, label.data, request.gs1)));
+        return symbol.failure == SymbolFailure::NoMemory ? Status::NoMemory : Status::Data;
+    }
+    return Status::Ok;
+}
+
+Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& findings) {
+    settled = symbolRequestOf(request);
+    std::string why;
+    if (!settlePrintGeometry(request, settled, findings, why)) {
+        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        return Status::Geometry;
+    }
+    return Status::Ok;
+}
+
+Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& findings) {
+    Diagnostic failure = error(FindingKind::Output, why.reason);
+    failure.systemError = why.code;
+    findings.push_back(std::move(failure));
+    if (why.code == ENOMEM) return Status::NoMemory;
+    return format == OutputFormat::Pdf && why.code == 0 ? Status::Unsupported : Status::Write;
+}
+
+}  // namespace
+
+Status checkLabelRequest(const LabelRequest& request, Diagnostics& findings) {
+    SymbolRequest settled;
+    Status status = settle(request, settled, findings);
+    if (status == Status::Ok && request.gs1) addGs1SizeWarnings(settled.geometry, findings);
+    return status;
+}
+
+Status encodeLabel(const LabelRequest& request, ModuleString& modules, Diagnostics& findings) {
+    SymbolDescription symbol;
+    Status status = describeData(request, symbolRequestOf(request), symbol, findings);
+    if (status != Status::Ok) return status;
+    status = checkGs1(request, findings);
+    if (status != Status::Ok) return status;
+    modules = std::move(symbol.modules);
+    return Status::Ok;
+}
+
+Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& findings) {
+    label.request = request;
+    SymbolRequest settled;
+    Status status = settle(request, settled, findings);
+    if (status != Status::Ok) return status;
+    // Data that yields no symbol needs no GS1 findings on top.
+    status = describeData(request, settled, label.symbol, findings);
+    if (status != Status::Ok) return status;
+    status = checkGs1(request, findings);
+    if (status != Status::Ok) return status;
+    if (request.gs1) {
+        addGs1SizeWarnings(label.symbol.geometry, findings);
+        addGs1LengthWarnings(label.symbol, findings);
+    }
+    fitTextLine(request, label.symbol, findings);
+    return Status::Ok;
+}
+
+Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,
+                   Diagnostics& findings) {
+    const float dpi = label.request.dpi;
+    Gdiplus::Status textStatus = Gdiplus::Ok;
+    bitmap.reset(renderSymbolBitmap(label.symbol, dpi, rasterOptionsFor(label.request, format), &textStatus));
+    if (!bitmap) {
+        findings.push_back(error(FindingKind::Render, "out of memory: the library made no bitmap"));
+        return Status::NoMemory;
+    }
+    Gdiplus::Status status = bitmap->GetLastStatus();
+    if (status != Gdiplus::Ok) {
+        findings.push_back(error(FindingKind::Render, noBitmapMessage(label.symbol, dpi, status)));
+        return status == Gdiplus::OutOfMemory ? Status::NoMemory : Status::Render;
+    }
+    if (textStatus != Gdiplus::Ok) {
+        findings.push_back(error(FindingKind::Text, noTextLineMessage(label.symbol, dpi, textStatus)));
+        return textStatus == Gdiplus::OutOfMemory ? Status::NoMemory : Status::Render;
+    }
+    if (label.request.rotation != 0) bitmap = rotatedBitmap(*bitmap, label.request.rotation);
+    if (!bitmap) {
+        findings.push_back(error(FindingKind::Render, "out of memory: no room to turn the bitmap"));
+        return Status::NoMemory;
+    }
+    return Status::Ok;
+}
+
+Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings) {
+    std::string why;
+    if (!formatCanHold(label.request, format, why)) {
+        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        return Status::Geometry;
+    }
+    if (format == OutputFormat::Png && !pngRecordsResolution(label.request.dpi)) {
+        findings.push_back(error(FindingKind::Geometry, unrecordedResolutionMessage(label.request.dpi)));
+        return Status::Geometry;
+    }
+    WriteError failure;
+    bool written = false;
+    if (isVector(format)) {
+        const PageStyle style = pageStyleFor(label.request);
+        written = format == OutputFormat::Svg ? writeSvg(label.symbol, style, out, failure)
+                                              : writePdf(label.symbol, style, out, failure);
+    } else {
+        std::unique_ptr<Gdiplus::Bitmap> bitmap;
+        Status status = labelBitmap(label, format, bitmap, findings);
+        if (status != Status::Ok) return status;
+        switch (format) {
+        case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure); break;
+        case OutputFormat::Zpl: written = writeZpl(*bitmap, out, failure); break;
+        default: written = writePng(*bitmap, out, failure); break;
+        }
+    }
+    return written ? Status::Ok : writeFailure(format, failure, findings);
+}
+
+}  // namespace kvra2

@@ -1,0 +1,58 @@
+// A label as a host asks for it: the data and every setting of its layout,
+// drawing and checks, each absent setting meaning the library's default.
+// A value: the caller owns it and nothing is shared.
+#ifndef KVRA2_LABEL_REQUEST_H
+#define KVRA2_LABEL_REQUEST_H
+
+#include "core/kvra2_core.h"
+#include "writers/output_format.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kvra2 {
+
+// A length in millimetres or in dots at the label's dpi.
+struct DotLength {
+    float value;
+    bool inDots;
+};
+
+enum class LayoutMode {
+    Auto,       // whole dots for the formats printed at the dpi, SVG in millimetres
+    WholeDots,  // whole dots for every format
+    Exact,      // millimetres as given, edges blended below 300 dpi
+};
+
+struct LabelRequest {
+    std::string data = kDefaultSymbolRequest.data;
+    bool gs1 = false;
+    bool escapes = true;    // plain data: tilde escapes are read
+    bool gs1Errors = true;  // GS1 findings stop the label; else warnings
+    float dpi = 300.0f;
+    LayoutMode layout = LayoutMode::Auto;
+    OutputFormat format = OutputFormat::Png;  // what the label is laid out for
+    std::optional<float> moduleWidth;
+    std::optional<float> barHeight;
+    std::optional<float> marginX;
+    std::optional<float> quietZone;  // modules left and right, unless marginX is given
+    std::optional<float> marginY;
+    std::optional<DotLength> barWidthReduction;
+    bool textShown = true;
+    std::optional<float> textSize;
+    bool fitText = true;  // shrink a line that is too wide, else keep it and warn
+    std::optional<std::string> font;
+    int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
+    // ARGB; absent: black bars (and text) on white.
+    std::optional<std::uint32_t> foreground;
+    std::optional<std::uint32_t> background;  // alpha 0: transparent
+};
+
+// The symbol request of the label's settings, before any rounding to dots;
+// its data is the label's data when that fits a symbol request.
+SymbolRequest symbolRequestOf(const LabelRequest& label);
+
+}  // namespace kvra2
+
+#endif

@@ -1,0 +1,41 @@
+// The geometry a print needs, settled before any data is read: whole dots
+// for raster output (unless --exact), the quiet zone, the bar width
+// reduction, and the lines that say where the request could not be met.
+#ifndef KVRA2_PRINT_GEOMETRY_H
+#define KVRA2_PRINT_GEOMETRY_H
+
+#include "core/kvra2_core.h"
+#include "label/findings.h"
+#include "label/label_request.h"
+#include "writers/page_style.h"
+
+#include <string>
+
+namespace kvra2 {
+
+// A bar width reduction as a user would write it: "0.05", "1dot", "2dots".
+std::string writtenLength(const DotLength& length);
+
+// Whether the output is laid out in whole dots at --dpi: raster formats by
+// default, any format with --snap, none with --exact.
+bool usesWholeDots(const LabelRequest& options);
+
+// Whether format can hold the label as asked: ZPL only in whole dots at a
+// printer's resolution, PBM and ZPL only black on white. False with the
+// one line that says why in error.
+bool formatCanHold(const LabelRequest& options, OutputFormat format, std::string& error);
+
+// How the bitmap of such output in format is drawn, in the colours asked for.
+RasterOptions rasterOptionsFor(const LabelRequest& options, OutputFormat format);
+
+// The turn and colours the vector writers apply.
+PageStyle pageStyleFor(const LabelRequest& options);
+
+// Settles request's geometry for the options; notes gets warnings (the
+// colours' contrast among them). False, with the one line to print in
+// error, for settings no symbol can honour (a usage error).
+bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, std::string& error);
+
+}  // namespace kvra2
+
+#endif

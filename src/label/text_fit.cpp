@@ -1,0 +1,53 @@
+#include "label/text_fit.h"
+
+#include "label/print_geometry.h"
+#include "label/snap.h"
+
+#include <cstdio>
+
+namespace kvra2 {
+
+namespace {
+
+std::string points(float size) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g pt", static_cast<double>(size));
+    return text;
+}
+
+}  // namespace
+
+float fittingSize(const LabelRequest& options, float given, int step) {
+    const float size = given - kFittingStep * static_cast<float>(step);
+    if (step == 0 || !usesWholeDots(options)) return size;
+    // The band is one em, as the layout makes it.
+    const double dots = nearestDots(size * kMillimetresPerPoint, options.dpi, 1);
+    return static_cast<float>(millimetresOfDots(dots, options.dpi) / kMillimetresPerPoint);
+}
+
+void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnostics& diagnostics) {
+    const RasterOptions raster = rasterOptionsFor(options, options.format);
+    if (!symbol.textLine.shown || textLineFitsWidth(symbol, options.dpi, raster)) return;
+    const float given = symbol.textLine.emSize;
+    if (!options.fitText) {
+        diagnostics.push_back(
+            {true,
+             "the text line at " + points(given) +
+                 " is wider than the symbol and is cut at its right edge (a smaller --text-size fits)",
+             FindingKind::Text});
+        return;
+    }
+    for (int step = 1;; ++step) {
+        const float size = fittingSize(options, given, step);
+        if (size < kSmallestFittedSize) break;
+        resizeTextLine(symbol, size);
+        if (textLineFitsWidth(symbol, options.dpi, raster)) return;
+    }
+    removeTextLine(symbol);
+    diagnostics.push_back(
+        {true,
+         "the text line does not fit the symbol's width even at " + points(kSmallestFittedSize) + "; no line is drawn",
+         FindingKind::Text});
+}
+
+}  // namespace kvra2

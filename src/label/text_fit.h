@@ -1,0 +1,28 @@
+// A text line that fits the bitmap's width. Without --text-size the tool
+// shrinks the size it would use, half a point at a time, to the largest
+// that fits, never below kSmallestFittedSize; where even that does not fit
+// it draws no line and warns. A size the user gave is kept, with a warning
+// when the line is cut at the right edge.
+#ifndef KVRA2_TEXT_FIT_H
+#define KVRA2_TEXT_FIT_H
+
+#include "core/kvra2_core.h"
+#include "label/findings.h"
+#include "label/label_request.h"
+
+namespace kvra2 {
+
+inline constexpr float kSmallestFittedSize = 6.0f;  // points
+inline constexpr float kFittingStep = 0.5f;         // points
+
+// The size tried step steps below given (step 0 is given itself): half
+// points, each made a band of whole dots where the output is laid out in
+// them.
+float fittingSize(const LabelRequest& options, float given, int step);
+
+// Measured at --dpi, for the SVG writer too.
+void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnostics& diagnostics);
+
+}  // namespace kvra2
+
+#endif

@@ -1,0 +1,35 @@
+// A bitmap as rows of bits, 1 for a dark pixel, most significant bit first
+// and each row padded to whole bytes: what bilevel printers take.
+#ifndef KVRA2_BIT_ROWS_H
+#define KVRA2_BIT_ROWS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace kvra2 {
+
+// A pixel's luminance once laid on white paper, 0 (black) to 255000.
+unsigned luminanceOnPaper(std::uint32_t argb);
+
+inline bool isDarkOnPaper(std::uint32_t argb) { return luminanceOnPaper(argb) < 128 * 1000; }
+
+struct BitRows {
+    int width = 0;
+    int height = 0;
+    int bytesPerRow = 0;
+    std::vector<unsigned char> bits;
+};
+
+// Dark: darker than middle grey once laid on white paper (a transparent
+// pixel is the paper). Nothing, with error set, when the pixels cannot be read.
+std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error);
+
+}  // namespace kvra2
+
+#endif

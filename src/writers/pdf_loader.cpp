@@ -1,0 +1,60 @@
+// The tool's writePdf: loads the PDF module once, from beside the
+// executable (the build tree) or from the library folder an installed
+// tool's module is in, and hands the symbol to it.
+#include "writers/pdf_module.h"
+#include "writers/pdf_output.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+namespace kvra2 {
+
+namespace {
+
+struct LoadedModule {
+    PdfEntryPoint write = nullptr;
+    std::string problem;  // why there is none
+};
+
+std::string executableFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    std::string folder(path, static_cast<std::size_t>(length));
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+LoadedModule load() {
+    LoadedModule module;
+    const std::string folder = executableFolder();
+    for (const std::string& candidate :
+         {folder + "/" KVRA2_PDF_MODULE_FILE, folder + "/" KVRA2_PDF_MODULE_FROM_BINDIR "/" KVRA2_PDF_MODULE_FILE}) {
+        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            module.problem = dlerror();  // the installed place's, when neither has it
+            continue;
+        }
+        module.write = reinterpret_cast<PdfEntryPoint>(dlsym(handle, KVRA2_PDF_ENTRY_POINT));
+        if (module.write != nullptr) return module;
+        module.problem = candidate + " has no PDF writer";
+    }
+    return module;
+}
+
+}  // namespace
+
+bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+    static const LoadedModule module = load();  // once, whichever worker asks first
+    if (module.write == nullptr) {
+        error.reason = "the PDF writer cannot be loaded (" + module.problem + ")";
+        error.code = 0;
+        return false;
+    }
+    return module.write(symbol, style, out, error);
+}
+
+}  // namespace kvra2

@@ -1,0 +1,9 @@
+// The module's entry point: the cairo writer, under a C name for dlsym.
+#include "writers/pdf_module.h"
+#include "writers/pdf_output.h"
+
+extern "C" __attribute__((visibility("default"))) bool kvra2WritePdf(const kvra2::SymbolDescription& symbol,
+                                                                     const kvra2::PageStyle& style, std::FILE* out,
+                                                                     kvra2::WriteError& error) {
+    return kvra2::writePdf(symbol, style, out, error);
+}

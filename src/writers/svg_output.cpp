@@ -1,0 +1,107 @@
+#include "writers/svg_output.h"
+
+#include "writers/colour.h"
+#include "writers/rotation.h"
+#include "writers/svg_text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace kvra2 {
+
+namespace {
+
+// Shortest text that reads back as the same float.
+std::string number(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void appendBars(const SymbolDescription& symbol, std::string& svg) {
+    std::string y = number(symbol.geometry.marginY);
+    std::string height = number(symbol.geometry.barHeight);
+    forEachBar(symbol, [&](const BarRun& bar) {
+        svg += "<rect x=\"" + number(bar.x) + "\" y=\"" + y + "\" width=\"" + number(bar.width) + "\" height=\"" +
+               height + "\"/>\n";
+    });
+}
+
+void appendTextLine(const TextPlacement& line, const std::string& fill, std::string& svg) {
+    // The library falls back to the generic sans-serif family, and so does the viewer.
+    svg += "<text x=\"" + number(line.originX) + "\" y=\"" + number(line.originY) + "\" font-family=\"" +
+           svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + number(line.bandHeight) +
+           "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
+           svgCharacterData(line.text, line.charset) + "</text>\n";
+}
+
+// The group's transform that turns the symbol's width × height clockwise
+// onto the page; empty for no turn.
+std::string turnTransform(const SymbolDescription& symbol, int rotation) {
+    std::string width = number(symbol.widthMm);
+    std::string height = number(symbol.heightMm);
+    switch (rotation) {
+    case 90: return "translate(" + height + " 0) rotate(90)";
+    case 180: return "translate(" + width + " " + height + ") rotate(180)";
+    case 270: return "translate(0 " + width + ") rotate(270)";
+    }
+    return std::string();
+}
+
+// PNG's largest side, 2^31 - 1 pixels, in millimetres at one pixel per
+// millimetre: what PNG refuses at any useful resolution, SVG refuses too,
+// and nothing infinite gets written as "inf".
+constexpr double kLargestSideMm = 2147483647.0;
+
+bool holdable(float mm) { return std::isfinite(mm) && std::fabs(mm) <= kLargestSideMm; }
+
+bool sizesHoldable(const SymbolDescription& symbol) {
+    // Every bar's width comes from the reduction too.
+    return holdable(symbol.widthMm) && holdable(symbol.heightMm) && holdable(symbol.geometry.barWidthReduction) &&
+           (!symbol.textLine.shown || holdable(symbol.textLine.bandHeight));
+}
+
+}  // namespace
+
+std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style) {
+    std::string width = number(symbol.widthMm);
+    std::string height = number(symbol.heightMm);
+    std::string pageWidth = swapsSides(style.rotation) ? height : width;
+    std::string pageHeight = swapsSides(style.rotation) ? width : height;
+    std::string transform = turnTransform(symbol, style.rotation);
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        pageWidth + "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
+    if (!transform.empty()) svg += "<g transform=\"" + transform + "\">\n";
+    // A transparent ground is no rectangle at all.
+    if ((style.ground >> 24) != 0) {
+        svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+               hexColour(style.ground) + "\"/>\n";
+    }
+    svg += "<g fill=\"" + hexColour(style.bars) + "\">\n";
+    appendBars(symbol, svg);
+    svg += "</g>\n";
+    if (symbol.textLine.shown) appendTextLine(symbol.textLine, hexColour(style.bars), svg);
+    if (!transform.empty()) svg += "</g>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+bool writeSvg(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+    if (!sizesHoldable(symbol)) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; SVG, like PNG, holds at most %.0f mm a side",
+                      static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), kLargestSideMm);
+        error = WriteError{reason, 0};
+        return false;
+    }
+    std::string document = svgDocument(symbol, style);
+    if (std::fwrite(document.data(), 1, document.size(), out) == document.size()) return true;
+    error = systemError(errno != 0 ? errno : EIO);
+    return false;
+}
+
+}  // namespace kvra2
