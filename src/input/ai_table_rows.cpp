@@ -6,166 +6,170 @@
 namespace kvra2 {
 
 const AiEntry kAiTable[] = {
-    {"00", "NVE", "SSCE", "Nummer der Versandeinheit (NVE)", "Serial Shipping Container Code (SSCC)", 0, 2, 18},
-    {"01", "EAN", "GTIN", "EAN der Handelseinheit (GTIN)", "Global Trade Item Number (GTIN)", 0, 2, 14},
-    {"02", "EAN INHALT", "CONTENT", "EAN der enthaltenen Handelseinheiten", "GTIN of Contained Trade Items", 0, 2, 14},
-    {"03", "MTO GTIN", "MTO GTIN", "MTO GTIN", "MTO GTIN", 0, 2, 14},  // from the GS1 list
-    {"10", "CHARGE/LOS", "BATCH/LOT", "Losnummer/Chargennummer", "Batch Number(s)", 1, 2, 20},
-    {"11", "HERST. DAT.", "PROD DATE", "Herstellungsdatum (JJMMTT)", "Production Date (YYMMDD)", 0, 2, 6},
-    {"12",
-     "F\x80"
-     "LL. DAT.",
-     "DUE DATE",
-     "F\x8A"
-     "lligkeitsdatum (JJMMTT)",
+    {"00", "NVE", "SSCE",
+     "Nummer der Versandeinheit (NVE)",
+     "Serial Shipping Container Code (SSCC)", 0, 2, 18},
+    {"01", "EAN", "GTIN",
+     "EAN der Handelseinheit (GTIN)",
+     "Global Trade Item Number (GTIN)", 0, 2, 14},
+    {"02", "EAN INHALT", "CONTENT",
+     "EAN der enthaltenen Handelseinheiten",
+     "GTIN of Contained Trade Items", 0, 2, 14},
+    {"03", "MTO GTIN", "MTO GTIN",
+     "MTO GTIN",
+     "MTO GTIN", 0, 2, 14},  // from the GS1 list
+    {"10", "CHARGE/LOS", "BATCH/LOT",
+     "Losnummer/Chargennummer",
+     "Batch Number(s)", 1, 2, 20},
+    {"11", "HERST. DAT.", "PROD DATE",
+     "Herstellungsdatum (JJMMTT)",
+     "Production Date (YYMMDD)", 0, 2, 6},
+    {"12", "F\x80" "LL. DAT.", "DUE DATE",
+     "F\x8A" "lligkeitsdatum (JJMMTT)",
      "Due Date (YYMMDD)", 0, 2, 6},
-    {"13", "VERP. DAT.", "PACK DATE", "Verpackungsdatum (JJMMTT)", "Packaging Date (YYMMDD)", 0, 2, 6},
-    {"15", "MIND. HALTB.", "BEST BEFORE", "Mindesthaltbarkeitsdatum (JJMMTT)", "Best before Date (YYMMDD)", 0, 2, 6},
-    {"16", "SELL BY", "SELL BY", "SELL BY", "SELL BY", 0, 2, 6},  // from the GS1 list
-    {"17", "VERFALL", "EXPIRY", "Verfalldatum (JJMMTT)", "Expiration Date (YYMMDD)", 0, 2, 6},
-    {"20", "VARIANTE", "VARIANT", "Produktvariante", "Product Variant", 0, 2, 2},
-    {"21", "SERIEN-NR.", "SERIAL", "Seriennummer", "Serial Number", 1, 2, 20},
-    {"22", "HIBCC", "QTY/DATE/BATCH", "Menge, Datum, Charge (Gesundheitswesen, HIBCC)",
+    {"13", "VERP. DAT.", "PACK DATE",
+     "Verpackungsdatum (JJMMTT)",
+     "Packaging Date (YYMMDD)", 0, 2, 6},
+    {"15", "MIND. HALTB.", "BEST BEFORE",
+     "Mindesthaltbarkeitsdatum (JJMMTT)",
+     "Best before Date (YYMMDD)", 0, 2, 6},
+    {"16", "SELL BY", "SELL BY",
+     "SELL BY",
+     "SELL BY", 0, 2, 6},  // from the GS1 list
+    {"17", "VERFALL", "EXPIRY",
+     "Verfalldatum (JJMMTT)",
+     "Expiration Date (YYMMDD)", 0, 2, 6},
+    {"20", "VARIANTE", "VARIANT",
+     "Produktvariante",
+     "Product Variant", 0, 2, 2},
+    {"21", "SERIEN-NR.", "SERIAL",
+     "Seriennummer",
+     "Serial Number", 1, 2, 20},
+    {"22", "HIBCC", "QTY/DATE/BATCH",
+     "Menge, Datum, Charge (Gesundheitswesen, HIBCC)",
      "Quantity, Date, Batch (Health Industry, HIBCC)", 1, 2, 29},
-    {"23", "", "", "< entfallen >", "< obsolete >", 1, 3, 19},
-    {"235", "TPX", "TPX", "TPX", "TPX", 1, 3, 28},  // from the GS1 list
+    {"23", "", "",
+     "< entfallen >",
+     "< obsolete >", 1, 3, 19},
+    {"235", "TPX", "TPX",
+     "TPX",
+     "TPX", 1, 3, 28},  // from the GS1 list
     {"240", "ZUS. PROD.-ID", "ADDITIONAL ID",
-     "Zus\x8A"
-     "tzliche Produktidentifikation",
+     "Zus\x8A" "tzliche Produktidentifikation",
      "Additional Product Identification", 1, 3, 30},
-    {"241", "KUNDEN-TEILE-NR.", "CUST. PART No.", "Teilenummer des Kunden", "Customer Part Number", 1, 3, 30},
-    {"242", "MTO VARIANT", "MTO VARIANT", "MTO VARIANT", "MTO VARIANT", 1, 3, 6},  // from the GS1 list
-    {"243", "PCN", "PCN", "PCN", "PCN", 1, 3, 20},                                 // from the GS1 list
+    {"241", "KUNDEN-TEILE-NR.", "CUST. PART No.",
+     "Teilenummer des Kunden",
+     "Customer Part Number", 1, 3, 30},
+    {"242", "MTO VARIANT", "MTO VARIANT",
+     "MTO VARIANT",
+     "MTO VARIANT", 1, 3, 6},  // from the GS1 list
+    {"243", "PCN", "PCN",
+     "PCN",
+     "PCN", 1, 3, 20},  // from the GS1 list
     {"250", "SEK. SERIEN-NR.", "SECONDARY SERIAL",
-     "Sekund\x8A"
-     "re Seriennummer",
+     "Sekund\x8A" "re Seriennummer",
      "Secondary Serial Number", 1, 3, 30},
-    {"251", "REF. ZUM URSPRUNG", "REF. TO SOURCE", "Referenz zur Ursprungseinheit", "Reference to Source Entity", 1, 3,
-     30},
-    {"253", "GDTI", "GDTI", "Globale Dokumenttyp-Identifikation (GDTI)", "Global Document Type Identifier (GDTI)", 1, 3,
-     30},
-    {"254", "GLN ERW.", "GLN EXTENSION", "Erweiterungskomponente der GLN", "GLN Extension Component", 1, 3, 20},
-    {"255", "GCN", "GCN", "GCN", "GCN", 1, 3, 25},  // from the GS1 list
+    {"251", "REF. ZUM URSPRUNG", "REF. TO SOURCE",
+     "Referenz zur Ursprungseinheit",
+     "Reference to Source Entity", 1, 3, 30},
+    {"253", "GDTI", "GDTI",
+     "Globale Dokumenttyp-Identifikation (GDTI)",
+     "Global Document Type Identifier (GDTI)", 1, 3, 30},
+    {"254", "GLN ERW.", "GLN EXTENSION",
+     "Erweiterungskomponente der GLN",
+     "GLN Extension Component", 1, 3, 20},
+    {"255", "GCN", "GCN",
+     "GCN",
+     "GCN", 1, 3, 25},  // from the GS1 list
     {"30", "ANZAHL", "VAR. COUNT",
-     "Menge in St\x9F"
-     "ck (mengenvariable Handelseinheit)",
+     "Menge in St\x9F" "ck (mengenvariable Handelseinheit)",
      "Variable Count of Items", 1, 2, 8},
-    {"310x", "NET. GEW. (kg)", "NET WEIGHT (kg)", "Nettogewicht, Kilogramm (mengenvariable Handelseinheit)",
+    {"310x", "NET. GEW. (kg)", "NET WEIGHT (kg)",
+     "Nettogewicht, Kilogramm (mengenvariable Handelseinheit)",
      "Net Weight (Kilograms)", 0, 4, 6},
-    {"311x",
-     "L\x80"
-     "NGE (m)",
-     "LENGTH (m)",
-     "L\x8A"
-     "nge oder 1. Dimension, Meter (mengenvariable Handelseinheit)",
+    {"311x", "L\x80" "NGE (m)", "LENGTH (m)",
+     "L\x8A" "nge oder 1. Dimension, Meter (mengenvariable Handelseinheit)",
      "Length or 1st Dimension (Metres)", 0, 4, 6},
-    {"312x", "BREITE (m)", "WIDTH (m)", "Breite, Durchmesser oder 2. Dimension, Meter (mengenvariable Handelseinheit)",
+    {"312x", "BREITE (m)", "WIDTH (m)",
+     "Breite, Durchmesser oder 2. Dimension, Meter (mengenvariable Handelseinheit)",
      "Width, Diameter or 2nd Dimension (Metres)", 0, 4, 6},
     {"313x", "TIEFE (m)", "HEIGHT (m)",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Meter (mengenvariable Handelseinheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (mengenvariable Handelseinheit)",
      "Depth, Thickness, Height or 3rd Dimension (Metres)", 0, 4, 6},
-    {"314x",
-     "FL\x80"
-     "CHE (m2)",
-     "AREA (m2)",
-     "Fl\x8A"
-     "che, Quadratmeter (mengenvariable Handelseinheit)",
+    {"314x", "FL\x80" "CHE (m2)", "AREA (m2)",
+     "Fl\x8A" "che, Quadratmeter (mengenvariable Handelseinheit)",
      "Area (Square Metres)", 0, 4, 6},
-    {"315x", "NET. VOL. (l)", "NET VOLUME (l)", "Nettovolumen, Liter (mengenvariable Handelseinheit)",
+    {"315x", "NET. VOL. (l)", "NET VOLUME (l)",
+     "Nettovolumen, Liter (mengenvariable Handelseinheit)",
      "Net Volume (Litres)", 0, 4, 6},
-    {"316x", "NET. VOL. (m3)", "NET VOLUME (m3)", "Nettovolumen, Kubikmeter (mengenvariable Handelseinheit)",
+    {"316x", "NET. VOL. (m3)", "NET VOLUME (m3)",
+     "Nettovolumen, Kubikmeter (mengenvariable Handelseinheit)",
      "Net Volume (Cubic Metres)", 0, 4, 6},
-    {"320x", "NET. GEW. (lb)", "NET WEIGHT (lb)", "Nettogewicht, Pfund (mengenvariable Handelseinheit)",
+    {"320x", "NET. GEW. (lb)", "NET WEIGHT (lb)",
+     "Nettogewicht, Pfund (mengenvariable Handelseinheit)",
      "Net Weight (Pounds)", 0, 4, 6},
-    {"321x",
-     "L\x80"
-     "NGE (in)",
-     "LENGTH (in)",
-     "L\x8A"
-     "nge oder 1. Dimension, Zoll (mengenvariable Handelseinheit)",
+    {"321x", "L\x80" "NGE (in)", "LENGTH (in)",
+     "L\x8A" "nge oder 1. Dimension, Zoll (mengenvariable Handelseinheit)",
      "Length or 1st Dimension (Inches)", 0, 4, 6},
-    {"322x",
-     "L\x80"
-     "NGE (ft)",
-     "LENGTH (ft)",
-     "L\x8A"
-     "nge oder 1. Dimension, Fuss (mengenvariable Handelseinheit)",
+    {"322x", "L\x80" "NGE (ft)", "LENGTH (ft)",
+     "L\x8A" "nge oder 1. Dimension, Fuss (mengenvariable Handelseinheit)",
      "Length or 1st Dimension (Feet)", 0, 4, 6},
-    {"323x",
-     "L\x80"
-     "NGE (yd)",
-     "LENGTH (yd)",
-     "L\x8A"
-     "nge oder 1. Dimension, Yard (mengenvariable Handelseinheit)",
+    {"323x", "L\x80" "NGE (yd)", "LENGTH (yd)",
+     "L\x8A" "nge oder 1. Dimension, Yard (mengenvariable Handelseinheit)",
      "Length or 1st Dimension (Yards)", 0, 4, 6},
-    {"324x", "BREITE (in)", "WIDTH (in)", "Breite, Durchmesser oder 2. Dimension, Zoll (mengenvariable Handelseinheit)",
+    {"324x", "BREITE (in)", "WIDTH (in)",
+     "Breite, Durchmesser oder 2. Dimension, Zoll (mengenvariable Handelseinheit)",
      "Width, Diameter or 2nd Dimension (Inches)", 0, 4, 6},
-    {"325x", "BREITE (ft)", "WIDTH (ft)", "Breite, Durchmesser oder 2. Dimension, Fuss (mengenvariable Handelseinheit)",
+    {"325x", "BREITE (ft)", "WIDTH (ft)",
+     "Breite, Durchmesser oder 2. Dimension, Fuss (mengenvariable Handelseinheit)",
      "Width, Diameter or 2nd Dimension (Feet)", 0, 4, 6},
-    {"326x", "BREITE (yd)", "WIDTH (yd)", "Breite, Durchmesser oder 2. Dimension, Yard (mengenvariable Handelseinheit)",
+    {"326x", "BREITE (yd)", "WIDTH (yd)",
+     "Breite, Durchmesser oder 2. Dimension, Yard (mengenvariable Handelseinheit)",
      "Width, Diameter or 2nd Dimension (Yards)", 0, 4, 6},
     {"327x", "TIEFE (in)", "HEIGHT (in)",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Zoll (mengenvariable Handelseinheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (mengenvariable Handelseinheit)",
      "Depth, Thickness, Height or 3rd Dimension (Inches)", 0, 4, 6},
     {"328x", "TIEFE (ft)", "HEIGHT (ft)",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Fuss (mengenvariable Handelseinheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (mengenvariable Handelseinheit)",
      "Depth, Thickness, Height or 3rd Dimension (Feet)", 0, 4, 6},
     {"329x", "TIEFE (yd)", "HEIGHT (yd)",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Yard (mengenvariable Handelseinheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (mengenvariable Handelseinheit)",
      "Depth, Thickness, Height or 3rd Dimension (Yards)", 0, 4, 6},
-    {"330x", "BRUTTOGEW. (kg)", "GROSS WEIGHT (kg)", "Bruttogewicht, Kilogramm (logistische Einheit)",
+    {"330x", "BRUTTOGEW. (kg)", "GROSS WEIGHT (kg)",
+     "Bruttogewicht, Kilogramm (logistische Einheit)",
      "Gross Weight (Kilograms), logistic", 0, 4, 6},
-    {"331x",
-     "L\x80"
-     "NGE (m), LOG.",
-     "LENGTH (m), log",
-     "L\x8A"
-     "nge oder 1. Dimension, Meter (logistische Einheit)",
+    {"331x", "L\x80" "NGE (m), LOG.", "LENGTH (m), log",
+     "L\x8A" "nge oder 1. Dimension, Meter (logistische Einheit)",
      "Length or 1st Dimension (Metres), logistic", 0, 4, 6},
-    {"332x", "BREITE (m), LOG.", "WIDTH (m), log", "Breite, Durchmesser oder 2. Dimension, Meter (logistische Einheit)",
+    {"332x", "BREITE (m), LOG.", "WIDTH (m), log",
+     "Breite, Durchmesser oder 2. Dimension, Meter (logistische Einheit)",
      "Width, Diameter or 2nd Dimension (Metres), logistic", 0, 4, 6},
     {"333x", "TIEFE (m), LOG.", "HEIGHT (m), log",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Meter (logistische Einheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (logistische Einheit)",
      "Depth, Thickness, Height or 3rd Dimension (Metres), logistic", 0, 4, 6},
-    {"334x",
-     "FL\x80"
-     "CHE (m2), LOG.",
-     "AREA (m2), log",
-     "Fl\x8A"
-     "che, Quadratmeter (logistische Einheit)",
+    {"334x", "FL\x80" "CHE (m2), LOG.", "AREA (m2), log",
+     "Fl\x8A" "che, Quadratmeter (logistische Einheit)",
      "Area (Square Metres), logistic", 0, 4, 6},
-    {"335x", "VOL. (l), LOG.", "VOLUME (l), log", "Bruttovolumen, Liter (logistische Einheit)",
+    {"335x", "VOL. (l), LOG.", "VOLUME (l), log",
+     "Bruttovolumen, Liter (logistische Einheit)",
      "Gross Volume (Litres), logistic", 0, 4, 6},
-    {"336x", "VOL. (m3), LOG.", "VOLUME (m3), log", "Bruttovolumen, Kubikmeter (logistische Einheit)",
+    {"336x", "VOL. (m3), LOG.", "VOLUME (m3), log",
+     "Bruttovolumen, Kubikmeter (logistische Einheit)",
      "Gross Volume (Cubic Metres), logistic", 0, 4, 6},
-    {"337x", "KG PRO m2", "KG PER m2", "Kilogramm pro Quadratmeter", "Kilograms per Square Metre", 0, 4, 6},
-    {"340x", "BRUTTOGEW. (lb)", "GROSS WEIGHT (lb)", "Bruttogewicht, Pfund (logistische Einheit)",
+    {"337x", "KG PRO m2", "KG PER m2",
+     "Kilogramm pro Quadratmeter",
+     "Kilograms per Square Metre", 0, 4, 6},
+    {"340x", "BRUTTOGEW. (lb)", "GROSS WEIGHT (lb)",
+     "Bruttogewicht, Pfund (logistische Einheit)",
      "Gross Weight (Pounds), logistic", 0, 4, 6},
-    {"341x",
-     "L\x80"
-     "NGE (in), LOG.",
-     "LENGTH (in), log",
-     "L\x8A"
-     "nge oder 1. Dimension, Zoll (logistische Einheit)",
+    {"341x", "L\x80" "NGE (in), LOG.", "LENGTH (in), log",
+     "L\x8A" "nge oder 1. Dimension, Zoll (logistische Einheit)",
      "Length or 1st Dimension (Inches), logistic", 0, 4, 6},
-    {"342x",
-     "L\x80"
-     "NGE (ft), LOG.",
-     "LENGTH (ft), log",
-     "L\x8A"
-     "nge oder 1. Dimension, Fuss (logistische Einheit)",
+    {"342x", "L\x80" "NGE (ft), LOG.", "LENGTH (ft), log",
+     "L\x8A" "nge oder 1. Dimension, Fuss (logistische Einheit)",
      "Length or 1st Dimension (Feet), logistic", 0, 4, 6},
-    {"343x",
-     "L\x80"
-     "NGE (yd), LOG.",
-     "LENGTH (yd), log",
-     "L\x8A"
-     "nge oder 1. Dimension, Yard (logistische Einheit)",
+    {"343x", "L\x80" "NGE (yd), LOG.", "LENGTH (yd), log",
+     "L\x8A" "nge oder 1. Dimension, Yard (logistische Einheit)",
      "Length or 1st Dimension (Yards), logistic", 0, 4, 6},
     {"344x", "BREITE (in), LOG.", "WIDTH (in), log",
      "Breite, Durchmesser oder 2. Dimension, Zoll (logistische Einheit)",
@@ -177,342 +181,569 @@ const AiEntry kAiTable[] = {
      "Breite, Durchmesser oder 2. Dimension, Yard (logistische Einheit)",
      "Width, Diameter or 2nd Dimension (Yards), logistic", 0, 4, 6},
     {"347x", "TIEFE (in), LOG.", "HEIGHT (in), log",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Zoll (logistische Einheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (logistische Einheit)",
      "Depth, Thickness, Height or 3rd Dimension (Inches), logistic", 0, 4, 6},
     {"348x", "TIEFE (ft), LOG.", "HEIGHT (ft), log",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Fuss (logistische Einheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (logistische Einheit)",
      "Depth, Thickness, Height or 3rd Dimension (Feet), logistic", 0, 4, 6},
     {"349x", "TIEFE (yd), LOG.", "HEIGHT (yd), log",
-     "Tiefe, Dicke, H\x9A"
-     "he oder 3. Dimension, Yard (logistische Einheit)",
+     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (logistische Einheit)",
      "Depth, Thickness, Height or 3rd Dimension (Yards), logistic", 0, 4, 6},
-    {"350x",
-     "FL\x80"
-     "CHE (in2)",
-     "AREA (in2)",
-     "Fl\x8A"
-     "che, Quadratzoll (mengenvariable Handelseinheit)",
+    {"350x", "FL\x80" "CHE (in2)", "AREA (in2)",
+     "Fl\x8A" "che, Quadratzoll (mengenvariable Handelseinheit)",
      "Area (Square Inches)", 0, 4, 6},
-    {"351x",
-     "FL\x80"
-     "CHE (ft2)",
-     "AREA (ft2)",
-     "Fl\x8A"
-     "che, Quadratfuss (mengenvariable Handelseinheit)",
+    {"351x", "FL\x80" "CHE (ft2)", "AREA (ft2)",
+     "Fl\x8A" "che, Quadratfuss (mengenvariable Handelseinheit)",
      "Area (Square Feet)", 0, 4, 6},
-    {"352x",
-     "FL\x80"
-     "CHE (yd2)",
-     "AREA (yd2)",
-     "Fl\x8A"
-     "che, Quadratyard (mengenvariable Handelseinheit)",
+    {"352x", "FL\x80" "CHE (yd2)", "AREA (yd2)",
+     "Fl\x8A" "che, Quadratyard (mengenvariable Handelseinheit)",
      "Area (Square Yards)", 0, 4, 6},
-    {"353x",
-     "FL\x80"
-     "CHE (in2), LOG.",
-     "AREA (in2), log",
-     "Fl\x8A"
-     "che, Quadratzoll (logistische Einheit)",
+    {"353x", "FL\x80" "CHE (in2), LOG.", "AREA (in2), log",
+     "Fl\x8A" "che, Quadratzoll (logistische Einheit)",
      "Area (Square Inches), logistic", 0, 4, 6},
-    {"354x",
-     "FL\x80"
-     "CHE (ft2), LOG.",
-     "AREA (ft2), log",
-     "Fl\x8A"
-     "che, Quadratfuss (logistische Einheit)",
+    {"354x", "FL\x80" "CHE (ft2), LOG.", "AREA (ft2), log",
+     "Fl\x8A" "che, Quadratfuss (logistische Einheit)",
      "Area (Square Feet), logistic", 0, 4, 6},
-    {"355x",
-     "FL\x80"
-     "CHE (yd2), LOG.",
-     "AREA (yd2), log",
-     "Fl\x8A"
-     "che, Quadratyard (logistische Einheit)",
+    {"355x", "FL\x80" "CHE (yd2), LOG.", "AREA (yd2), log",
+     "Fl\x8A" "che, Quadratyard (logistische Einheit)",
      "Area (Square Yards), logistic", 0, 4, 6},
-    {"356x", "NET. GEW. (tr oz)", "NET WEIGHT (tr oz)", "Nettogewicht, Feinunzen (mengenvariable Handelseinheit)",
+    {"356x", "NET. GEW. (tr oz)", "NET WEIGHT (tr oz)",
+     "Nettogewicht, Feinunzen (mengenvariable Handelseinheit)",
      "Net Weight (Troy Ounces)", 0, 4, 6},
-    {"3570", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3571", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3572", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3573", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3574", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3575", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"360x", "NET. VOL. (qt)", "NET VOLUME (qt)", "Nettovolumen, Quart (mengenvariable Handelseinheit)",
+    {"3570", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"3571", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"3572", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"3573", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"3574", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"3575", "NET VOLUME (oz)", "NET VOLUME (oz)",
+     "NET VOLUME (oz)",
+     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
+    {"360x", "NET. VOL. (qt)", "NET VOLUME (qt)",
+     "Nettovolumen, Quart (mengenvariable Handelseinheit)",
      "Net Volume (Quarts)", 0, 4, 6},
-    {"361x", "NET. VOL. (gal)", "NET VOLUME (gal)", "Nettovolumen, Gallonen (US) (mengenvariable Handelseinheit)",
+    {"361x", "NET. VOL. (gal)", "NET VOLUME (gal)",
+     "Nettovolumen, Gallonen (US) (mengenvariable Handelseinheit)",
      "Net Volume (Gallons, US)", 0, 4, 6},
-    {"362x", "VOL. (qt), LOG.", "VOLUME (qt), log", "Bruttovolumen, Quart (logistische Einheit)",
+    {"362x", "VOL. (qt), LOG.", "VOLUME (qt), log",
+     "Bruttovolumen, Quart (logistische Einheit)",
      "Gross Volume (Quarts), logistic", 0, 4, 6},
-    {"363x", "VOL. (gal), LOG.", "VOLUME (gal), log", "Bruttovolumen, Gallonen (US) (logistische Einheit)",
+    {"363x", "VOL. (gal), LOG.", "VOLUME (gal), log",
+     "Bruttovolumen, Gallonen (US) (logistische Einheit)",
      "Gross Volume (Gallons, US), logistic", 0, 4, 6},
-    {"364x", "NET. VOL. (in3)", "NET VOLUME (in3)", "Nettovolumen, Kubikzoll (mengenvariable Handelseinheit)",
+    {"364x", "NET. VOL. (in3)", "NET VOLUME (in3)",
+     "Nettovolumen, Kubikzoll (mengenvariable Handelseinheit)",
      "Net Volume (Cubic Inches)", 0, 4, 6},
-    {"365x", "NET. VOL. (ft3)", "NET VOLUME (ft3)", "Nettovolumen, Kubikfuss (mengenvariable Handelseinheit)",
+    {"365x", "NET. VOL. (ft3)", "NET VOLUME (ft3)",
+     "Nettovolumen, Kubikfuss (mengenvariable Handelseinheit)",
      "Net Volume (Cubic Feet)", 0, 4, 6},
-    {"366x", "NET. VOL. (yd3)", "NET VOLUME (yd3)", "Nettovolumen, Kubikyard (mengenvariable Handelseinheit)",
+    {"366x", "NET. VOL. (yd3)", "NET VOLUME (yd3)",
+     "Nettovolumen, Kubikyard (mengenvariable Handelseinheit)",
      "Net Volume (Cubic Yards)", 0, 4, 6},
-    {"367x", "VOL. (in3), LOG.", "VOLUME (in3), log", "Bruttovolumen, Kubikzoll (logistische Einheit)",
+    {"367x", "VOL. (in3), LOG.", "VOLUME (in3), log",
+     "Bruttovolumen, Kubikzoll (logistische Einheit)",
      "Gross Volume (Cubic Inches), logistic", 0, 4, 6},
-    {"368x", "VOL. (ft3), LOG.", "VOLUME (ft3), log", "Bruttovolumen, Kubikfuss (logistische Einheit)",
+    {"368x", "VOL. (ft3), LOG.", "VOLUME (ft3), log",
+     "Bruttovolumen, Kubikfuss (logistische Einheit)",
      "Gross Volume (Cubic Feet), logistic", 0, 4, 6},
-    {"369x", "VOL. (yd3), LOG.", "VOLUME (yd3), log", "Bruttovolumen, Kubikyard (logistische Einheit)",
+    {"369x", "VOL. (yd3), LOG.", "VOLUME (yd3), log",
+     "Bruttovolumen, Kubikyard (logistische Einheit)",
      "Gross Volume (Cubic Yards), logistic", 0, 4, 6},
-    {"37", "ANZAHL EINH.", "COUNT", "Anzahl der enthaltenen Handelseinheiten", "Count of Trade Items Contained", 1, 2,
-     8},
+    {"37", "ANZAHL EINH.", "COUNT",
+     "Anzahl der enthaltenen Handelseinheiten",
+     "Count of Trade Items Contained", 1, 2, 8},
     {"390x", "ZAHL. BETR. LOC.", "AMT. DUE LOC.",
-     "Zahlungsbetrag (lokale W\x8A"
-     "hrung)",
+     "Zahlungsbetrag (lokale W\x8A" "hrung)",
      "Amount due, local Currency", 1, 4, 15},
     {"391x", "ZAHL. BETR. ISO", "AMT. DUE ISO",
-     "Zahlungsbetrag mit ISO-W\x8A"
-     "hrungscode",
+     "Zahlungsbetrag mit ISO-W\x8A" "hrungscode",
      "Amount due, with ISO Currency Code", 1, 4, 15},
     {"392x", "PREIS LOC.", "PRICE LOC.",
-     "Zu zahlender Betrag einer mengenvariablen Einheit (lokale W\x8A"
-     "hrung)",
+     "Zu zahlender Betrag einer mengenvariablen Einheit (lokale W\x8A" "hrung)",
      "Amount payable, Variable Measure Item, local Currency", 1, 4, 15},
     {"393x", "PREIS ISO", "PRICE ISO",
-     "Zu zahlender Betrag einer mengenvariablen Einheit mit ISO-W\x8A"
-     "hrungscode",
+     "Zu zahlender Betrag einer mengenvariablen Einheit mit ISO-W\x8A" "hrungscode",
      "Amount payable, Variable Measure Item, with ISO Currency Code", 1, 4, 18},
-    {"3940", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3941", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3942", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3943", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3950", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3951", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3952", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3953", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3954", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3955", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"400", "AUFTRAGS-NR.", "ORDER NUMBER", "Auftragsnummer des Kunden", "Customer's Purchase Order Number", 1, 3, 30},
-    {"401", "SENDUNGS-NR.", "CONSIGNMENT", "Sendungsnummer", "Consignment Number", 1, 3, 30},
-    {"402", "LIEFER-NR.", "SHIPMENT No.", "Lieferungsnummer", "Shipment Identification Number", 1, 3, 30},
-    {"403", "ROUTE", "ROUTE", "Leitweg-Code", "Routing Code", 1, 3, 30},
+    {"3940", "PRCNT OFF", "PRCNT OFF",
+     "PRCNT OFF",
+     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
+    {"3941", "PRCNT OFF", "PRCNT OFF",
+     "PRCNT OFF",
+     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
+    {"3942", "PRCNT OFF", "PRCNT OFF",
+     "PRCNT OFF",
+     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
+    {"3943", "PRCNT OFF", "PRCNT OFF",
+     "PRCNT OFF",
+     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
+    {"3950", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"3951", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"3952", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"3953", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"3954", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"3955", "PRICE/UoM", "PRICE/UoM",
+     "PRICE/UoM",
+     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
+    {"400", "AUFTRAGS-NR.", "ORDER NUMBER",
+     "Auftragsnummer des Kunden",
+     "Customer's Purchase Order Number", 1, 3, 30},
+    {"401", "SENDUNGS-NR.", "CONSIGNMENT",
+     "Sendungsnummer",
+     "Consignment Number", 1, 3, 30},
+    {"402", "LIEFER-NR.", "SHIPMENT No.",
+     "Lieferungsnummer",
+     "Shipment Identification Number", 1, 3, 30},
+    {"403", "ROUTE", "ROUTE",
+     "Leitweg-Code",
+     "Routing Code", 1, 3, 30},
     {"410", "LIEFERN AN", "SHIP TO LOC",
-     "Warenempf\x8A"
-     "nger (GLN)",
+     "Warenempf\x8A" "nger (GLN)",
      "Ship to / Deliver to, Location Number (GLN)", 0, 3, 13},
     {"411", "RECHNUNG AN", "BILL TO",
-     "Rechnungsempf\x8A"
-     "nger (GLN)",
+     "Rechnungsempf\x8A" "nger (GLN)",
      "Bill to / Invoice to, Location Number (GLN)", 0, 3, 13},
-    {"412", "GEKAUFT VON", "PURCHASE FROM", "Lieferant (GLN)", "Purchased from, Location Number (GLN)", 0, 3, 13},
+    {"412", "GEKAUFT VON", "PURCHASE FROM",
+     "Lieferant (GLN)",
+     "Purchased from, Location Number (GLN)", 0, 3, 13},
     {"413", "ENDEMPF.", "SHIP FOR LOC",
-     "Endempf\x8A"
-     "nger (GLN)",
+     "Endempf\x8A" "nger (GLN)",
      "Ship for / Deliver for, Location Number (GLN)", 0, 3, 13},
-    {"414", "LOC. NR.", "LOC No.", "Physischer Standort (GLN)", "Identification of a Physical Location (GLN)", 0, 3,
-     13},
-    {"415", "ZAHLUNG AN", "PAY TO", "Rechnungssteller (GLN)", "Pay to, Location Number (GLN)", 0, 3, 13},
-    {"416", "PROD/SERV LOC", "PROD/SERV LOC", "PROD/SERV LOC", "PROD/SERV LOC", 0, 3, 13},  // from the GS1 list
-    {"417", "PARTY", "PARTY", "PARTY", "PARTY", 0, 3, 13},                                  // from the GS1 list
+    {"414", "LOC. NR.", "LOC No.",
+     "Physischer Standort (GLN)",
+     "Identification of a Physical Location (GLN)", 0, 3, 13},
+    {"415", "ZAHLUNG AN", "PAY TO",
+     "Rechnungssteller (GLN)",
+     "Pay to, Location Number (GLN)", 0, 3, 13},
+    {"416", "PROD/SERV LOC", "PROD/SERV LOC",
+     "PROD/SERV LOC",
+     "PROD/SERV LOC", 0, 3, 13},  // from the GS1 list
+    {"417", "PARTY", "PARTY",
+     "PARTY",
+     "PARTY", 0, 3, 13},  // from the GS1 list
     {"420", "PLZ EMPF.", "SHIP TO POST",
-     "Postleitzahl des Empf\x8A"
-     "ngers (nationales Format)",
+     "Postleitzahl des Empf\x8A" "ngers (nationales Format)",
      "Ship to Postal Code, single Postal Authority", 1, 3, 9},
     {"421", "PLZ EMPF. ISO", "SHIP TO POST ISO",
-     "Postleitzahl des Empf\x8A"
-     "ngers mit ISO-L\x8A"
-     "ndercode",
+     "Postleitzahl des Empf\x8A" "ngers mit ISO-L\x8A" "ndercode",
      "Ship to Postal Code with ISO Country Code", 1, 3, 12},
     {"422", "URSPRUNGSLAND", "ORIGIN",
-     "Ursprungsland (ISO-L\x8A"
-     "ndercode)",
+     "Ursprungsland (ISO-L\x8A" "ndercode)",
      "Country of Origin (ISO Country Code)", 1, 3, 3},
-    {"423", "LAND ERSTVERARB.", "COUNTRY - INITIAL PROCESS", "Land der Erstverarbeitung",
+    {"423", "LAND ERSTVERARB.", "COUNTRY - INITIAL PROCESS",
+     "Land der Erstverarbeitung",
      "Country of initial Processing", 1, 3, 3},
-    {"424", "LAND VERARB.", "COUNTRY - PROCESS", "Land der Verarbeitung", "Country of Processing", 1, 3, 3},
-    {"425", "LAND ZERLEGUNG", "COUNTRY - DISASSEMBLY", "Land der Zerlegung", "Country of Disassembly", 1, 3, 3},
-    {"426", "LAND GESAMTVERARB.", "COUNTRY - FULL PROCESS", "Land der gesamten Verarbeitungskette",
+    {"424", "LAND VERARB.", "COUNTRY - PROCESS",
+     "Land der Verarbeitung",
+     "Country of Processing", 1, 3, 3},
+    {"425", "LAND ZERLEGUNG", "COUNTRY - DISASSEMBLY",
+     "Land der Zerlegung",
+     "Country of Disassembly", 1, 3, 3},
+    {"426", "LAND GESAMTVERARB.", "COUNTRY - FULL PROCESS",
+     "Land der gesamten Verarbeitungskette",
      "Country covering full Process Chain", 1, 3, 3},
-    {"427", "ORIGIN SUBDIVISION", "ORIGIN SUBDIVISION", "ORIGIN SUBDIVISION", "ORIGIN SUBDIVISION", 1, 3,
-     3},                                                                                            // from the GS1 list
-    {"4300", "SHIP TO COMP", "SHIP TO COMP", "SHIP TO COMP", "SHIP TO COMP", 1, 4, 35},             // from the GS1 list
-    {"4301", "SHIP TO NAME", "SHIP TO NAME", "SHIP TO NAME", "SHIP TO NAME", 1, 4, 35},             // from the GS1 list
-    {"4302", "SHIP TO ADD1", "SHIP TO ADD1", "SHIP TO ADD1", "SHIP TO ADD1", 1, 4, 70},             // from the GS1 list
-    {"4303", "SHIP TO ADD2", "SHIP TO ADD2", "SHIP TO ADD2", "SHIP TO ADD2", 1, 4, 70},             // from the GS1 list
-    {"4304", "SHIP TO SUB", "SHIP TO SUB", "SHIP TO SUB", "SHIP TO SUB", 1, 4, 70},                 // from the GS1 list
-    {"4305", "SHIP TO LOC", "SHIP TO LOC", "SHIP TO LOC", "SHIP TO LOC", 1, 4, 70},                 // from the GS1 list
-    {"4306", "SHIP TO REG", "SHIP TO REG", "SHIP TO REG", "SHIP TO REG", 1, 4, 70},                 // from the GS1 list
-    {"4307", "SHIP TO COUNTRY", "SHIP TO COUNTRY", "SHIP TO COUNTRY", "SHIP TO COUNTRY", 1, 4, 2},  // from the GS1 list
-    {"4308", "SHIP TO PHONE", "SHIP TO PHONE", "SHIP TO PHONE", "SHIP TO PHONE", 1, 4, 30},         // from the GS1 list
-    {"4309", "SHIP TO GEO", "SHIP TO GEO", "SHIP TO GEO", "SHIP TO GEO", 1, 4, 20},                 // from the GS1 list
-    {"4310", "RTN TO COMP", "RTN TO COMP", "RTN TO COMP", "RTN TO COMP", 1, 4, 35},                 // from the GS1 list
-    {"4311", "RTN TO NAME", "RTN TO NAME", "RTN TO NAME", "RTN TO NAME", 1, 4, 35},                 // from the GS1 list
-    {"4312", "RTN TO ADD1", "RTN TO ADD1", "RTN TO ADD1", "RTN TO ADD1", 1, 4, 70},                 // from the GS1 list
-    {"4313", "RTN TO ADD2", "RTN TO ADD2", "RTN TO ADD2", "RTN TO ADD2", 1, 4, 70},                 // from the GS1 list
-    {"4314", "RTN TO SUB", "RTN TO SUB", "RTN TO SUB", "RTN TO SUB", 1, 4, 70},                     // from the GS1 list
-    {"4315", "RTN TO LOC", "RTN TO LOC", "RTN TO LOC", "RTN TO LOC", 1, 4, 70},                     // from the GS1 list
-    {"4316", "RTN TO REG", "RTN TO REG", "RTN TO REG", "RTN TO REG", 1, 4, 70},                     // from the GS1 list
-    {"4317", "RTN TO COUNTRY", "RTN TO COUNTRY", "RTN TO COUNTRY", "RTN TO COUNTRY", 1, 4, 2},      // from the GS1 list
-    {"4318", "RTN TO POST", "RTN TO POST", "RTN TO POST", "RTN TO POST", 1, 4, 20},                 // from the GS1 list
-    {"4319", "RTN TO PHONE", "RTN TO PHONE", "RTN TO PHONE", "RTN TO PHONE", 1, 4, 30},             // from the GS1 list
-    {"4320", "SRV DESCRIPTION", "SRV DESCRIPTION", "SRV DESCRIPTION", "SRV DESCRIPTION", 1, 4,
-     35},                                                                                           // from the GS1 list
-    {"4321", "DANGEROUS GOODS", "DANGEROUS GOODS", "DANGEROUS GOODS", "DANGEROUS GOODS", 1, 4, 1},  // from the GS1 list
-    {"4322", "AUTH TO LEAVE", "AUTH TO LEAVE", "AUTH TO LEAVE", "AUTH TO LEAVE", 1, 4, 1},          // from the GS1 list
-    {"4323", "SIG REQUIRED", "SIG REQUIRED", "SIG REQUIRED", "SIG REQUIRED", 1, 4, 1},              // from the GS1 list
-    {"4324", "NOT BEF DEL DT", "NOT BEF DEL DT", "NOT BEF DEL DT", "NOT BEF DEL DT", 1, 4, 10},     // from the GS1 list
-    {"4325", "NOT AFT DEL DT", "NOT AFT DEL DT", "NOT AFT DEL DT", "NOT AFT DEL DT", 1, 4, 10},     // from the GS1 list
-    {"4326", "REL DATE", "REL DATE", "REL DATE", "REL DATE", 1, 4, 6},                              // from the GS1 list
-    {"4330", "MAX TEMP F.", "MAX TEMP F.", "MAX TEMP F.", "MAX TEMP F.", 1, 4, 7},                  // from the GS1 list
-    {"4331", "MAX TEMP C.", "MAX TEMP C.", "MAX TEMP C.", "MAX TEMP C.", 1, 4, 7},                  // from the GS1 list
-    {"4332", "MIN TEMP F.", "MIN TEMP F.", "MIN TEMP F.", "MIN TEMP F.", 1, 4, 7},                  // from the GS1 list
-    {"4333", "MIN TEMP C.", "MIN TEMP C.", "MIN TEMP C.", "MIN TEMP C.", 1, 4, 7},                  // from the GS1 list
-    {"7001", "NATO-VERS.-NR.", "NSN", "NATO-Versorgungsnummer", "NATO Stock Number (NSN)", 1, 4, 13},
+    {"427", "ORIGIN SUBDIVISION", "ORIGIN SUBDIVISION",
+     "ORIGIN SUBDIVISION",
+     "ORIGIN SUBDIVISION", 1, 3, 3},  // from the GS1 list
+    {"4300", "SHIP TO COMP", "SHIP TO COMP",
+     "SHIP TO COMP",
+     "SHIP TO COMP", 1, 4, 35},  // from the GS1 list
+    {"4301", "SHIP TO NAME", "SHIP TO NAME",
+     "SHIP TO NAME",
+     "SHIP TO NAME", 1, 4, 35},  // from the GS1 list
+    {"4302", "SHIP TO ADD1", "SHIP TO ADD1",
+     "SHIP TO ADD1",
+     "SHIP TO ADD1", 1, 4, 70},  // from the GS1 list
+    {"4303", "SHIP TO ADD2", "SHIP TO ADD2",
+     "SHIP TO ADD2",
+     "SHIP TO ADD2", 1, 4, 70},  // from the GS1 list
+    {"4304", "SHIP TO SUB", "SHIP TO SUB",
+     "SHIP TO SUB",
+     "SHIP TO SUB", 1, 4, 70},  // from the GS1 list
+    {"4305", "SHIP TO LOC", "SHIP TO LOC",
+     "SHIP TO LOC",
+     "SHIP TO LOC", 1, 4, 70},  // from the GS1 list
+    {"4306", "SHIP TO REG", "SHIP TO REG",
+     "SHIP TO REG",
+     "SHIP TO REG", 1, 4, 70},  // from the GS1 list
+    {"4307", "SHIP TO COUNTRY", "SHIP TO COUNTRY",
+     "SHIP TO COUNTRY",
+     "SHIP TO COUNTRY", 1, 4, 2},  // from the GS1 list
+    {"4308", "SHIP TO PHONE", "SHIP TO PHONE",
+     "SHIP TO PHONE",
+     "SHIP TO PHONE", 1, 4, 30},  // from the GS1 list
+    {"4309", "SHIP TO GEO", "SHIP TO GEO",
+     "SHIP TO GEO",
+     "SHIP TO GEO", 1, 4, 20},  // from the GS1 list
+    {"4310", "RTN TO COMP", "RTN TO COMP",
+     "RTN TO COMP",
+     "RTN TO COMP", 1, 4, 35},  // from the GS1 list
+    {"4311", "RTN TO NAME", "RTN TO NAME",
+     "RTN TO NAME",
+     "RTN TO NAME", 1, 4, 35},  // from the GS1 list
+    {"4312", "RTN TO ADD1", "RTN TO ADD1",
+     "RTN TO ADD1",
+     "RTN TO ADD1", 1, 4, 70},  // from the GS1 list
+    {"4313", "RTN TO ADD2", "RTN TO ADD2",
+     "RTN TO ADD2",
+     "RTN TO ADD2", 1, 4, 70},  // from the GS1 list
+    {"4314", "RTN TO SUB", "RTN TO SUB",
+     "RTN TO SUB",
+     "RTN TO SUB", 1, 4, 70},  // from the GS1 list
+    {"4315", "RTN TO LOC", "RTN TO LOC",
+     "RTN TO LOC",
+     "RTN TO LOC", 1, 4, 70},  // from the GS1 list
+    {"4316", "RTN TO REG", "RTN TO REG",
+     "RTN TO REG",
+     "RTN TO REG", 1, 4, 70},  // from the GS1 list
+    {"4317", "RTN TO COUNTRY", "RTN TO COUNTRY",
+     "RTN TO COUNTRY",
+     "RTN TO COUNTRY", 1, 4, 2},  // from the GS1 list
+    {"4318", "RTN TO POST", "RTN TO POST",
+     "RTN TO POST",
+     "RTN TO POST", 1, 4, 20},  // from the GS1 list
+    {"4319", "RTN TO PHONE", "RTN TO PHONE",
+     "RTN TO PHONE",
+     "RTN TO PHONE", 1, 4, 30},  // from the GS1 list
+    {"4320", "SRV DESCRIPTION", "SRV DESCRIPTION",
+     "SRV DESCRIPTION",
+     "SRV DESCRIPTION", 1, 4, 35},  // from the GS1 list
+    {"4321", "DANGEROUS GOODS", "DANGEROUS GOODS",
+     "DANGEROUS GOODS",
+     "DANGEROUS GOODS", 1, 4, 1},  // from the GS1 list
+    {"4322", "AUTH TO LEAVE", "AUTH TO LEAVE",
+     "AUTH TO LEAVE",
+     "AUTH TO LEAVE", 1, 4, 1},  // from the GS1 list
+    {"4323", "SIG REQUIRED", "SIG REQUIRED",
+     "SIG REQUIRED",
+     "SIG REQUIRED", 1, 4, 1},  // from the GS1 list
+    {"4324", "NOT BEF DEL DT", "NOT BEF DEL DT",
+     "NOT BEF DEL DT",
+     "NOT BEF DEL DT", 1, 4, 10},  // from the GS1 list
+    {"4325", "NOT AFT DEL DT", "NOT AFT DEL DT",
+     "NOT AFT DEL DT",
+     "NOT AFT DEL DT", 1, 4, 10},  // from the GS1 list
+    {"4326", "REL DATE", "REL DATE",
+     "REL DATE",
+     "REL DATE", 1, 4, 6},  // from the GS1 list
+    {"4330", "MAX TEMP F.", "MAX TEMP F.",
+     "MAX TEMP F.",
+     "MAX TEMP F.", 1, 4, 7},  // from the GS1 list
+    {"4331", "MAX TEMP C.", "MAX TEMP C.",
+     "MAX TEMP C.",
+     "MAX TEMP C.", 1, 4, 7},  // from the GS1 list
+    {"4332", "MIN TEMP F.", "MIN TEMP F.",
+     "MIN TEMP F.",
+     "MIN TEMP F.", 1, 4, 7},  // from the GS1 list
+    {"4333", "MIN TEMP C.", "MIN TEMP C.",
+     "MIN TEMP C.",
+     "MIN TEMP C.", 1, 4, 7},  // from the GS1 list
+    {"7001", "NATO-VERS.-NR.", "NSN",
+     "NATO-Versorgungsnummer",
+     "NATO Stock Number (NSN)", 1, 4, 13},
     {"7002", "FLEISCHZUSCHNITT", "MEAT CUT",
-     "UN/ECE-Klassifizierung f\x9F"
-     "r Schlachtk\x9A"
-     "rper und Teilst\x9F"
-     "cke",
+     "UN/ECE-Klassifizierung f\x9F" "r Schlachtk\x9A" "rper und Teilst\x9F" "cke",
      "UN/ECE Meat Carcasses and Cuts Classification", 1, 4, 30},
-    {"7003", "EXPIRY TIME", "EXPIRY TIME", "EXPIRY TIME", "EXPIRY TIME", 1, 4, 10},             // from the GS1 list
-    {"7004", "ACTIVE POTENCY", "ACTIVE POTENCY", "ACTIVE POTENCY", "ACTIVE POTENCY", 1, 4, 4},  // from the GS1 list
-    {"7005", "CATCH AREA", "CATCH AREA", "CATCH AREA", "CATCH AREA", 1, 4, 12},                 // from the GS1 list
-    {"7006", "FIRST FREEZE DATE", "FIRST FREEZE DATE", "FIRST FREEZE DATE", "FIRST FREEZE DATE", 1, 4,
-     6},                                                                                            // from the GS1 list
-    {"7007", "HARVEST DATE", "HARVEST DATE", "HARVEST DATE", "HARVEST DATE", 1, 4, 12},             // from the GS1 list
-    {"7008", "AQUATIC SPECIES", "AQUATIC SPECIES", "AQUATIC SPECIES", "AQUATIC SPECIES", 1, 4, 3},  // from the GS1 list
-    {"7009", "FISHING GEAR TYPE", "FISHING GEAR TYPE", "FISHING GEAR TYPE", "FISHING GEAR TYPE", 1, 4,
-     10},                                                                                // from the GS1 list
-    {"7010", "PROD METHOD", "PROD METHOD", "PROD METHOD", "PROD METHOD", 1, 4, 2},       // from the GS1 list
-    {"7011", "TEST BY DATE", "TEST BY DATE", "TEST BY DATE", "TEST BY DATE", 1, 4, 10},  // from the GS1 list
-    {"7020", "REFURB LOT", "REFURB LOT", "REFURB LOT", "REFURB LOT", 1, 4, 20},          // from the GS1 list
-    {"7021", "FUNC STAT", "FUNC STAT", "FUNC STAT", "FUNC STAT", 1, 4, 20},              // from the GS1 list
-    {"7022", "REV STAT", "REV STAT", "REV STAT", "REV STAT", 1, 4, 20},                  // from the GS1 list
-    {"7023", "GIAI - ASSEMBLY", "GIAI - ASSEMBLY", "GIAI - ASSEMBLY", "GIAI - ASSEMBLY", 1, 4,
-     30},  // from the GS1 list
+    {"7003", "EXPIRY TIME", "EXPIRY TIME",
+     "EXPIRY TIME",
+     "EXPIRY TIME", 1, 4, 10},  // from the GS1 list
+    {"7004", "ACTIVE POTENCY", "ACTIVE POTENCY",
+     "ACTIVE POTENCY",
+     "ACTIVE POTENCY", 1, 4, 4},  // from the GS1 list
+    {"7005", "CATCH AREA", "CATCH AREA",
+     "CATCH AREA",
+     "CATCH AREA", 1, 4, 12},  // from the GS1 list
+    {"7006", "FIRST FREEZE DATE", "FIRST FREEZE DATE",
+     "FIRST FREEZE DATE",
+     "FIRST FREEZE DATE", 1, 4, 6},  // from the GS1 list
+    {"7007", "HARVEST DATE", "HARVEST DATE",
+     "HARVEST DATE",
+     "HARVEST DATE", 1, 4, 12},  // from the GS1 list
+    {"7008", "AQUATIC SPECIES", "AQUATIC SPECIES",
+     "AQUATIC SPECIES",
+     "AQUATIC SPECIES", 1, 4, 3},  // from the GS1 list
+    {"7009", "FISHING GEAR TYPE", "FISHING GEAR TYPE",
+     "FISHING GEAR TYPE",
+     "FISHING GEAR TYPE", 1, 4, 10},  // from the GS1 list
+    {"7010", "PROD METHOD", "PROD METHOD",
+     "PROD METHOD",
+     "PROD METHOD", 1, 4, 2},  // from the GS1 list
+    {"7011", "TEST BY DATE", "TEST BY DATE",
+     "TEST BY DATE",
+     "TEST BY DATE", 1, 4, 10},  // from the GS1 list
+    {"7020", "REFURB LOT", "REFURB LOT",
+     "REFURB LOT",
+     "REFURB LOT", 1, 4, 20},  // from the GS1 list
+    {"7021", "FUNC STAT", "FUNC STAT",
+     "FUNC STAT",
+     "FUNC STAT", 1, 4, 20},  // from the GS1 list
+    {"7022", "REV STAT", "REV STAT",
+     "REV STAT",
+     "REV STAT", 1, 4, 20},  // from the GS1 list
+    {"7023", "GIAI - ASSEMBLY", "GIAI - ASSEMBLY",
+     "GIAI - ASSEMBLY",
+     "GIAI - ASSEMBLY", 1, 4, 30},  // from the GS1 list
     {"7030", "VERARB. # 0", "PROCESSOR # 0",
-     "Zulassungsnummer des Verarbeiters 0 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 0 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 0 with ISO Country Code", 1, 4, 34},
     {"7031", "VERARB. # 1", "PROCESSOR # 1",
-     "Zulassungsnummer des Verarbeiters 1 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 1 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 1 with ISO Country Code", 1, 4, 34},
     {"7032", "VERARB. # 2", "PROCESSOR # 2",
-     "Zulassungsnummer des Verarbeiters 2 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 2 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 2 with ISO Country Code", 1, 4, 34},
     {"7033", "VERARB. # 3", "PROCESSOR # 3",
-     "Zulassungsnummer des Verarbeiters 3 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 3 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 3 with ISO Country Code", 1, 4, 34},
     {"7034", "VERARB. # 4", "PROCESSOR # 4",
-     "Zulassungsnummer des Verarbeiters 4 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 4 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 4 with ISO Country Code", 1, 4, 34},
     {"7035", "VERARB. # 5", "PROCESSOR # 5",
-     "Zulassungsnummer des Verarbeiters 5 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 5 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 5 with ISO Country Code", 1, 4, 34},
     {"7036", "VERARB. # 6", "PROCESSOR # 6",
-     "Zulassungsnummer des Verarbeiters 6 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 6 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 6 with ISO Country Code", 1, 4, 34},
     {"7037", "VERARB. # 7", "PROCESSOR # 7",
-     "Zulassungsnummer des Verarbeiters 7 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 7 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 7 with ISO Country Code", 1, 4, 34},
     {"7038", "VERARB. # 8", "PROCESSOR # 8",
-     "Zulassungsnummer des Verarbeiters 8 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 8 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 8 with ISO Country Code", 1, 4, 34},
     {"7039", "VERARB. # 9", "PROCESSOR # 9",
-     "Zulassungsnummer des Verarbeiters 9 mit ISO-L\x8A"
-     "ndercode",
+     "Zulassungsnummer des Verarbeiters 9 mit ISO-L\x8A" "ndercode",
      "Approval Number of Processor 9 with ISO Country Code", 1, 4, 34},
-    {"7040", "UIC+EXT", "UIC+EXT", "UIC+EXT", "UIC+EXT", 1, 4, 4},                                  // from the GS1 list
-    {"7041", "UFRGT UNIT TYPE", "UFRGT UNIT TYPE", "UFRGT UNIT TYPE", "UFRGT UNIT TYPE", 1, 4, 4},  // from the GS1 list
-    {"710", "NHRN PZN", "NHRN PZN", "NHRN PZN", "NHRN PZN", 1, 3, 20},                              // from the GS1 list
-    {"711", "NHRN CIP", "NHRN CIP", "NHRN CIP", "NHRN CIP", 1, 3, 20},                              // from the GS1 list
-    {"712", "NHRN CN", "NHRN CN", "NHRN CN", "NHRN CN", 1, 3, 20},                                  // from the GS1 list
-    {"713", "NHRN DRN", "NHRN DRN", "NHRN DRN", "NHRN DRN", 1, 3, 20},                              // from the GS1 list
-    {"714", "NHRN AIM", "NHRN AIM", "NHRN AIM", "NHRN AIM", 1, 3, 20},                              // from the GS1 list
-    {"715", "NHRN NDC", "NHRN NDC", "NHRN NDC", "NHRN NDC", 1, 3, 20},                              // from the GS1 list
-    {"716", "NHRN AIC", "NHRN AIC", "NHRN AIC", "NHRN AIC", 1, 3, 20},                              // from the GS1 list
-    {"717", "NHRN SRN", "NHRN SRN", "NHRN SRN", "NHRN SRN", 1, 3, 20},                              // from the GS1 list
-    {"7230", "CERT # 1", "CERT # 1", "CERT # 1", "CERT # 1", 1, 4, 30},                             // from the GS1 list
-    {"7231", "CERT # 2", "CERT # 2", "CERT # 2", "CERT # 2", 1, 4, 30},                             // from the GS1 list
-    {"7232", "CERT # 3", "CERT # 3", "CERT # 3", "CERT # 3", 1, 4, 30},                             // from the GS1 list
-    {"7233", "CERT # 4", "CERT # 4", "CERT # 4", "CERT # 4", 1, 4, 30},                             // from the GS1 list
-    {"7234", "CERT # 5", "CERT # 5", "CERT # 5", "CERT # 5", 1, 4, 30},                             // from the GS1 list
-    {"7235", "CERT # 6", "CERT # 6", "CERT # 6", "CERT # 6", 1, 4, 30},                             // from the GS1 list
-    {"7236", "CERT # 7", "CERT # 7", "CERT # 7", "CERT # 7", 1, 4, 30},                             // from the GS1 list
-    {"7237", "CERT # 8", "CERT # 8", "CERT # 8", "CERT # 8", 1, 4, 30},                             // from the GS1 list
-    {"7238", "CERT # 9", "CERT # 9", "CERT # 9", "CERT # 9", 1, 4, 30},                             // from the GS1 list
-    {"7239", "CERT # 10", "CERT # 10", "CERT # 10", "CERT # 10", 1, 4, 30},                         // from the GS1 list
-    {"7240", "PROTOCOL", "PROTOCOL", "PROTOCOL", "PROTOCOL", 1, 4, 20},                             // from the GS1 list
-    {"7241", "AIDC MEDIA TYPE", "AIDC MEDIA TYPE", "AIDC MEDIA TYPE", "AIDC MEDIA TYPE", 1, 4, 2},  // from the GS1 list
-    {"7242", "VCN", "VCN", "VCN", "VCN", 1, 4, 25},                                                 // from the GS1 list
-    {"7250", "DOB", "DOB", "DOB", "DOB", 1, 4, 8},                                                  // from the GS1 list
-    {"7251", "DOB TIME", "DOB TIME", "DOB TIME", "DOB TIME", 1, 4, 12},                             // from the GS1 list
-    {"7252", "BIO SEX", "BIO SEX", "BIO SEX", "BIO SEX", 1, 4, 1},                                  // from the GS1 list
-    {"7253", "FAMILY NAME", "FAMILY NAME", "FAMILY NAME", "FAMILY NAME", 1, 4, 40},                 // from the GS1 list
-    {"7254", "GIVEN NAME", "GIVEN NAME", "GIVEN NAME", "GIVEN NAME", 1, 4, 40},                     // from the GS1 list
-    {"7255", "SUFFIX", "SUFFIX", "SUFFIX", "SUFFIX", 1, 4, 10},                                     // from the GS1 list
-    {"7256", "FULL NAME", "FULL NAME", "FULL NAME", "FULL NAME", 1, 4, 90},                         // from the GS1 list
-    {"7257", "PERSON ADDR", "PERSON ADDR", "PERSON ADDR", "PERSON ADDR", 1, 4, 70},                 // from the GS1 list
-    {"7258", "BIRTH SEQUENCE", "BIRTH SEQUENCE", "BIRTH SEQUENCE", "BIRTH SEQUENCE", 1, 4, 3},      // from the GS1 list
-    {"7259", "BABY", "BABY", "BABY", "BABY", 1, 4, 40},                                             // from the GS1 list
+    {"7040", "UIC+EXT", "UIC+EXT",
+     "UIC+EXT",
+     "UIC+EXT", 1, 4, 4},  // from the GS1 list
+    {"7041", "UFRGT UNIT TYPE", "UFRGT UNIT TYPE",
+     "UFRGT UNIT TYPE",
+     "UFRGT UNIT TYPE", 1, 4, 4},  // from the GS1 list
+    {"710", "NHRN PZN", "NHRN PZN",
+     "NHRN PZN",
+     "NHRN PZN", 1, 3, 20},  // from the GS1 list
+    {"711", "NHRN CIP", "NHRN CIP",
+     "NHRN CIP",
+     "NHRN CIP", 1, 3, 20},  // from the GS1 list
+    {"712", "NHRN CN", "NHRN CN",
+     "NHRN CN",
+     "NHRN CN", 1, 3, 20},  // from the GS1 list
+    {"713", "NHRN DRN", "NHRN DRN",
+     "NHRN DRN",
+     "NHRN DRN", 1, 3, 20},  // from the GS1 list
+    {"714", "NHRN AIM", "NHRN AIM",
+     "NHRN AIM",
+     "NHRN AIM", 1, 3, 20},  // from the GS1 list
+    {"715", "NHRN NDC", "NHRN NDC",
+     "NHRN NDC",
+     "NHRN NDC", 1, 3, 20},  // from the GS1 list
+    {"716", "NHRN AIC", "NHRN AIC",
+     "NHRN AIC",
+     "NHRN AIC", 1, 3, 20},  // from the GS1 list
+    {"717", "NHRN SRN", "NHRN SRN",
+     "NHRN SRN",
+     "NHRN SRN", 1, 3, 20},  // from the GS1 list
+    {"7230", "CERT # 1", "CERT # 1",
+     "CERT # 1",
+     "CERT # 1", 1, 4, 30},  // from the GS1 list
+    {"7231", "CERT # 2", "CERT # 2",
+     "CERT # 2",
+     "CERT # 2", 1, 4, 30},  // from the GS1 list
+    {"7232", "CERT # 3", "CERT # 3",
+     "CERT # 3",
+     "CERT # 3", 1, 4, 30},  // from the GS1 list
+    {"7233", "CERT # 4", "CERT # 4",
+     "CERT # 4",
+     "CERT # 4", 1, 4, 30},  // from the GS1 list
+    {"7234", "CERT # 5", "CERT # 5",
+     "CERT # 5",
+     "CERT # 5", 1, 4, 30},  // from the GS1 list
+    {"7235", "CERT # 6", "CERT # 6",
+     "CERT # 6",
+     "CERT # 6", 1, 4, 30},  // from the GS1 list
+    {"7236", "CERT # 7", "CERT # 7",
+     "CERT # 7",
+     "CERT # 7", 1, 4, 30},  // from the GS1 list
+    {"7237", "CERT # 8", "CERT # 8",
+     "CERT # 8",
+     "CERT # 8", 1, 4, 30},  // from the GS1 list
+    {"7238", "CERT # 9", "CERT # 9",
+     "CERT # 9",
+     "CERT # 9", 1, 4, 30},  // from the GS1 list
+    {"7239", "CERT # 10", "CERT # 10",
+     "CERT # 10",
+     "CERT # 10", 1, 4, 30},  // from the GS1 list
+    {"7240", "PROTOCOL", "PROTOCOL",
+     "PROTOCOL",
+     "PROTOCOL", 1, 4, 20},  // from the GS1 list
+    {"7241", "AIDC MEDIA TYPE", "AIDC MEDIA TYPE",
+     "AIDC MEDIA TYPE",
+     "AIDC MEDIA TYPE", 1, 4, 2},  // from the GS1 list
+    {"7242", "VCN", "VCN",
+     "VCN",
+     "VCN", 1, 4, 25},  // from the GS1 list
+    {"7250", "DOB", "DOB",
+     "DOB",
+     "DOB", 1, 4, 8},  // from the GS1 list
+    {"7251", "DOB TIME", "DOB TIME",
+     "DOB TIME",
+     "DOB TIME", 1, 4, 12},  // from the GS1 list
+    {"7252", "BIO SEX", "BIO SEX",
+     "BIO SEX",
+     "BIO SEX", 1, 4, 1},  // from the GS1 list
+    {"7253", "FAMILY NAME", "FAMILY NAME",
+     "FAMILY NAME",
+     "FAMILY NAME", 1, 4, 40},  // from the GS1 list
+    {"7254", "GIVEN NAME", "GIVEN NAME",
+     "GIVEN NAME",
+     "GIVEN NAME", 1, 4, 40},  // from the GS1 list
+    {"7255", "SUFFIX", "SUFFIX",
+     "SUFFIX",
+     "SUFFIX", 1, 4, 10},  // from the GS1 list
+    {"7256", "FULL NAME", "FULL NAME",
+     "FULL NAME",
+     "FULL NAME", 1, 4, 90},  // from the GS1 list
+    {"7257", "PERSON ADDR", "PERSON ADDR",
+     "PERSON ADDR",
+     "PERSON ADDR", 1, 4, 70},  // from the GS1 list
+    {"7258", "BIRTH SEQUENCE", "BIRTH SEQUENCE",
+     "BIRTH SEQUENCE",
+     "BIRTH SEQUENCE", 1, 4, 3},  // from the GS1 list
+    {"7259", "BABY", "BABY",
+     "BABY",
+     "BABY", 1, 4, 40},  // from the GS1 list
     {"8001", "ROLLEN-DIM.", "DIMENSIONS",
-     "Rollenprodukte: Breite, L\x8A"
-     "nge, Kerndurchmesser, Richtung, Spleisse",
+     "Rollenprodukte: Breite, L\x8A" "nge, Kerndurchmesser, Richtung, Spleisse",
      "Roll Products: Width, Length, Core Diameter, Direction, Splices", 1, 4, 14},
     {"8002", "MOBILTEL.-NR.", "CMT No.",
-     "Elektronische Seriennummer f\x9F"
-     "r Mobiltelefone",
+     "Elektronische Seriennummer f\x9F" "r Mobiltelefone",
      "Electronic Serial Number for Cellular Mobile Telephones", 1, 4, 20},
     {"8003", "MEHRWEG-NR.", "GRAI",
-     "EAN und Seriennummer eines Mehrwegtransportbeh\x8A"
-     "lters",
+     "EAN und Seriennummer eines Mehrwegtransportbeh\x8A" "lters",
      "UPC/EAN Number and Serial Number of Returnable Asset", 1, 4, 30},
     {"8004", "OBJ./BEH.-NR.", "GIAI",
-     "Serielle EAN Objekt- bzw. Beh\x8A"
-     "lternummer",
+     "Serielle EAN Objekt- bzw. Beh\x8A" "lternummer",
      "UPC/EAN Serial Identification", 1, 4, 30},
-    {"8005", "PREIS/EINHEIT", "PRICE PER UNIT", "Preis pro Masseinheit", "Price per Unit of Measure", 1, 4, 6},
-    {"8006", "KOMPONENTE", "GCTIN", "Identifikation der Komponenten eines Artikels",
+    {"8005", "PREIS/EINHEIT", "PRICE PER UNIT",
+     "Preis pro Masseinheit",
+     "Price per Unit of Measure", 1, 4, 6},
+    {"8006", "KOMPONENTE", "GCTIN",
+     "Identifikation der Komponenten eines Artikels",
      "Identification of the Components of an Item", 1, 4, 18},
-    {"8007", "IBAN", "IBAN", "Internationale Kontonummer (IBAN)", "International Bank Account Number (IBAN)", 1, 4, 30},
-    {"8008", "PROD. ZEIT", "PROD TIME", "Datum und Uhrzeit der Herstellung (JJMMTTHHMMSS)",
+    {"8007", "IBAN", "IBAN",
+     "Internationale Kontonummer (IBAN)",
+     "International Bank Account Number (IBAN)", 1, 4, 30},
+    {"8008", "PROD. ZEIT", "PROD TIME",
+     "Datum und Uhrzeit der Herstellung (JJMMTTHHMMSS)",
      "Date and Time of Production (YYMMDDHHMMSS)", 1, 4, 12},
-    {"8009", "OPTSEN", "OPTSEN", "OPTSEN", "OPTSEN", 1, 4, 50},                      // from the GS1 list
-    {"8010", "CPID", "CPID", "CPID", "CPID", 1, 4, 30},                              // from the GS1 list
-    {"8011", "CPID SERIAL", "CPID SERIAL", "CPID SERIAL", "CPID SERIAL", 1, 4, 12},  // from the GS1 list
-    {"8012", "VERSION", "VERSION", "VERSION", "VERSION", 1, 4, 20},                  // from the GS1 list
-    {"8013", "GMN", "GMN", "GMN", "GMN", 1, 4, 25},                                  // from the GS1 list
-    {"8014", "MUDI", "MUDI", "MUDI", "MUDI", 1, 4, 25},                              // from the GS1 list
-    {"8017", "GSRN - PROVIDER", "GSRN - PROVIDER", "GSRN - PROVIDER", "GSRN - PROVIDER", 1, 4,
-     18},  // from the GS1 list
-    {"8018", "GSRN", "GSRN", "Globale Service-Relationsnummer", "Global Service Relation Number", 1, 4, 18},
-    {"8019", "SRIN", "SRIN", "SRIN", "SRIN", 1, 4, 10},  // from the GS1 list
-    {"8020", "ZAHL.-REF.-NR.", "REF No.", "Referenznummer des Zahlungsscheins", "Payment Slip Reference Number", 1, 4,
-     30},
-    {"8026", "ITIP CONTENT", "ITIP CONTENT", "ITIP CONTENT", "ITIP CONTENT", 1, 4, 18},  // from the GS1 list
-    {"8030", "DIGSIG", "DIGSIG", "DIGSIG", "DIGSIG", 1, 4, 90},                          // from the GS1 list
-    {"8040", "IMEI", "IMEI", "IMEI", "IMEI", 1, 4, 15},                                  // from the GS1 list
-    {"8041", "IMEI2", "IMEI2", "IMEI2", "IMEI2", 1, 4, 15},                              // from the GS1 list
-    {"8042", "ESIM", "ESIM", "ESIM", "ESIM", 1, 4, 32},                                  // from the GS1 list
-    {"8043", "PSIM", "PSIM", "PSIM", "PSIM", 1, 4, 20},                                  // from the GS1 list
-    {"8110", "COUPON CODE (NORTH AMERICA)", "COUPON CODE (NORTH AMERICA)", "COUPON CODE (NORTH AMERICA)",
-     "COUPON CODE (NORTH AMERICA)", 1, 4, 70},                  // from the GS1 list
-    {"8111", "POINTS", "POINTS", "POINTS", "POINTS", 1, 4, 4},  // from the GS1 list
+    {"8009", "OPTSEN", "OPTSEN",
+     "OPTSEN",
+     "OPTSEN", 1, 4, 50},  // from the GS1 list
+    {"8010", "CPID", "CPID",
+     "CPID",
+     "CPID", 1, 4, 30},  // from the GS1 list
+    {"8011", "CPID SERIAL", "CPID SERIAL",
+     "CPID SERIAL",
+     "CPID SERIAL", 1, 4, 12},  // from the GS1 list
+    {"8012", "VERSION", "VERSION",
+     "VERSION",
+     "VERSION", 1, 4, 20},  // from the GS1 list
+    {"8013", "GMN", "GMN",
+     "GMN",
+     "GMN", 1, 4, 25},  // from the GS1 list
+    {"8014", "MUDI", "MUDI",
+     "MUDI",
+     "MUDI", 1, 4, 25},  // from the GS1 list
+    {"8017", "GSRN - PROVIDER", "GSRN - PROVIDER",
+     "GSRN - PROVIDER",
+     "GSRN - PROVIDER", 1, 4, 18},  // from the GS1 list
+    {"8018", "GSRN", "GSRN",
+     "Globale Service-Relationsnummer",
+     "Global Service Relation Number", 1, 4, 18},
+    {"8019", "SRIN", "SRIN",
+     "SRIN",
+     "SRIN", 1, 4, 10},  // from the GS1 list
+    {"8020", "ZAHL.-REF.-NR.", "REF No.",
+     "Referenznummer des Zahlungsscheins",
+     "Payment Slip Reference Number", 1, 4, 30},
+    {"8026", "ITIP CONTENT", "ITIP CONTENT",
+     "ITIP CONTENT",
+     "ITIP CONTENT", 1, 4, 18},  // from the GS1 list
+    {"8030", "DIGSIG", "DIGSIG",
+     "DIGSIG",
+     "DIGSIG", 1, 4, 90},  // from the GS1 list
+    {"8040", "IMEI", "IMEI",
+     "IMEI",
+     "IMEI", 1, 4, 15},  // from the GS1 list
+    {"8041", "IMEI2", "IMEI2",
+     "IMEI2",
+     "IMEI2", 1, 4, 15},  // from the GS1 list
+    {"8042", "ESIM", "ESIM",
+     "ESIM",
+     "ESIM", 1, 4, 32},  // from the GS1 list
+    {"8043", "PSIM", "PSIM",
+     "PSIM",
+     "PSIM", 1, 4, 20},  // from the GS1 list
+    {"8110", "COUPON CODE (NORTH AMERICA)", "COUPON CODE (NORTH AMERICA)",
+     "COUPON CODE (NORTH AMERICA)",
+     "COUPON CODE (NORTH AMERICA)", 1, 4, 70},  // from the GS1 list
+    {"8111", "POINTS", "POINTS",
+     "POINTS",
+     "POINTS", 1, 4, 4},  // from the GS1 list
     {"8112", "PAPERLESS COUPON CODE (NORTH AMERICA)", "PAPERLESS COUPON CODE (NORTH AMERICA)",
-     "PAPERLESS COUPON CODE (NORTH AMERICA)", "PAPERLESS COUPON CODE (NORTH AMERICA)", 1, 4, 70},  // from the GS1 list
-    {"8200", "PRODUCT URL", "PRODUCT URL", "PRODUCT URL", "PRODUCT URL", 1, 4, 70},                // from the GS1 list
-    {"90", "INTERN. (0)", "INTERN (0)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"91", "INTERN. (1)", "INTERN (1)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"92", "INTERN. (2)", "INTERN (2)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"93", "INTERN. (3)", "INTERN (3)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"94", "INTERN. (4)", "INTERN (4)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"95", "INTERN. (5)", "INTERN (5)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"96", "INTERN. (6)", "INTERN (6)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"97", "INTERN. (7)", "INTERN (7)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"98", "INTERN. (8)", "INTERN (8)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
-    {"99", "INTERN. (9)", "INTERN (9)", "Bilateral abgestimmte Texte", "Mutually agreed Texts", 1, 2, 30},
+     "PAPERLESS COUPON CODE (NORTH AMERICA)",
+     "PAPERLESS COUPON CODE (NORTH AMERICA)", 1, 4, 70},  // from the GS1 list
+    {"8200", "PRODUCT URL", "PRODUCT URL",
+     "PRODUCT URL",
+     "PRODUCT URL", 1, 4, 70},  // from the GS1 list
+    {"90", "INTERN. (0)", "INTERN (0)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"91", "INTERN. (1)", "INTERN (1)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"92", "INTERN. (2)", "INTERN (2)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"93", "INTERN. (3)", "INTERN (3)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"94", "INTERN. (4)", "INTERN (4)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"95", "INTERN. (5)", "INTERN (5)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"96", "INTERN. (6)", "INTERN (6)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"97", "INTERN. (7)", "INTERN (7)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"98", "INTERN. (8)", "INTERN (8)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
+    {"99", "INTERN. (9)", "INTERN (9)",
+     "Bilateral abgestimmte Texte",
+     "Mutually agreed Texts", 1, 2, 30},
 };
 
 const int kAiTableSize = static_cast<int>(sizeof kAiTable / sizeof kAiTable[0]);
