@@ -37,7 +37,7 @@ std::vector<std::string> checkGs1DataInYear(const std::string& dataText, int cur
 
 std::vector<Gs1Finding> gs1Findings(const std::string& dataText, int currentYear) {
     std::vector<Gs1Finding> findings;
-    auto about = [&findings](const Gs1Element& element, std::string problem) {
+    auto about = [&findings](const Gs1Element& element, const std::string& problem) {
         findings.push_back({element.ai, static_cast<long>(element.offset), named(element) + ": " + problem});
     };
     const Gs1ElementStrings strings = splitGs1Elements(dataText);

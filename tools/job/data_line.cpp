@@ -9,7 +9,7 @@ namespace {
 
 // A character takes at most four bytes in UTF-8 (and in the other sets a
 // locale may use), so no longer line can hold a data text that fits.
-constexpr std::size_t kLongestDataLine = 4 * KVRA2_LONGEST_DATA;
+constexpr std::size_t kLongestDataLine = std::size_t{4} * KVRA2_LONGEST_DATA;
 
 }  // namespace
 

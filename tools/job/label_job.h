@@ -29,7 +29,7 @@ void addFindings(const kvra2_findings* findings, Told told, Diagnostics& diagnos
 bool checkRequest(const kvra2_request& request, bool batch, Diagnostics& notes, std::string& error);
 
 // The module string of data; nothing, with the reason in diagnostics.
-std::optional<std::string> patternOf(const kvra2_request& request, const std::string& data, Diagnostics& diagnostics);
+std::optional<std::string> patternOf(const kvra2_request& base, const std::string& data, Diagnostics& diagnostics);
 
 // Makes data's label and writes it to outputPath; false, with the reason in
 // diagnostics, when no complete file was written. GS1's size rules are
@@ -37,7 +37,7 @@ std::optional<std::string> patternOf(const kvra2_request& request, const std::st
 // storageFailure: the errno of a failed file system (full, read-only),
 // which every later file would meet too; else 0.
 enum class SizeWarnings { Skip, Say };
-bool renderLabel(const kvra2_request& request, const std::string& data, const std::string& outputPath,
+bool renderLabel(const kvra2_request& base, const std::string& data, const std::string& outputPath,
                  Diagnostics& diagnostics, SizeWarnings sizeWarnings, int& storageFailure);
 
 #endif
