@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -57,7 +58,15 @@ int writeAllToFd(void* context, const void* bytes, size_t length) {
 // bytes the writer did not notice. refused, read once out is closed: the
 // errno of a refusal the destination remembers, else 0.
 Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Diagnostics& found, const int& refused) {
-    Status status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+    Status status = Status::Ok;
+    try {
+        status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+    } catch (const std::bad_alloc&) {
+        // The stream (and a memory stream's buffer) goes with the failure.
+        std::fclose(out);
+        found.clear();
+        return Status::NoMemory;
+    }
     const bool lost = std::ferror(out) != 0;
     const bool closed = std::fclose(out) == 0;
     if (status == Status::Ok && (lost || !closed || refused != 0)) {
@@ -87,7 +96,7 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
                        kvra2_findings** findings) {
     if (bytes != nullptr) *bytes = nullptr;
     if (length != nullptr) *length = 0;
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
+    int status = kvra2::guarded(findings, [&](Diagnostics& found) {
         if (symbol == nullptr || bytes == nullptr || length == nullptr || !knownFormat(format)) {
             return Status::Argument;
         }
@@ -96,15 +105,25 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
         std::FILE* out = open_memstream(&memory, &size);
         if (out == nullptr) return Status::NoMemory;
         const int noRefusal = 0;  // memory refuses nothing; ferror covers its growth failing
-        Status status = writeAndClose(*symbol, format, out, found, noRefusal);
-        if (status != Status::Ok) {
+        Status written = writeAndClose(*symbol, format, out, found, noRefusal);
+        if (written != Status::Ok) {
             std::free(memory);
-            return status;
+            return written;
         }
+        // Closing gives the buffer its final size; when that fails, glibc
+        // frees it and leaves null.
+        if (memory == nullptr) return Status::NoMemory;
         *bytes = reinterpret_cast<unsigned char*>(memory);
         *length = size;
         return Status::Ok;
     });
+    // The findings list can still fail the call once the file is made.
+    if (status != KVRA2_OK && bytes != nullptr && length != nullptr) {
+        std::free(*bytes);
+        *bytes = nullptr;
+        *length = 0;
+    }
+    return status;
 }
 
 int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_callback callback, void* context,
