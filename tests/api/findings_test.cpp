@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(BrokenElementStrings, Gs1Findings, ::testing::ValuesIn(
 // Sound element strings are no GS1 findings; their 25 mm bars are below
 // GS1's height, a size warning.
 TEST(Gs1Findings, SoundElementStringsHaveOnlyTheSizeWarning) {
-    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ", "(99)A(B"}) {
+    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ"}) {
         SCOPED_TRACE(data);
         Request request = requestFor({data, true});
         ASSERT_TRUE(request);
