@@ -110,15 +110,10 @@ bool heapCountIsExact() {
     return tunables != nullptr && std::strstr(tunables, "glibc.malloc.tcache_count=0") != nullptr;
 }
 
-// cairo (1.16) itself mishandles some of its own allocations failing, out
-// of the library's reach: it loses a few bytes (in
-// cairo_pdf_surface_create_for_stream and cairo_show_page), and a failure
-// late in cairo_surface_finish leaves a page without its font yet reports
-// success. For PDF these are counted and told, not failed; the statuses
-// are checked as for every format.
-bool cairoFaultsTold(int format) { return format == KVRA2_FORMAT_PDF; }
-
-bool heapComparedFor(int format) { return !cairoFaultsTold(format) && heapCountIsExact(); }
+// cairo (1.16) itself loses a few bytes when one of its own allocations
+// fails in cairo_pdf_surface_create_for_stream or cairo_show_page, out of
+// the library's reach: a PDF's heap is told, not failed.
+bool heapFailsFor(int format) { return format != KVRA2_FORMAT_PDF; }
 
 std::size_t heapInUse() {
     struct mallinfo2 info = mallinfo2();
@@ -140,12 +135,12 @@ TEST_P(ApiOutOfMemory, EveryFailedAllocationIsAStatusAndLeavesNothing) {
     const long total = allocationsSinceArmed();
     ASSERT_GT(total, 0);
     const std::string expected = seenIn(format, reference.file);
-    if (!heapComparedFor(format)) std::printf("the heap is not compared: no exact count for this format here\n");
+    if (!heapCountIsExact()) std::printf("the heap is not compared: glibc's per-thread cache is on\n");
 
     std::ostringstream faults;
     int faulty = 0;
     long completed = 0;
-    long cairoLostErrors = 0;
+    long lostToCairo = 0;
     for (long nth = 1; nth <= total && faulty < 10; ++nth) {
         // The verdict in a fixed buffer, so that only the library's memory
         // is on the heap between the two measurements.
@@ -161,21 +156,20 @@ TEST_P(ApiOutOfMemory, EveryFailedAllocationIsAStatusAndLeavesNothing) {
                 std::snprintf(fault, sizeof fault, "%s", outcome.fault.c_str());
             } else if (!outcome.file.empty()) {
                 ++completed;
-                if (seenIn(format, outcome.file) != expected) {
-                    if (cairoFaultsTold(format)) {
-                        ++cairoLostErrors;
-                    } else {
-                        std::snprintf(fault, sizeof fault, "a file unlike the label's");
-                    }
-                }
+                if (seenIn(format, outcome.file) != expected)
+                    std::snprintf(fault, sizeof fault, "a file unlike the label's");
             }
             if (fault[0] == '\0' && !again.fault.empty()) {
                 std::snprintf(fault, sizeof fault, "the run after it: %s", again.fault.c_str());
             }
         }
         const std::size_t after = heapInUse();
-        if (fault[0] == '\0' && heapComparedFor(format) && after != before) {
-            std::snprintf(fault, sizeof fault, "%ld bytes more on the heap", static_cast<long>(after - before));
+        if (fault[0] == '\0' && heapCountIsExact() && after != before) {
+            if (heapFailsFor(format)) {
+                std::snprintf(fault, sizeof fault, "%ld bytes more on the heap", static_cast<long>(after - before));
+            } else {
+                ++lostToCairo;
+            }
         }
         if (fault[0] != '\0') {
             faults << "  allocation " << nth << ": " << fault << "\n";
@@ -184,7 +178,7 @@ TEST_P(ApiOutOfMemory, EveryFailedAllocationIsAStatusAndLeavesNothing) {
     }
     EXPECT_EQ(faulty, 0) << "of " << total << " allocations:\n" << faults.str();
     std::printf("%ld allocations failed one at a time, %ld of them survived with the whole label\n", total, completed);
-    if (cairoLostErrors > 0) std::printf("cairo reported success for %ld files it did not finish\n", cairoLostErrors);
+    if (lostToCairo > 0) std::printf("after %ld of them cairo kept bytes of its own\n", lostToCairo);
 }
 
 std::string formatName(const ::testing::TestParamInfo<int>& info) {
