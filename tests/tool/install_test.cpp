@@ -53,9 +53,8 @@ const std::string kCHostOutput =
 const std::string kCFlags = "-std=c99 -Wall -Werror -pedantic";
 
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file :
-         {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/api.h"), std::string("/include/kvra2/gdiplus.h"),
-          std::string("/bin/kvra2")}) {
+    for (const std::string& file : {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/api.h"),
+                                    std::string("/include/kvra2/gdiplus.h"), std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
     for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
@@ -84,9 +83,9 @@ std::vector<std::string> namesIn(const std::string& folder) {
 TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
     EXPECT_EQ(namesIn(prefix + "/include"), std::vector<std::string>{"kvra2"});
     std::vector<std::string> headers = namesIn(prefix + "/include/kvra2");
-    for (const char* header : {"kvra2.h", "api.h", "findings.h", "output.h", "request.h", "status.h", "symbol.h",
-                               "version.h", "visibility.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h",
-                               "windows_types.h", "text_conversion.h"}) {
+    for (const char* header :
+         {"kvra2.h", "api.h", "findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h",
+          "visibility.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
         EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
     }
 }
@@ -161,11 +160,11 @@ TEST_F(Installed, PlatformLibraryExportsExactlyItsApi) {
     EXPECT_EQ(definedDynamicSymbols(libDir() + "/libgdiplus-standin.so"), kPlatformExports);
 }
 
-// The C functions the installed headers declare, by name.
+// The C functions the headers in a folder declare, by name.
 std::set<std::string> declaredCFunctions(const std::string& headerDir) {
     std::set<std::string> names;
     const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
-    for (const char* header : {"findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h"}) {
+    for (const std::string& header : namesIn(headerDir)) {
         std::ifstream in(headerDir + "/" + header);
         EXPECT_TRUE(in) << header;
         std::string line;
@@ -293,8 +292,8 @@ class InstalledUnderStandardPrefix : public ScratchFolderTest {};
 
 TEST_F(InstalledUnderStandardPrefix, PkgConfigFlagsNameThePrefixAlone) {
     const std::string root = pathOf("root");
-    ToolRun install = runProgram({"cmake", "--install", KVRA2_BINARY_DIR, "--prefix", "/usr/local"}, "",
-                                 {"DESTDIR=" + root});
+    ToolRun install =
+        runProgram({"cmake", "--install", KVRA2_BINARY_DIR, "--prefix", "/usr/local"}, "", {"DESTDIR=" + root});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     const std::string prefix = resolved(root) + "/usr/local";
     const std::string libDir = prefix + "/" + KVRA2_INSTALL_LIBDIR;

@@ -21,7 +21,8 @@ static const struct format_case formats[] = {{KVRA2_FORMAT_PNG, "png", "\x89PNG\
 static kvra2_request* gs1_request(const char* data) {
     kvra2_request* request = NULL;
     if (kvra2_request_create(&request) != KVRA2_OK) return NULL;
-    if (kvra2_request_set_gs1(request, 1) != KVRA2_OK || kvra2_request_set_data(request, data, strlen(data)) != KVRA2_OK ||
+    if (kvra2_request_set_gs1(request, 1) != KVRA2_OK ||
+        kvra2_request_set_data(request, data, strlen(data)) != KVRA2_OK ||
         kvra2_request_set_dpi(request, 203) != KVRA2_OK) {
         kvra2_request_destroy(request);
         return NULL;
