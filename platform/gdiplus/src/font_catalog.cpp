@@ -5,6 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -29,6 +30,7 @@ struct Catalog {
     std::vector<std::string> keptMissing;
 
     void close() {
+        if (!somethingFailed.load()) kept.save();
         clearGlyphCache();
         for (auto* list : {&files, &keptFiles}) {
             for (auto& file : *list) {
@@ -56,6 +58,7 @@ struct Catalog {
 
 std::mutex catalogMutex;
 Catalog catalog;
+std::atomic<bool> somethingFailed{false};
 
 bool sameName(const std::string& a, const char* b) {
     return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b)) == 0;
@@ -83,6 +86,7 @@ const FamilyEntry* keptFamily(const CachedFamily& answer) {
     family->name = answer.name;
     for (const CachedFace& face : answer.faces) {
         auto file = std::make_unique<FaceFile>();
+        file->keptFamily = answer.name;
         file->path = face.file.path;
         file->index = face.index;
         file->weight = face.weight;
@@ -121,6 +125,41 @@ bool keptAnswerFor(const std::string& utf8Name, const FamilyEntry** family) {
     return true;
 }
 
+// The record the kept answers take for an installed family.
+CachedFamily cachedFrom(const FamilyEntry& entry) {
+    CachedFamily family;
+    family.name = entry.name;
+    family.installed = true;
+    for (const FaceFile* file : entry.faces) {
+        CachedFace face;
+        face.file = StampedPath{file->path, stampOf(file->path)};
+        face.index = file->index;
+        face.weight = file->weight;
+        face.slant = file->slant;
+        face.width = file->width;
+        family.faces.push_back(face);
+    }
+    return family;
+}
+
+void recordAnswer(const std::string& utf8Name, const FamilyEntry* found) {
+    if (found == nullptr) {
+        catalog.kept.record(catalog.config, utf8Name, nullptr);
+        return;
+    }
+    const CachedFamily answer = cachedFrom(*found);
+    catalog.kept.record(catalog.config, utf8Name, &answer);
+}
+
+void recordGenericAnswer(const FamilyEntry* found) {
+    if (found == nullptr) {
+        catalog.kept.recordGenericSansSerif(catalog.config, nullptr);
+        return;
+    }
+    const CachedFamily answer = cachedFrom(*found);
+    catalog.kept.recordGenericSansSerif(catalog.config, &answer);
+}
+
 // A face with several family names (e.g. "DejaVu Sans" and "DejaVu Sans
 // Condensed") belongs to each of them.
 void addFace(FcPattern* font) {
@@ -156,7 +195,10 @@ void listInstalledFonts() {
     if (catalog.listed) return;
     catalog.kept.listingStarts();
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) throw std::bad_alloc();
+    if (config == nullptr) {
+        catalog.kept.distrust();
+        throw std::bad_alloc();
+    }
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     try {
         for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
@@ -166,6 +208,7 @@ void listInstalledFonts() {
             }
         }
     } catch (...) {
+        catalog.kept.distrust();
         catalog.families.clear();
         catalog.files.clear();
         FcConfigDestroy(config);
@@ -198,6 +241,26 @@ const FamilyEntry* matchGenericSansSerif() {
     return family;
 }
 
+// The kept answer a face came from no longer holds (the file was replaced
+// in a way its stamp missed, or cannot be read): fontconfig is asked for
+// the family, and the file takes the place of its face nearest in style.
+FT_Face reopenFromFontconfig(FaceFile& file) {
+    const std::string familyName = file.keptFamily;
+    file.keptFamily.clear();
+    listInstalledFonts();
+    const FamilyEntry* family = familyNamed(familyName.c_str());
+    if (family == nullptr) return nullptr;
+    const int style = (file.weight >= FC_WEIGHT_BOLD ? 1 : 0) | (file.slant != FC_SLANT_ROMAN ? 2 : 0);
+    const FaceFile* listed = faceForStyle(*family, style);
+    if (listed == nullptr) return nullptr;
+    file.path = listed->path;
+    file.index = listed->index;
+    file.weight = listed->weight;
+    file.slant = listed->slant;
+    file.width = listed->width;
+    return openFace(file);
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> fontLock() { return std::unique_lock<std::mutex>(catalogMutex); }
@@ -209,7 +272,7 @@ const FamilyEntry* findInstalledFamily(const std::string& utf8Name) {
     if (!catalog.listed && keptAnswerFor(utf8Name, &family)) return family;
     listInstalledFonts();
     family = familyNamed(utf8Name.c_str());
-    catalog.kept.record(catalog.config, utf8Name, family);
+    recordAnswer(utf8Name, family);
     return family;
 }
 
@@ -224,7 +287,7 @@ const FamilyEntry* genericSansSerifFamily() {
     listInstalledFonts();
     catalog.genericSansSerif = matchGenericSansSerif();
     catalog.genericSearched = true;
-    catalog.kept.recordGenericSansSerif(catalog.config, catalog.genericSansSerif);
+    recordGenericAnswer(catalog.genericSansSerif);
     return catalog.genericSansSerif;
 }
 
@@ -256,18 +319,26 @@ FT_Face openFace(FaceFile& file) {
         FT_Error error = FT_Init_FreeType(&catalog.library);
         if (error != 0) {
             catalog.library = nullptr;
+            catalog.kept.distrust();
             if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
             return nullptr;
         }
     }
     FT_Face face = nullptr;
-    file.openedAs = stampOf(file.path);
     FT_Error error = FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
-    if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
-    if (error != 0) return nullptr;
+    if (error == FT_Err_Out_Of_Memory) {
+        catalog.kept.distrust();
+        throw std::bad_alloc();
+    }
+    if (error != 0) {
+        catalog.kept.distrust();
+        return file.keptFamily.empty() ? nullptr : reopenFromFontconfig(file);
+    }
     file.face = face;
     return face;
 }
+
+void distrustFontAnswers() noexcept { somethingFailed.store(true); }
 
 void releaseFontCatalog() {
     auto lock = fontLock();
