@@ -32,7 +32,11 @@ bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterO
 
     PlatformText family;
     toPlatformText(line.font, &family);
-    std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
+    // Without a font the line cannot be drawn either: the drawing reports
+    // the failure.
+    Gdiplus::Status failure = Gdiplus::GenericError;
+    std::unique_ptr<Gdiplus::Font> font =
+        createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular, &failure);
     if (font == nullptr) return true;
     PlatformText text;
     toPlatformText(line.text, line.charset, &text);

@@ -13,6 +13,8 @@
 namespace standin {
 namespace {
 
+std::atomic<bool> somethingFailed{false};
+
 struct Catalog {
     FcConfig* config = nullptr;
     FT_Library library = nullptr;
@@ -58,7 +60,6 @@ struct Catalog {
 
 std::mutex catalogMutex;
 Catalog catalog;
-std::atomic<bool> somethingFailed{false};
 
 bool sameName(const std::string& a, const char* b) {
     return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b)) == 0;

@@ -60,14 +60,19 @@ void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
     readOnce();
     std::vector<EnvironmentValue> environment = fontconfigEnvironment();
     std::vector<StampedPath> stamps = fontconfigStamps(config);
-    bool same =
-        holds && contents.environment == environment && contents.configuration.size() == stamps.size() &&
-        std::equal(stamps.begin(), stamps.end(), contents.configuration.begin(),
-                   [](const StampedPath& a, const StampedPath& b) { return a.path == b.path && a.stamp == b.stamp; });
-    if (!same) {
+    std::vector<StampedPath> cacheStamps = fontconfigCacheStamps(config);
+    auto same = [](const std::vector<StampedPath>& now, const std::vector<StampedPath>& kept) {
+        return now.size() == kept.size() &&
+               std::equal(now.begin(), now.end(), kept.begin(), [](const StampedPath& a, const StampedPath& b) {
+                   return a.path == b.path && a.stamp == b.stamp;
+               });
+    };
+    if (!(holds && contents.environment == environment && same(stamps, contents.configuration) &&
+          same(cacheStamps, contents.cacheFolders))) {
         contents = FontCacheContents();
         contents.environment = std::move(environment);
         contents.configuration = std::move(stamps);
+        contents.cacheFolders = std::move(cacheStamps);
     }
     holds = true;
 }
