@@ -209,7 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCache{"Garbage", [](const std::string&) { return std::string("\x01\xff\0garbage\n\n\t\t", 14); }},
         CorruptCache{"WithoutItsEnd", [](const std::string& valid) { return valid.substr(0, valid.size() - 4); }},
         CorruptCache{"CutInALine", [](const std::string& valid) { return valid.substr(0, valid.size() / 2); }},
-        CorruptCache{"OtherVersion", [](const std::string& valid) { return replaced(valid, "cache 1", "cache 9"); }},
+        CorruptCache{"OtherVersion", [](const std::string& valid) { return replaced(valid, "cache 2", "cache 9"); }},
+        // The first version kept no stamps of fontconfig's own caches.
+        CorruptCache{"FirstVersion",
+                     [](const std::string& valid) {
+                         std::string text = replaced(valid, "cache 2", "cache 1");
+                         for (std::size_t at; (at = text.find("\ncache\t")) != std::string::npos;) {
+                             text.erase(at + 1, text.find('\n', at + 1) - at);
+                         }
+                         return text;
+                     }},
+        CorruptCache{"OtherCacheFolderStamp",
+                     [](const std::string& valid) { return replaced(valid, "\ncache\t1\t", "\ncache\t1\t1"); }},
         CorruptCache{"BadNumber", [](const std::string& valid) { return replaced(valid, "face\t0\t", "face\tx\t"); }},
         CorruptCache{"MoreFacesThanLines",
                      [](const std::string& valid) { return replaced(valid, "family\t", "family\t99999"); }},
