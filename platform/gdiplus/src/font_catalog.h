@@ -48,6 +48,16 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style);
 // and the file's place taken by the face it answers.
 FT_Face openFace(FaceFile& file);
 
+// Throws std::bad_alloc when an allocation inside FreeType failed since the
+// last check: FreeType may carry on without what it had no memory for (a
+// glyph's hinting, say) and draw other pixels. Call after FreeType's calls.
+void checkFreeTypeMemory();
+
+// After FreeType ran out of memory, closes every face and the library, so
+// that the next use starts afresh. Called where a font is made or drawn
+// with, before any face is used (sizes and glyphs of the old faces go).
+void renewFreeTypeAfterFailure();
+
 // Something failed in this process (memory ran out, say): none of its font
 // answers is kept for later processes. Any thread, no lock needed.
 void distrustFontAnswers() noexcept;

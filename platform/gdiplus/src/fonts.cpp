@@ -104,6 +104,7 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
         if (entry == nullptr) return FontFamilyNotFound;
         standin::FaceFile* face = standin::faceForStyle(*entry, style);
         if (face == nullptr) return FontStyleNotFound;
+        standin::renewFreeTypeAfterFailure();
         if (standin::openFace(*face) == nullptr) return GenericError;
         auto* made = new (std::nothrow) FontObject;
         if (made == nullptr) return standin::outOfMemory();

@@ -34,10 +34,10 @@ bool activate(SizedFace& sized) {
     FaceFile& file = *sized.file;
     if (openFace(file) == nullptr) return false;
     if (file.activeWidth == sized.width && file.activeHeight == sized.height) return true;
-    if (FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72) != 0) {
-        file.activeWidth = file.activeHeight = 0;
-        return false;
-    }
+    file.activeWidth = file.activeHeight = 0;  // until the size is wholly set
+    const FT_Error error = FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72);
+    checkFreeTypeMemory();  // a size set up without all its memory is not used
+    if (error != 0) return false;
     file.activeWidth = sized.width;
     file.activeHeight = sized.height;
     return true;
@@ -59,9 +59,10 @@ SharedGlyph renderGlyph(SizedFace& sized, char32_t codePoint) {
     FT_Face face = sized.file->face;
     glyph.index = FT_Get_Char_Index(face, codePoint);
     const FT_Error error = FT_Load_Glyph(face, glyph.index, sized.loadFlags);
-    // A glyph that failed for want of memory is not kept: the call fails,
-    // and the next one renders it again.
+    // A glyph that failed for want of memory (or was made without some of
+    // it) is not kept: the call fails, and the next one renders it again.
     if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+    checkFreeTypeMemory();
     if (error != 0) return made;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -128,6 +129,7 @@ FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kern
     if (found != kernings.end()) return found->second;
     FT_Vector delta{0, 0};
     if (!activate(face) || FT_Get_Kerning(face.file->face, left, right, kerningMode, &delta) != 0) delta.x = 0;
+    checkFreeTypeMemory();
     if (kernings.size() >= kMaxKerningsPerSize) kernings.clear();
     kernings.emplace(pair, delta.x);
     return delta.x;
