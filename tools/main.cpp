@@ -51,8 +51,7 @@ int printPattern(const kvra2_request& request, const std::string& data) {
             std::rethrow_exception(current);
         } catch (const std::bad_alloc&) {
             endOutOfMemory();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::abort();
 }

@@ -30,9 +30,9 @@ protected:
         std::fclose(file);
         std::string tool = KVRA2_TOOL_PATH;
         std::string output = pathOf("label.png");
-        std::vector<char*> argv = {tool.data(),   const_cast<char*>("--batch"), const_cast<char*>(input.c_str()),
-                                   const_cast<char*>("-o"), output.data(), const_cast<char*>("-j"),
-                                   const_cast<char*>("2"),  nullptr};
+        std::vector<char*> argv = {
+            tool.data(),   const_cast<char*>("--batch"), const_cast<char*>(input.c_str()), const_cast<char*>("-o"),
+            output.data(), const_cast<char*>("-j"),      const_cast<char*>("2"),           nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -42,7 +42,7 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return -1;
         int status = 0;
-        rusage usage {};
+        rusage usage{};
         if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
         return usage.ru_maxrss;
     }

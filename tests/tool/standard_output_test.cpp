@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, LostStandardOutput, ::testing::ValuesIn(kCases),
 TEST(StandardOutputClosed, IsNoFailureWhenNothingIsWrittenThere) {
     char folder[] = "/tmp/kvra2-stdout-closed-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    ToolRun run = runProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-", KVRA2_TOOL_PATH, "-o",
-                              std::string(folder) + "/x.png", "Hi"});
+    ToolRun run = runProgram(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-", KVRA2_TOOL_PATH, "-o", std::string(folder) + "/x.png", "Hi"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     unlink((std::string(folder) + "/x.png").c_str());

@@ -68,7 +68,9 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     }
     // A counted batch has no more workers than lines.
     unsigned workerCount = workersFor(options);
-    if (lines.total()) workerCount = static_cast<unsigned>(std::min<std::size_t>(workerCount, std::max<std::size_t>(*lines.total(), 1)));
+    if (lines.total())
+        workerCount =
+            static_cast<unsigned>(std::min<std::size_t>(workerCount, std::max<std::size_t>(*lines.total(), 1)));
     // Before any worker starts, so that every one of them leaves the
     // signals to the watcher.
     watchEndingSignals();

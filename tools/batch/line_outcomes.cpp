@@ -26,9 +26,7 @@ void LineOutcomes::finish(std::size_t index, LineOutcome outcome) {
 
 bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] {
-        return index < next_ ? pending_[index - taken_].has_value() : ended_ || stopped_;
-    });
+    changed_.wait(hold, [&] { return index < next_ ? pending_[index - taken_].has_value() : ended_ || stopped_; });
     if (index >= next_) return false;
     outcome = std::move(*pending_.front());
     pending_.pop_front();

@@ -57,7 +57,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& fileNa
     const time_t now = time(nullptr);
     while (const dirent* entry = readdir(dir)) {
         const std::size_t length = std::strlen(entry->d_name);
-        if (length != fileName.size() + 7 || fileName.compare(0, fileName.size(), entry->d_name, fileName.size()) != 0 ||
+        if (length != fileName.size() + 7 ||
+            fileName.compare(0, fileName.size(), entry->d_name, fileName.size()) != 0 ||
             entry->d_name[fileName.size()] != '.') {
             continue;
         }

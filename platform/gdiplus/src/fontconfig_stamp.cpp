@@ -8,18 +8,9 @@ namespace standin {
 namespace {
 
 constexpr const char* kFontconfigVariables[] = {
-    "FONTCONFIG_FILE",
-    "FONTCONFIG_PATH",
-    "FONTCONFIG_SYSROOT",
-    "HOME",
-    "XDG_CACHE_HOME",
-    "XDG_CONFIG_HOME",
-    "XDG_DATA_HOME",
-    "XDG_DATA_DIRS",
-    "FC_LANG",
-    "LC_ALL",
-    "LC_CTYPE",
-    "LANG",
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+    "XDG_CACHE_HOME",  "XDG_CONFIG_HOME", "XDG_DATA_HOME",      "XDG_DATA_DIRS",
+    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG",
 };
 
 // Two seconds: FAT's clock step, the coarsest in use.

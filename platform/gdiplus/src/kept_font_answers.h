@@ -60,9 +60,9 @@ private:
     void addFamily(const std::string& askedName, const CachedFamily* found);
 
     bool read = false;
-    bool holds = false;    // contents answer for the configuration as it is
-    bool added = false;    // this process added answers, to be written
-    bool trusted = true;   // nothing failed that could have made an answer wrong
+    bool holds = false;   // contents answer for the configuration as it is
+    bool added = false;   // this process added answers, to be written
+    bool trusted = true;  // nothing failed that could have made an answer wrong
     std::string path;
     FontCacheContents contents;
     std::int64_t listingStartedNs = 0;

@@ -179,11 +179,11 @@ TEST_P(ToolOutOfMemory, EveryFailedAllocationIsTheCleanLabelOrOneLineAndExitOne)
         total, failedRuns, fontconfigSaid, crashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tool, ToolOutOfMemory,
-    ::testing::Values(SweepCase{"TextCold", {"Lot 42"}, false}, SweepCase{"TextWarm", {"Lot 42"}, true},
-                      SweepCase{"Gs1Cold", {"--gs1", "(01)09501101530003(10)ABC"}, false},
-                      SweepCase{"Gs1Warm", {"--gs1", "(01)09501101530003(10)ABC"}, true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tool, ToolOutOfMemory,
+                         ::testing::Values(SweepCase{"TextCold", {"Lot 42"}, false},
+                                           SweepCase{"TextWarm", {"Lot 42"}, true},
+                                           SweepCase{"Gs1Cold", {"--gs1", "(01)09501101530003(10)ABC"}, false},
+                                           SweepCase{"Gs1Warm", {"--gs1", "(01)09501101530003(10)ABC"}, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
