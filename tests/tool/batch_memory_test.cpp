@@ -15,6 +15,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KVRA2_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVRA2_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 class BatchMemory : public ScratchFolderTest {
@@ -49,6 +57,9 @@ protected:
 };
 
 TEST_F(BatchMemory, PeakDoesNotGrowWithTheLines) {
+#ifdef KVRA2_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak grows with every allocation";
+#endif
     const long few = peakKilobytes(2000);
     const long many = peakKilobytes(200000);
     ASSERT_GT(few, 0);
