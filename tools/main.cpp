@@ -5,9 +5,17 @@
 #include "job/diagnostics.h"
 #include "job/label_job.h"
 #include "job/typed_data.h"
+#include "output/ending_signals.h"
 
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <new>
 
 namespace {
@@ -22,6 +30,47 @@ int printPattern(const kvra2_request& request, const std::string& data) {
     if (!pattern) return kExitData;
     std::printf("%s\n", pattern->c_str());
     return 0;
+}
+
+// Memory running out ends the run here: one line written without
+// allocating, no temporary file left, and none of the exit-time work done
+// (the platform then keeps no font answer of this run).
+[[noreturn]] void endOutOfMemory() noexcept {
+    removeRegisteredFilesNow();
+    static const char kMessage[] = "kvra2: out of memory\n";
+    const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    static_cast<void>(written);
+    _exit(kExitData);
+}
+
+// An exception nothing caught (a worker thread's, or one thrown through code
+// that may not throw): memory running out is still the one-line error.
+[[noreturn]] void endUncaught() noexcept {
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            endOutOfMemory();
+        } catch (...) {}
+    }
+    std::abort();
+}
+
+// Output lost is a failure, whatever was written: a full disk or a reader
+// that went away (EPIPE, SIGPIPE being ignored) gives one line and exit 1.
+// A standard output that was closed from the start and never written to is
+// no failure.
+int finishStandardOutput(int exitCode) {
+    const bool pending = __fpending(stdout) != 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    const bool closed = std::fclose(stdout) == 0;
+    const int closeError = errno;
+    if (!failedBefore && (closed || (!pending && closeError == EBADF))) return exitCode;
+    if (exitCode != 0) return exitCode;  // the run has said what went wrong
+    std::fprintf(stderr, "kvra2: cannot write to standard output: %s\n",
+                 std::strerror(failedBefore || closeError == 0 ? EIO : closeError));
+    return kExitData;
 }
 
 bool allAscii(int argc, char** argv) {
@@ -63,9 +112,7 @@ int run(const ToolOptions& options) {
     return written ? 0 : kExitData;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     // DATA is read in the user's character set (and so are the font name
     // handed to the platform and the lines of a batch). Loading the locale
     // is a good part of a one-label run, and every character set a locale
@@ -84,10 +131,19 @@ int main(int argc, char** argv) {
     case ParseOutcome::UsageError: std::fprintf(stderr, "kvra2: %s\n", error.c_str()); return kExitUsage;
     case ParseOutcome::Run: break;
     }
+    return run(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(endUncaught);
+    std::signal(SIGPIPE, SIG_IGN);
+    int exitCode = 0;
     try {
-        return run(options);
+        exitCode = runTool(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("kvra2: out of memory\n", stderr);
-        return kExitData;
+        endOutOfMemory();
     }
+    return finishStandardOutput(exitCode);
 }

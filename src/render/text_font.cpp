@@ -1,24 +1,38 @@
 #include "render/text_font.h"
 
+#include <mutex>
+
 namespace kvra2 {
 
 namespace {
 
-struct FallbackFamily {
-    const Gdiplus::FontFamily* family;
-    Gdiplus::Status status;
+// The generic family, once it has been had, is kept for the process, so
+// that no render pays for a second font lookup. A failure is not kept:
+// memory may have run out only for the moment, and the next render asks
+// again.
+class FallbackFamily {
+public:
+    const Gdiplus::FontFamily* get(Gdiplus::Status* failure) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (family_ != nullptr) return family_;
+        const Gdiplus::FontFamily* family = Gdiplus::FontFamily::GenericSansSerif();
+        const Gdiplus::Status status = family == nullptr        ? Gdiplus::OutOfMemory
+                                       : !family->IsAvailable() ? Gdiplus::FontFamilyNotFound
+                                                                : Gdiplus::Ok;
+        if (status != Gdiplus::Ok) {
+            *failure = status;
+            return nullptr;
+        }
+        family_ = family;
+        return family_;
+    }
+
+private:
+    std::mutex mutex_;
+    const Gdiplus::FontFamily* family_ = nullptr;
 };
 
-// Obtained on first need and kept for the process, failure included, so
-// that no render pays for a second font lookup.
-const FallbackFamily& fallbackFamily() {
-    static const FallbackFamily fallback = [] {
-        const Gdiplus::FontFamily* family = Gdiplus::FontFamily::GenericSansSerif();
-        Gdiplus::Status status = family != nullptr ? family->GetLastStatus() : Gdiplus::OutOfMemory;
-        return FallbackFamily{family, status};
-    }();
-    return fallback;
-}
+FallbackFamily fallback;
 
 std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily* family, float emSize, int style) {
     // The platform's allocator gives null when it has no memory.
@@ -27,17 +41,32 @@ std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily* family, float e
 
 }  // namespace
 
-std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, float emSize, int style) {
+std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, float emSize, int style,
+                                              Gdiplus::Status* failure) {
     Gdiplus::FontFamily named(familyName);
     const Gdiplus::FontFamily* family = &named;
     if (named.GetLastStatus() != Gdiplus::Ok) {
-        if (fallbackFamily().status != Gdiplus::Ok) return nullptr;
-        family = fallbackFamily().family;
+        // Memory running out is no sign that the family is missing.
+        if (named.GetLastStatus() == Gdiplus::OutOfMemory) {
+            *failure = Gdiplus::OutOfMemory;
+            return nullptr;
+        }
+        family = fallback.get(failure);
+        if (family == nullptr) return nullptr;
     }
     std::unique_ptr<Gdiplus::Font> font = fontOf(family, emSize, style);
     if (font == nullptr || font->GetLastStatus() != Gdiplus::Ok) {
-        if (fallbackFamily().status != Gdiplus::Ok) return nullptr;
-        font = fontOf(fallbackFamily().family, emSize, style);
+        if (font != nullptr && font->GetLastStatus() == Gdiplus::OutOfMemory) {
+            *failure = Gdiplus::OutOfMemory;
+            return nullptr;
+        }
+        const Gdiplus::FontFamily* generic = fallback.get(failure);
+        if (generic == nullptr) return nullptr;
+        font = fontOf(generic, emSize, style);
+        if (font == nullptr) {
+            *failure = Gdiplus::OutOfMemory;
+            return nullptr;
+        }
     }
     return font;  // usable after the named family is released
 }

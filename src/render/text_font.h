@@ -9,9 +9,11 @@ namespace kvra2 {
 
 // A font of the named installed family at emSize points, falling back to
 // the generic sans-serif family when the family is missing or refuses the
-// font. Null when the generic family cannot be had; otherwise a font that
-// may hold no native font, with the status of the last attempt.
-std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, float emSize, int style);
+// font. Null, with *failure set to the platform's status, when no font can
+// be had; otherwise a font that may hold no native font, with the status
+// of the last attempt.
+std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, float emSize, int style,
+                                              Gdiplus::Status* failure);
 
 }  // namespace kvra2
 

@@ -10,8 +10,13 @@ namespace kvra2 {
 Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
     PlatformText family;
     toPlatformText(line.fontFamily, &family);
-    std::unique_ptr<Gdiplus::Font> font = createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular);
-    if (font == nullptr) return Gdiplus::Ok;
+    Gdiplus::Status failure = Gdiplus::GenericError;
+    std::unique_ptr<Gdiplus::Font> font =
+        createTextFont(family.units, line.emSize, Gdiplus::FontStyleRegular, &failure);
+    // A line that cannot be drawn is the label's failure, never a label
+    // without its line.
+    if (font == nullptr) return failure;
+    if (font->GetLastStatus() != Gdiplus::Ok) return font->GetLastStatus();
     PlatformText text;
     toPlatformText(line.text, line.charset, &text);
     Gdiplus::RectF layout(line.originX, line.originY, 0, 0);

@@ -12,6 +12,7 @@ namespace kvra2 {
 // True when no pixel the line's glyphs touch at dpi lies right of the
 // bitmap renderSymbolBitmap makes of symbol with options (also when there
 // is no line or no font, or the platform does not draw the line at all).
+// Memory running out throws std::bad_alloc.
 bool textLineFitsWidth(const SymbolDescription& symbol, float dpi, const RasterOptions& options = RasterOptions());
 
 }  // namespace kvra2

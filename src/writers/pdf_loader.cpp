@@ -1,6 +1,9 @@
 // The tool's writePdf: loads the PDF module once, from beside the
 // executable (the build tree) or from the library folder an installed
-// tool's module is in, and hands the symbol to it.
+// tool's module is in, and hands the symbol to it. Only absolute paths are
+// tried: the executable's own (from /proc) or, when that cannot be read,
+// the installed module's, fixed at build time. Never a path relative to
+// the working folder, where anyone's file could be loaded and run.
 #include "writers/pdf_module.h"
 #include "writers/pdf_output.h"
 
@@ -9,6 +12,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace kvra2 {
 
@@ -19,20 +23,25 @@ struct LoadedModule {
     std::string problem;  // why there is none
 };
 
+// Empty when /proc cannot be read.
 std::string executableFolder() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return ".";
+    if (length <= 0 || path[0] != '/') return std::string();
     std::string folder(path, static_cast<std::size_t>(length));
-    const std::size_t slash = folder.rfind('/');
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
+    return folder.substr(0, folder.rfind('/'));
+}
+
+std::vector<std::string> candidates() {
+    const std::string folder = executableFolder();
+    if (folder.empty()) return {KVRA2_PDF_MODULE_INSTALLED};
+    return {folder + "/" KVRA2_PDF_MODULE_FILE, folder + "/" KVRA2_PDF_MODULE_FROM_BINDIR "/" KVRA2_PDF_MODULE_FILE};
 }
 
 LoadedModule load() {
     LoadedModule module;
-    const std::string folder = executableFolder();
-    for (const std::string& candidate :
-         {folder + "/" KVRA2_PDF_MODULE_FILE, folder + "/" KVRA2_PDF_MODULE_FROM_BINDIR "/" KVRA2_PDF_MODULE_FILE}) {
+    for (const std::string& candidate : candidates()) {
+        if (candidate.empty() || candidate[0] != '/') continue;
         void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             module.problem = dlerror();  // the installed place's, when neither has it
@@ -42,6 +51,7 @@ LoadedModule load() {
         if (module.write != nullptr) return module;
         module.problem = candidate + " has no PDF writer";
     }
+    if (module.problem.empty()) module.problem = "no absolute path to it";
     return module;
 }
 

@@ -73,7 +73,7 @@ TEST(ManPage, NamesTheEnvironmentAndFilesTheToolUses) {
     std::string page = fileContents(manPagePath());
     const SectionNames cases[] = {
         {"ENVIRONMENT", {"LC_ALL", "LC_CTYPE", "LANG", "XDG_CACHE_HOME", "HOME", "FREETYPE_PROPERTIES"}},
-        {"FILES", {"$XDG_CACHE_HOME/kvra2/", "~/.cache/kvra2/", "fonts.cache", "glyphs.cache"}},
+        {"FILES", {"$XDG_CACHE_HOME/kvra2/", "~/.cache/kvra2/", "fonts.cache"}},
     };
     for (const SectionNames& expected : cases) {
         std::string section = manSection(page, expected.section);

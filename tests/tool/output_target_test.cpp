@@ -1,6 +1,7 @@
 // What an output name already stands for: a file's mode is kept, a symbolic
 // link is replaced rather than written through, another hard link keeps the
-// old contents, and anything else is left alone with an error.
+// old contents, anything else is left alone with an error, and a name as
+// long as the folder allows is written.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -85,6 +86,18 @@ TEST_F(OutputTarget, NeitherFileNorLinkIsLeftAsItIs) {
     EXPECT_TRUE(S_ISFIFO(statOf("pipe.png").st_mode));
     EXPECT_TRUE(S_ISDIR(statOf("folder.png").st_mode));
     EXPECT_EQ(entries(), (std::vector<std::string>{"folder.png", "pipe.png"}));
+}
+
+// The temporary beside the target adds to its name; a name as long as the
+// folder allows is still written, and only the target is left.
+TEST_F(OutputTarget, ANameAsLongAsTheFolderAllowsIsWritten) {
+    for (std::size_t length : {247u, 248u, 254u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        ToolRun run = runTool({"-o", pathOf(name), "X"});
+        EXPECT_EQ(run.exitCode, 0) << length << ": " << run.err;
+        EXPECT_EQ(entries(), std::vector<std::string>{name}) << length;
+        unlink(pathOf(name).c_str());
+    }
 }
 
 }  // namespace

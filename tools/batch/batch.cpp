@@ -36,59 +36,71 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
     return outcome;
 }
 
-void work(const ToolOptions& options, const kvra2_request& request, const std::vector<std::string>& lines,
-          LineOutcomes& outcomes) {
+void work(const ToolOptions& options, const kvra2_request& request, LineOutcomes& outcomes) {
     std::size_t line = 0;
-    while (outcomes.claim(line)) {
-        LineOutcome outcome = makeLabel(options, request, lines[line], line);
+    std::string text;
+    while (outcomes.claim(line, text)) {
+        LineOutcome outcome = makeLabel(options, request, text, line);
         // A full disk fails every later line alike: no more are started.
         if (!outcome.storageFailure.empty()) outcomes.stop();
         outcomes.finish(line, std::move(outcome));
     }
 }
 
-unsigned workersFor(const ToolOptions& options, std::size_t lines) {
+unsigned workersFor(const ToolOptions& options) {
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    unsigned wanted = options.jobs != 0 ? options.jobs : cores;
-    return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(lines, 1)));
+    return options.jobs != 0 ? options.jobs : cores;
 }
+
+// Lines made ahead of the one reported next, for each worker: enough that
+// a slow line does not leave the others idle.
+constexpr std::size_t kLinesAheadPerWorker = 4;
 
 }  // namespace
 
 int runBatch(const ToolOptions& options, const kvra2_request& request) {
     std::string error;
-    std::optional<std::vector<std::string>> lines = readBatchLines(*options.batchFile, error);
-    if (!lines) {
+    BatchLines lines;
+    // Only the progress bar needs the number of lines beforehand.
+    if (!lines.open(*options.batchFile, progressBarWanted(), error)) {
         std::fprintf(stderr, "kvra2: %s\n", error.c_str());
         return 1;
     }
+    // A counted batch has no more workers than lines.
+    unsigned workerCount = workersFor(options);
+    if (lines.total())
+        workerCount =
+            static_cast<unsigned>(std::min<std::size_t>(workerCount, std::max<std::size_t>(*lines.total(), 1)));
     // Before any worker starts, so that every one of them leaves the
     // signals to the watcher.
     watchEndingSignals();
-    LineOutcomes outcomes(lines->size());
-    unsigned workerCount = workersFor(options, lines->size());
+    LineOutcomes outcomes(lines, kLinesAheadPerWorker * workerCount);
     std::vector<std::thread> workers;
     // One worker is this thread itself, which makes each line and then
     // reports it, as a batch always did.
     // Fewer threads than asked for, or none, when the system has no more.
     for (unsigned i = 0; workerCount > 1 && i < workerCount; ++i) {
         try {
-            workers.emplace_back(work, std::cref(options), std::cref(request), std::cref(*lines), std::ref(outcomes));
+            workers.emplace_back(work, std::cref(options), std::cref(request), std::ref(outcomes));
         } catch (const std::system_error&) {
             break;
         }
     }
 
-    ProgressBar bar = startProgressBar(lines->size());
+    ProgressBar bar = startProgressBar(lines.total().value_or(0));
     std::size_t failed = 0;
+    std::size_t made = 0;
     bool stopped = false;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
+    std::string text;
+    for (std::size_t i = 0;; ++i) {
         LineOutcome outcome;
         if (workers.empty()) {
-            outcome = makeLabel(options, request, (*lines)[i], i);
-        } else {
-            outcome = outcomes.take(i);
+            if (!lines.next(text)) break;
+            outcome = makeLabel(options, request, text, i);
+        } else if (!outcomes.take(i, outcome)) {
+            break;
         }
+        made = i + 1;
         if (!outcome.storageFailure.empty()) {
             clearProgressBar(bar);
             std::fprintf(stderr, "kvra2: %s\n", outcome.storageFailure.c_str());
@@ -108,7 +120,10 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     for (std::thread& worker : workers) worker.join();
     clearProgressBar(bar);
     if (stopped) return 1;
-    std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", lines->size() - failed, lines->size(),
-                 failed);
+    if (std::optional<std::string> readError = lines.error()) {
+        std::fprintf(stderr, "kvra2: %s\n", readError->c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", made - failed, made, failed);
     return failed == 0 ? 0 : 1;
 }

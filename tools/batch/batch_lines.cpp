@@ -1,55 +1,85 @@
 #include "batch/batch_lines.h"
 
 #include <cerrno>
-#include <cstdio>  // getline too, on POSIX systems
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
 constexpr const char* kStandardInput = "-";
-
-struct CloseFile {
-    void operator()(std::FILE* file) const {
-        if (file != stdin) std::fclose(file);
-    }
-};
-
-// getline's room, grown by it as lines need.
-struct LineRoom {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    LineRoom() = default;
-    LineRoom(const LineRoom&) = delete;
-    LineRoom& operator=(const LineRoom&) = delete;
-    ~LineRoom() { std::free(bytes); }
-};
 
 }  // namespace
 
 // Read with the C library's getline rather than iostreams: a program that
 // includes <iostream> sets up its standard streams and locale at start-up,
 // which every one-label run would pay for.
-std::optional<std::vector<std::string>> readBatchLines(const std::string& path, std::string& error) {
-    std::unique_ptr<std::FILE, CloseFile> in(path == kStandardInput ? stdin : std::fopen(path.c_str(), "rb"));
-    if (in == nullptr) {
+bool BatchLines::open(const std::string& path, bool wantTotal, std::string& error) {
+    path_ = path;
+    in_ = path == kStandardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (in_ == nullptr) {
         error = "cannot read '" + path + "': " + std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
-    std::vector<std::string> lines;
-    LineRoom room;
-    for (;;) {
-        const ssize_t length = getline(&room.bytes, &room.size, in.get());
-        if (length < 0) break;
-        std::string line(room.bytes, static_cast<std::size_t>(length));
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+    if (wantTotal && !countLines()) {
+        error = *this->error();
+        return false;
     }
-    if (std::ferror(in.get()) != 0 || std::feof(in.get()) == 0) {
-        error = "cannot read '" + path + "'";
-        return std::nullopt;
+    return true;
+}
+
+BatchLines::~BatchLines() {
+    if (in_ != nullptr && in_ != stdin) std::fclose(in_);
+    std::free(room_);
+}
+
+bool BatchLines::readLine(std::string& line) {
+    const ssize_t length = getline(&room_, &roomSize_, in_);
+    if (length < 0) {
+        if (std::ferror(in_) != 0 || std::feof(in_) == 0) failed_ = true;
+        return false;
     }
-    return lines;
+    line.assign(room_, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// A file that can be read again is counted in a first pass that keeps
+// nothing; one that cannot is read whole, as the count needs.
+bool BatchLines::countLines() {
+    const long start = std::ftell(in_);
+    if (start >= 0 && std::fseek(in_, 0, SEEK_END) == 0 && std::fseek(in_, start, SEEK_SET) == 0) {
+        std::size_t lines = 0;
+        std::string line;
+        while (readLine(line)) ++lines;
+        if (failed_) return false;
+        std::clearerr(in_);
+        if (std::fseek(in_, start, SEEK_SET) != 0) {
+            failed_ = true;
+            return false;
+        }
+        total_ = lines;
+        return true;
+    }
+    readWhole_.emplace();
+    std::string line;
+    while (readLine(line)) readWhole_->push_back(std::move(line));
+    if (failed_) return false;
+    total_ = readWhole_->size();
+    return true;
+}
+
+bool BatchLines::next(std::string& line) {
+    if (readWhole_) {
+        if (readWhole_->empty()) return false;
+        line = std::move(readWhole_->front());
+        readWhole_->pop_front();
+        return true;
+    }
+    return !failed_ && readLine(line);
+}
+
+std::optional<std::string> BatchLines::error() const {
+    if (!failed_) return std::nullopt;
+    return "cannot read '" + path_ + "'";
 }

@@ -1,14 +1,46 @@
-// The lines of a --batch file, read whole before the first label.
+// The lines of a --batch file, read as the labels are made: memory grows
+// with the lines in flight, not with the file. A final line break ends the
+// last line rather than starting an empty one; CR LF ends a line as LF
+// does. "-" reads standard input.
 #ifndef KVRA2_TOOL_BATCH_LINES_H
 #define KVRA2_TOOL_BATCH_LINES_H
 
+#include <cstddef>
+#include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
-// All lines first, so that the progress bar knows the total. A final line
-// break ends the last line rather than starting an empty one; CR LF ends a
-// line as LF does. "-" reads standard input.
-std::optional<std::vector<std::string>> readBatchLines(const std::string& path, std::string& error);
+class BatchLines {
+public:
+    // False, with error set, when the file cannot be opened. With
+    // wantTotal, the lines are counted first (a file that cannot be read
+    // twice, a pipe say, is then read whole) so that total() knows them.
+    bool open(const std::string& path, bool wantTotal, std::string& error);
+    ~BatchLines();
+
+    // The next line; false at the end or on a read error (error() says).
+    bool next(std::string& line);
+    // Whether reading failed, with the message for it.
+    std::optional<std::string> error() const;
+    // The number of lines, when counted.
+    std::optional<std::size_t> total() const { return total_; }
+
+    BatchLines() = default;
+    BatchLines(const BatchLines&) = delete;
+    BatchLines& operator=(const BatchLines&) = delete;
+
+private:
+    bool readLine(std::string& line);
+    bool countLines();
+
+    std::string path_;
+    std::FILE* in_ = nullptr;
+    char* room_ = nullptr;  // getline's, grown by it as lines need
+    std::size_t roomSize_ = 0;
+    bool failed_ = false;
+    std::optional<std::size_t> total_;
+    std::optional<std::deque<std::string>> readWhole_;  // a pipe's lines, when counted
+};
 
 #endif

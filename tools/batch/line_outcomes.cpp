@@ -1,28 +1,45 @@
 #include "batch/line_outcomes.h"
 
-bool LineOutcomes::claim(std::size_t& line) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (stopped_ || next_ == outcomes_.size()) return false;
-    line = next_++;
+bool LineOutcomes::claim(std::size_t& index, std::string& text) {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return stopped_ || ended_ || next_ - taken_ < window_; });
+    if (stopped_ || ended_) return false;
+    // Read under the lock: the lines are numbered in the file's order.
+    if (!lines_.next(text)) {
+        ended_ = true;
+        hold.unlock();
+        changed_.notify_all();
+        return false;
+    }
+    pending_.emplace_back();
+    index = next_++;
     return true;
 }
 
-void LineOutcomes::finish(std::size_t line, LineOutcome outcome) {
+void LineOutcomes::finish(std::size_t index, LineOutcome outcome) {
     {
         std::lock_guard<std::mutex> hold(lock_);
-        outcomes_[line] = std::move(outcome);
-        done_[line] = true;
+        pending_[index - taken_] = std::move(outcome);
     }
-    finished_.notify_one();  // only the reporting thread waits
+    changed_.notify_all();
 }
 
-LineOutcome LineOutcomes::take(std::size_t line) {
+bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
     std::unique_lock<std::mutex> hold(lock_);
-    finished_.wait(hold, [&] { return done_[line]; });
-    return std::move(outcomes_[line]);
+    changed_.wait(hold, [&] { return index < next_ ? pending_[index - taken_].has_value() : ended_ || stopped_; });
+    if (index >= next_) return false;
+    outcome = std::move(*pending_.front());
+    pending_.pop_front();
+    ++taken_;
+    hold.unlock();
+    changed_.notify_all();  // room in the window
+    return true;
 }
 
 void LineOutcomes::stop() {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopped_ = true;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
 }

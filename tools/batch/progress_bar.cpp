@@ -11,7 +11,9 @@ constexpr std::size_t kBarWidth = 40;
 
 }  // namespace
 
-ProgressBar startProgressBar(std::size_t total) { return {isatty(STDERR_FILENO) == 1 && total > 0, total}; }
+bool progressBarWanted() { return isatty(STDERR_FILENO) == 1; }
+
+ProgressBar startProgressBar(std::size_t total) { return {progressBarWanted() && total > 0, total}; }
 
 void drawProgressBar(const ProgressBar& bar, std::size_t done) {
     if (!bar.shown) return;

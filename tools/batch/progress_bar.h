@@ -9,6 +9,10 @@ struct ProgressBar {
     std::size_t total;
 };
 
+// Whether a bar would be drawn (standard error is a terminal): only then is
+// the number of lines needed before the first.
+bool progressBarWanted();
+
 ProgressBar startProgressBar(std::size_t total);
 
 void drawProgressBar(const ProgressBar& bar, std::size_t done);

@@ -106,6 +106,13 @@ void forget(const std::string& path) {
 
 }  // namespace
 
+void removeRegisteredFilesNow() noexcept {
+    if (!registryLock.try_lock()) return;
+    for (const std::string& path : registered) unlink(path.c_str());
+    registered.clear();
+    registryLock.unlock();
+}
+
 void watchEndingSignals() {
     static std::once_flag once;
     std::call_once(once, startWatcher);

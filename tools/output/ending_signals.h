@@ -30,4 +30,9 @@ bool renameRegisteredFile(const std::string& path, const std::string& target);
 // Removes a registered file and forgets it.
 void removeRegisteredFile(const std::string& path);
 
+// Removes every registered file, for a run that ends at once (memory ran
+// out): allocates nothing, and leaves them when another thread holds the
+// registry in the middle of a change.
+void removeRegisteredFilesNow() noexcept;
+
 #endif

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <climits>
 
 namespace {
 
@@ -42,15 +42,19 @@ std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, Wr
     std::size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    int fd = createRegisteredFile(path.data());
+    // The dot and mkstemp's suffix must not take the name over what the
+    // folder allows: a name that fits as a target is shortened here.
+    const long folderLimit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = folderLimit > 0 ? static_cast<std::size_t>(folderLimit) : NAME_MAX;
+    constexpr std::size_t kAdded = 8;  // "." and ".XXXXXX"
+    if (name.size() + kAdded > limit) name.resize(limit > kAdded ? limit - kAdded : 1);
+    // The path is complete before the file exists: nothing allocates after.
+    file.path = folder + "." + name + ".XXXXXX";
+    int fd = createRegisteredFile(&file.path[0]);
     if (fd < 0) {
         error = systemError(errno);
         return std::nullopt;
     }
-    file.path = path.data();
     // mkstemp makes the file private; the output gets the mode chosen above.
     if (fchmod(fd, mode) != 0 || (file.stream = fdopen(fd, "wb")) == nullptr) {
         error = systemError(errno);

@@ -3,6 +3,8 @@
 #ifndef KVRA2_PLATFORM_GDIPLUS_FONT_H
 #define KVRA2_PLATFORM_GDIPLUS_FONT_H
 
+#include <mutex>
+
 #include "gdiplus_base.h"
 
 namespace Gdiplus {
@@ -26,15 +28,17 @@ public:
     ~FontFamily() { DllExports::GdipDeleteFontFamily(nativeFamily); }
 
     // One object for the life of the process; null when there was no memory
-    // for it.
+    // for it. Memory running out is not kept: the next call tries again.
     static const FontFamily* GenericSansSerif() {
-        static FontFamily* const family = [] {
-            GpFontFamily* native = nullptr;
-            Status status = DllExports::GdipGetGenericFontFamilySansSerif(&native);
-            FontFamily* made = new FontFamily(native, status);
-            if (made == nullptr) DllExports::GdipDeleteFontFamily(native);
-            return made;
-        }();
+        static std::mutex made;
+        static FontFamily* family = nullptr;
+        std::lock_guard<std::mutex> lock(made);
+        if (family != nullptr) return family;
+        GpFontFamily* native = nullptr;
+        Status status = DllExports::GdipGetGenericFontFamilySansSerif(&native);
+        if (status == OutOfMemory) return nullptr;
+        family = new FontFamily(native, status);
+        if (family == nullptr) DllExports::GdipDeleteFontFamily(native);
         return family;
     }
 

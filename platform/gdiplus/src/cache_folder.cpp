@@ -1,11 +1,14 @@
 #include "cache_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace standin {
 namespace {
@@ -43,6 +46,31 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// A writer stopped by a signal or a crash leaves its temporary (the file's
+// name, a dot and mkstemp's six characters). One untouched for this long
+// is no live writer's.
+constexpr time_t kStaleTemporarySeconds = 60;
+
+void removeStaleTemporaries(const std::string& folder, const std::string& fileName) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (length != fileName.size() + 7 ||
+            fileName.compare(0, fileName.size(), entry->d_name, fileName.size()) != 0 ||
+            entry->d_name[fileName.size()] != '.') {
+            continue;
+        }
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == geteuid() && now - info.st_mtime > kStaleTemporarySeconds) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
 std::string cacheFilePath(const char* name) {
@@ -60,7 +88,9 @@ std::string cacheFilePath(const char* name) {
 
 CacheFileReader::CacheFileReader(const std::string& path, std::size_t maxBytes) {
     if (path.empty()) return;
-    fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO in the file's place would block the open
+    // for ever; whatever is not a regular file is then refused by fstat.
+    fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return;
     struct stat info;
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
@@ -100,6 +130,7 @@ bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* t
 bool writeCacheFile(const std::string& path, const std::string& text) {
     const std::string folder = folderOf(path);
     if (!usableBaseFolder(folderOf(folder)) || !ownFolder(folder)) return false;
+    removeStaleTemporaries(folder, path.substr(folder.size() + 1));
     std::string temporary = path + ".XXXXXX";
     // mkstemp creates the file exclusively (a link in its place makes it
     // fail), readable by the user alone.

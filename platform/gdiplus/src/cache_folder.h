@@ -41,8 +41,9 @@ bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* t
 
 // Writes the whole file anew: a temporary file in the same folder, renamed
 // over the old one. The cache folder is made when missing; a folder that is
-// a symbolic link or not the user's own is refused. False when nothing was
-// written.
+// a symbolic link or not the user's own is refused. Temporaries of the file
+// that earlier writers left (stopped by a signal, say) are removed once
+// they are a minute old. False when nothing was written.
 bool writeCacheFile(const std::string& path, const std::string& text);
 
 }  // namespace standin

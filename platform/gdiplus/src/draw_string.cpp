@@ -105,7 +105,7 @@ GpStatus drawText(const GraphicsObject& context, const char16_t* text, std::size
     } catch (const std::bad_alloc&) {
         // A glyph the cache has no room for stops the text there: the
         // glyphs before it are still drawn.
-        status = OutOfMemory;
+        status = standin::outOfMemory();
     }
     // Only the rows under the text need their pixels.
     std::int64_t firstRow = INT32_MAX;

@@ -1,8 +1,9 @@
 // One record per line, fields separated by tabs, the last field free text:
 //
-//   kvra2-font-cache 1
+//   kvra2-font-cache 2
 //   env     NAME  set(0|1)  value
 //   path    present  size  mtime-ns  ctime-ns  inode  path
+//   cache   present  size  mtime-ns  ctime-ns  inode  path   (fontconfig's cache folders)
 //   family  faces  name                 (followed by that many face lines)
 //   face    index  weight  slant  width  present  size  mtime-ns  ctime-ns  inode  path
 //   missing name
@@ -23,7 +24,8 @@
 namespace standin {
 namespace {
 
-constexpr const char* kHeader = "kvra2-font-cache 1";
+// Version 1 had no cache folders: its answers may be stale.
+constexpr const char* kHeader = "kvra2-font-cache 2";
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxFacesPerFamily = 256;
 
@@ -120,11 +122,11 @@ bool parse(std::string_view text, FontCacheContents* contents) {
             value.set = set == 1;
             value.value = std::string(fields[3]);
             contents->environment.push_back(value);
-        } else if (kind == "path" && fields.size() == 7) {
+        } else if ((kind == "path" || kind == "cache") && fields.size() == 7) {
             StampedPath path;
             path.path = std::string(fields[6]);
             if (path.path.empty() || !readStamp(fields, 1, &path.stamp)) return false;
-            contents->configuration.push_back(path);
+            (kind == "path" ? contents->configuration : contents->cacheFolders).push_back(path);
         } else if (kind == "family" && fields.size() == 3) {
             CachedFamily family;
             family.installed = true;
@@ -173,11 +175,13 @@ bool format(const FontCacheContents& contents, std::string* out) {
         if (value.name.empty() || !holdable(value.name) || !holdable(value.value)) return false;
         *out += "env\t" + value.name + '\t' + (value.set ? "1" : "0") + '\t' + value.value + '\n';
     }
-    for (const StampedPath& path : contents.configuration) {
-        if (path.path.empty() || !holdable(path.path)) return false;
-        *out += "path\t";
-        appendStamp(out, path.stamp);
-        *out += path.path + '\n';
+    for (const auto* list : {&contents.configuration, &contents.cacheFolders}) {
+        for (const StampedPath& path : *list) {
+            if (path.path.empty() || !holdable(path.path)) return false;
+            *out += list == &contents.configuration ? "path\t" : "cache\t";
+            appendStamp(out, path.stamp);
+            *out += path.path + '\n';
+        }
     }
     for (const CachedFamily& family : contents.families) {
         if (family.name.empty() || !holdable(family.name)) return false;

@@ -4,8 +4,8 @@
 //
 // The answers hold only for the configuration they were worked out in: the
 // file records the environment fontconfig reads and the stamps of its
-// configuration files and font folders (a font installed or removed moves
-// its folder's stamp), and each face its own file's stamp. Reading checks
+// configuration files, font folders (a font installed or removed moves its
+// folder's stamp) and cache folders, and each face its own file's stamp. Reading checks
 // the format only; whether the answers still hold is the caller's check.
 #ifndef KVRA2_PLATFORM_FONT_CACHE_FILE_H
 #define KVRA2_PLATFORM_FONT_CACHE_FILE_H
@@ -51,6 +51,7 @@ struct CachedFamily {
 struct FontCacheContents {
     std::vector<EnvironmentValue> environment;
     std::vector<StampedPath> configuration;
+    std::vector<StampedPath> cacheFolders;  // fontconfig's own caches
     std::vector<CachedFamily> families;
     bool genericKnown = false;  // the generic sans-serif family was worked out
     std::string genericName;    // its installed name; empty: there is none

@@ -4,7 +4,9 @@
 #include "kept_font_answers.h"
 
 #include <fontconfig/fontconfig.h>
+#include FT_MODULE_H
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -12,8 +14,38 @@
 namespace standin {
 namespace {
 
+std::atomic<bool> somethingFailed{false};
+
+// FreeType's memory, through which every allocation failing inside it is
+// seen: FT_Init_FreeType, for one, goes on without a module it had no
+// memory for, and a library without it draws other pixels.
+std::atomic<bool> freeTypeRanOut{false};
+// FreeType ran out of memory since the library was made: it is not trusted
+// to have cleaned up after itself (a face it failed to open leaves a later
+// glyph load crashing), and is made anew on next use.
+bool freeTypeSpoiled = false;
+
+void* freeTypeAllocate(FT_Memory, long size) {
+    void* block = std::malloc(static_cast<std::size_t>(size));
+    if (block == nullptr) freeTypeRanOut.store(true);
+    return block;
+}
+
+void freeTypeFree(FT_Memory, void* block) { std::free(block); }
+
+void* freeTypeReallocate(FT_Memory, long, long size, void* block) {
+    void* moved = std::realloc(block, static_cast<std::size_t>(size));
+    if (moved == nullptr) freeTypeRanOut.store(true);
+    return moved;
+}
+
+FT_MemoryRec_ freeTypeMemory{nullptr, freeTypeAllocate, freeTypeFree, freeTypeReallocate};
+
 struct Catalog {
     FcConfig* config = nullptr;
+    // A second load of the configuration, until the generic family is
+    // matched in both (see listInstalledFonts).
+    FcConfig* witness = nullptr;
     FT_Library library = nullptr;
     bool listed = false;
     std::vector<std::unique_ptr<FaceFile>> files;
@@ -29,15 +61,18 @@ struct Catalog {
     std::vector<std::string> keptMissing;
 
     void close() {
+        if (!somethingFailed.load()) kept.save();
         clearGlyphCache();
         for (auto* list : {&files, &keptFiles}) {
             for (auto& file : *list) {
                 if (file->face != nullptr) FT_Done_Face(file->face);
             }
         }
-        if (library != nullptr) FT_Done_FreeType(library);
+        if (library != nullptr) FT_Done_Library(library);
         if (config != nullptr) FcConfigDestroy(config);
+        if (witness != nullptr) FcConfigDestroy(witness);
         config = nullptr;
+        witness = nullptr;
         library = nullptr;
         listed = false;
         families.clear();
@@ -83,6 +118,7 @@ const FamilyEntry* keptFamily(const CachedFamily& answer) {
     family->name = answer.name;
     for (const CachedFace& face : answer.faces) {
         auto file = std::make_unique<FaceFile>();
+        file->keptFamily = answer.name;
         file->path = face.file.path;
         file->index = face.index;
         file->weight = face.weight;
@@ -121,6 +157,41 @@ bool keptAnswerFor(const std::string& utf8Name, const FamilyEntry** family) {
     return true;
 }
 
+// The record the kept answers take for an installed family.
+CachedFamily cachedFrom(const FamilyEntry& entry) {
+    CachedFamily family;
+    family.name = entry.name;
+    family.installed = true;
+    for (const FaceFile* file : entry.faces) {
+        CachedFace face;
+        face.file = StampedPath{file->path, stampOf(file->path)};
+        face.index = file->index;
+        face.weight = file->weight;
+        face.slant = file->slant;
+        face.width = file->width;
+        family.faces.push_back(face);
+    }
+    return family;
+}
+
+void recordAnswer(const std::string& utf8Name, const FamilyEntry* found) {
+    if (found == nullptr) {
+        catalog.kept.record(catalog.config, utf8Name, nullptr);
+        return;
+    }
+    const CachedFamily answer = cachedFrom(*found);
+    catalog.kept.record(catalog.config, utf8Name, &answer);
+}
+
+void recordGenericAnswer(const FamilyEntry* found) {
+    if (found == nullptr) {
+        catalog.kept.recordGenericSansSerif(catalog.config, nullptr);
+        return;
+    }
+    const CachedFamily answer = cachedFrom(*found);
+    catalog.kept.recordGenericSansSerif(catalog.config, &answer);
+}
+
 // A face with several family names (e.g. "DejaVu Sans" and "DejaVu Sans
 // Condensed") belongs to each of them.
 void addFace(FcPattern* font) {
@@ -146,17 +217,74 @@ void addFace(FcPattern* font) {
     catalog.files.push_back(std::move(file));
 }
 
+// fontconfig falls back to a built-in configuration when its file does not
+// load, memory running out included, and matches other families then: a
+// configuration with no file read while its file is there failed.
+bool configurationLoaded(FcConfig* config) {
+    FcStrList* files = FcConfigGetConfigFiles(config);
+    if (files == nullptr) return false;
+    const bool readAny = FcStrListNext(files) != nullptr;
+    FcStrListDone(files);
+    if (readAny) return true;
+    FcChar8* expected = FcConfigFilename(nullptr);
+    if (expected == nullptr) return true;  // there is none to read
+    FcStrFree(expected);
+    return false;
+}
+
+// The number of entries of a list fontconfig made, or -1 without one.
+int entriesOf(FcStrList* list) {
+    if (list == nullptr) return -1;
+    int entries = 0;
+    while (FcStrListNext(list) != nullptr) ++entries;
+    FcStrListDone(list);
+    return entries;
+}
+
+// What two loads of the configuration must agree on for either to be
+// believed: the files read, the font folders and the fonts.
+bool sameConfiguration(FcConfig* one, FcConfig* other) {
+    FcFontSet* oneFonts = FcConfigGetFonts(one, FcSetSystem);
+    FcFontSet* otherFonts = FcConfigGetFonts(other, FcSetSystem);
+    const int oneFiles = entriesOf(FcConfigGetConfigFiles(one));
+    const int oneFolders = entriesOf(FcConfigGetFontDirs(one));
+    return oneFiles >= 0 && oneFolders >= 0 && oneFiles == entriesOf(FcConfigGetConfigFiles(other)) &&
+           oneFolders == entriesOf(FcConfigGetFontDirs(other)) &&
+           (oneFonts != nullptr ? oneFonts->nfont : -1) == (otherFonts != nullptr ? otherFonts->nfont : -1);
+}
+
+FcConfig* loadConfiguration() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config != nullptr && !configurationLoaded(config)) {
+        FcConfigDestroy(config);
+        config = nullptr;
+    }
+    return config;
+}
+
 // Only outline fonts: FreeType scales them to any size. The fonts are
 // read from the configuration's own set, which costs no allocation
 // (FcFontList's copy crashes fontconfig when an allocation fails). A null
 // configuration means fontconfig had no memory for one; a listing that runs
 // out of memory is undone, so that no half list answers for the process,
 // and the next question tries again.
+//
+// fontconfig carries on after an allocation fails inside its XML parsing
+// or rule handling, with part of its configuration missing, and answers
+// with another family: the configuration is loaded twice, and a listing
+// whose loads disagree is memory running out. A failure hits one load,
+// not both alike.
 void listInstalledFonts() {
     if (catalog.listed) return;
     catalog.kept.listingStarts();
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) throw std::bad_alloc();
+    FcConfig* config = loadConfiguration();
+    FcConfig* witness = config != nullptr ? loadConfiguration() : nullptr;
+    if (witness == nullptr || !sameConfiguration(config, witness)) {
+        if (config != nullptr) FcConfigDestroy(config);
+        if (witness != nullptr) FcConfigDestroy(witness);
+        catalog.kept.distrust();
+        throw std::bad_alloc();
+    }
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     try {
         for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
@@ -166,36 +294,79 @@ void listInstalledFonts() {
             }
         }
     } catch (...) {
+        catalog.kept.distrust();
         catalog.families.clear();
         catalog.files.clear();
         FcConfigDestroy(config);
+        FcConfigDestroy(witness);
         throw;
     }
     catalog.config = config;
+    catalog.witness = witness;
     catalog.listed = true;
 }
 
-// Null when no installed family matches; memory running out throws.
-const FamilyEntry* matchGenericSansSerif() {
+// The family and file fontconfig matches for "sans-serif" under config
+// (empty without a match); memory running out throws.
+std::string matchedSansSerif(FcConfig* config) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (pattern == nullptr) throw std::bad_alloc();
     FcResult result = FcResultNoMatch;
     FcPattern* match = nullptr;
-    if (FcConfigSubstitute(catalog.config, pattern, FcMatchPattern)) {
+    if (FcConfigSubstitute(config, pattern, FcMatchPattern)) {
         FcDefaultSubstitute(pattern);
-        match = FcFontMatch(catalog.config, pattern, &result);
+        match = FcFontMatch(config, pattern, &result);
     } else {
         result = FcResultOutOfMemory;
     }
     FcPatternDestroy(pattern);
     if (match == nullptr && result == FcResultOutOfMemory) throw std::bad_alloc();
-    const FamilyEntry* family = nullptr;
+    std::string found;
     FcChar8* name = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
-        family = familyNamed(reinterpret_cast<const char*>(name));
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        found = std::string(reinterpret_cast<const char*>(name)) + '\n' + reinterpret_cast<const char*>(file);
     }
     if (match != nullptr) FcPatternDestroy(match);
-    return family;
+    return found;
+}
+
+// Null when no installed family matches; memory running out throws, and
+// so does a match the second load of the configuration does not share.
+const FamilyEntry* matchGenericSansSerif() {
+    std::string found = matchedSansSerif(catalog.config);
+    if (catalog.witness != nullptr) {
+        const std::string witnessed = matchedSansSerif(catalog.witness);
+        if (witnessed != found) {
+            catalog.kept.distrust();
+            throw std::bad_alloc();
+        }
+        FcConfigDestroy(catalog.witness);
+        catalog.witness = nullptr;
+    }
+    const std::size_t lineBreak = found.find('\n');
+    return lineBreak == std::string::npos ? nullptr : familyNamed(found.substr(0, lineBreak).c_str());
+}
+
+// The kept answer a face came from no longer holds (the file was replaced
+// in a way its stamp missed, or cannot be read): fontconfig is asked for
+// the family, and the file takes the place of its face nearest in style.
+FT_Face reopenFromFontconfig(FaceFile& file) {
+    const std::string familyName = file.keptFamily;
+    file.keptFamily.clear();
+    listInstalledFonts();
+    const FamilyEntry* family = familyNamed(familyName.c_str());
+    if (family == nullptr) return nullptr;
+    const int style = (file.weight >= FC_WEIGHT_BOLD ? 1 : 0) | (file.slant != FC_SLANT_ROMAN ? 2 : 0);
+    const FaceFile* listed = faceForStyle(*family, style);
+    if (listed == nullptr) return nullptr;
+    file.path = listed->path;
+    file.index = listed->index;
+    file.weight = listed->weight;
+    file.slant = listed->slant;
+    file.width = listed->width;
+    return openFace(file);
 }
 
 }  // namespace
@@ -209,7 +380,7 @@ const FamilyEntry* findInstalledFamily(const std::string& utf8Name) {
     if (!catalog.listed && keptAnswerFor(utf8Name, &family)) return family;
     listInstalledFonts();
     family = familyNamed(utf8Name.c_str());
-    catalog.kept.record(catalog.config, utf8Name, family);
+    recordAnswer(utf8Name, family);
     return family;
 }
 
@@ -217,14 +388,16 @@ const FamilyEntry* genericSansSerifFamily() {
     if (catalog.genericSearched) return catalog.genericSansSerif;
     const CachedFamily* answer = nullptr;
     if (!catalog.listed && catalog.kept.genericSansSerif(&answer)) {
-        catalog.genericSearched = true;
+        // Searched only once the family is made: memory running out leaves
+        // the question open.
         catalog.genericSansSerif = answer != nullptr ? keptFamily(*answer) : nullptr;
+        catalog.genericSearched = true;
         return catalog.genericSansSerif;
     }
     listInstalledFonts();
     catalog.genericSansSerif = matchGenericSansSerif();
     catalog.genericSearched = true;
-    catalog.kept.recordGenericSansSerif(catalog.config, catalog.genericSansSerif);
+    recordGenericAnswer(catalog.genericSansSerif);
     return catalog.genericSansSerif;
 }
 
@@ -253,20 +426,62 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
 FT_Face openFace(FaceFile& file) {
     if (file.face != nullptr) return file.face;
     if (catalog.library == nullptr) {
-        FT_Error error = FT_Init_FreeType(&catalog.library);
-        if (error != 0) {
+        freeTypeRanOut.store(false);
+        FT_Error error = FT_New_Library(&freeTypeMemory, &catalog.library);
+        if (error == 0) {
+            FT_Add_Default_Modules(catalog.library);
+            FT_Set_Default_Properties(catalog.library);
+        }
+        if (error != 0 || freeTypeRanOut.load()) {
+            if (error == 0) FT_Done_Library(catalog.library);
             catalog.library = nullptr;
-            if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+            catalog.kept.distrust();
+            if (error == FT_Err_Out_Of_Memory || freeTypeRanOut.exchange(false)) throw std::bad_alloc();
             return nullptr;
         }
     }
     FT_Face face = nullptr;
-    file.openedAs = stampOf(file.path);
     FT_Error error = FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
-    if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
-    if (error != 0) return nullptr;
+    if (error == 0 && freeTypeRanOut.load()) {
+        FT_Done_Face(face);
+        error = FT_Err_Out_Of_Memory;
+    }
+    if (error == FT_Err_Out_Of_Memory) {
+        freeTypeRanOut.store(false);
+        freeTypeSpoiled = true;
+        catalog.kept.distrust();
+        throw std::bad_alloc();
+    }
+    if (error != 0) {
+        catalog.kept.distrust();
+        return file.keptFamily.empty() ? nullptr : reopenFromFontconfig(file);
+    }
     file.face = face;
     return face;
+}
+
+void distrustFontAnswers() noexcept { somethingFailed.store(true); }
+
+void checkFreeTypeMemory() {
+    if (!freeTypeRanOut.exchange(false)) return;
+    freeTypeSpoiled = true;
+    catalog.kept.distrust();
+    throw std::bad_alloc();
+}
+
+void renewFreeTypeAfterFailure() {
+    if (!freeTypeSpoiled) return;
+    freeTypeSpoiled = false;
+    clearGlyphCache();
+    for (auto* list : {&catalog.files, &catalog.keptFiles}) {
+        for (auto& file : *list) {
+            if (file->face != nullptr) FT_Done_Face(file->face);
+            file->face = nullptr;
+            file->activeWidth = file->activeHeight = 0;
+        }
+    }
+    if (catalog.library != nullptr) FT_Done_Library(catalog.library);
+    catalog.library = nullptr;
 }
 
 void releaseFontCatalog() {

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "file_stamp.h"
-
 namespace standin {
 
 struct FaceFile {
@@ -23,8 +21,7 @@ struct FaceFile {
     int slant = 0;   // 0 roman, 100 italic, 110 oblique
     int width = 100;
     FT_Face face = nullptr;      // opened on first use
-    FileStamp openedAs;          // the file when it was opened
-    bool drawable = false;       // it opened, or an earlier process's glyphs hold for it
+    std::string keptFamily;      // the family of a kept answer it came from; empty: fontconfig's
     FT_F26Dot6 activeWidth = 0;  // the size last set on the face
     FT_F26Dot6 activeHeight = 0;
 };
@@ -46,7 +43,23 @@ const FamilyEntry* genericSansSerifFamily();
 FaceFile* faceForStyle(const FamilyEntry& family, int style);
 
 // The face opened at size-independent state, or null when FreeType cannot.
+// A face of a kept answer that does not open is asked of fontconfig again
+// and the file's place taken by the face it answers.
 FT_Face openFace(FaceFile& file);
+
+// Throws std::bad_alloc when an allocation inside FreeType failed since the
+// last check: FreeType may carry on without what it had no memory for (a
+// glyph's hinting, say) and draw other pixels. Call after FreeType's calls.
+void checkFreeTypeMemory();
+
+// After FreeType ran out of memory, closes every face and the library, so
+// that the next use starts afresh. Called where a font is made or drawn
+// with, before any face is used (sizes and glyphs of the old faces go).
+void renewFreeTypeAfterFailure();
+
+// Something failed in this process (memory ran out, say): none of its font
+// answers is kept for later processes. Any thread, no lock needed.
+void distrustFontAnswers() noexcept;
 
 // Closes every face and forgets the list; families and fonts made before
 // must be gone.

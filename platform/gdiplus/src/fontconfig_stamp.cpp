@@ -8,17 +8,9 @@ namespace standin {
 namespace {
 
 constexpr const char* kFontconfigVariables[] = {
-    "FONTCONFIG_FILE",
-    "FONTCONFIG_PATH",
-    "FONTCONFIG_SYSROOT",
-    "HOME",
-    "XDG_CONFIG_HOME",
-    "XDG_DATA_HOME",
-    "XDG_DATA_DIRS",
-    "FC_LANG",
-    "LC_ALL",
-    "LC_CTYPE",
-    "LANG",
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+    "XDG_CACHE_HOME",  "XDG_CONFIG_HOME", "XDG_DATA_HOME",      "XDG_DATA_DIRS",
+    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG",
 };
 
 // Two seconds: FAT's clock step, the coarsest in use.
@@ -83,10 +75,17 @@ std::vector<StampedPath> fontconfigStamps(FcConfig* config) {
     return stamps;
 }
 
+std::vector<StampedPath> fontconfigCacheStamps(FcConfig* config) {
+    std::vector<StampedPath> stamps;
+    addList(&stamps, FcConfigGetCacheDirs(config), false);
+    return stamps;
+}
+
 bool fontconfigUnchanged(const FontCacheContents& contents) {
     if (!(contents.environment == fontconfigEnvironment())) return false;
-    return std::all_of(contents.configuration.begin(), contents.configuration.end(),
-                       [](const StampedPath& path) { return stampOf(path.path) == path.stamp; });
+    auto unchanged = [](const StampedPath& path) { return stampOf(path.path) == path.stamp; };
+    return std::all_of(contents.configuration.begin(), contents.configuration.end(), unchanged) &&
+           std::all_of(contents.cacheFolders.begin(), contents.cacheFolders.end(), unchanged);
 }
 
 bool stampsPredate(const FontCacheContents& contents, std::int64_t listingStartedNs) {

@@ -1,6 +1,6 @@
 // What fontconfig's answers depend on, besides the font files themselves:
-// the environment it reads and the stamps of its configuration files and
-// font folders. Answers kept from an earlier process hold while all of it
+// the environment it reads and the stamps of its configuration files, font
+// folders and cache folders. Answers kept from an earlier process hold while all of it
 // is unchanged.
 #ifndef KVRA2_PLATFORM_FONTCONFIG_STAMP_H
 #define KVRA2_PLATFORM_FONTCONFIG_STAMP_H
@@ -22,6 +22,12 @@ std::vector<EnvironmentValue> fontconfigEnvironment();
 // would read (the user's own, absent ones included) and its font folders
 // with their subfolders, stamped now.
 std::vector<StampedPath> fontconfigStamps(FcConfig* config);
+
+// fontconfig's own cache folders, stamped now: a font unpacked before
+// fontconfig's cache trigger ran is answered from a stale cache until the
+// trigger moves them. fontconfig itself may write them while it lists, so
+// they are stamped after the listing and not held to stampsPredate.
+std::vector<StampedPath> fontconfigCacheStamps(FcConfig* config);
 
 // Whether the environment and every stamp are as the contents record.
 bool fontconfigUnchanged(const FontCacheContents& contents);

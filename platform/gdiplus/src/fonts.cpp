@@ -26,7 +26,7 @@ struct FamilyNameScratch {
 GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily, bool genericSansSerif = false) {
     if (entry == nullptr) return FontFamilyNotFound;
     auto* family = new (std::nothrow) FamilyObject;
-    if (family == nullptr) return OutOfMemory;
+    if (family == nullptr) return standin::outOfMemory();
     family->family = entry;
     family->genericSansSerif = genericSansSerif;
     *fontFamily = family;
@@ -47,7 +47,7 @@ extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
     if (!standin::platformStarted()) return GdiplusNotInitialized;
     return standin::guarded([&] {
         FamilyNameScratch* scratch = standin::ThreadScratch<FamilyNameScratch>::get();
-        if (scratch == nullptr) return OutOfMemory;
+        if (scratch == nullptr) return standin::outOfMemory();
         if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &scratch->utf8)) return FontFamilyNotFound;
         auto lock = standin::fontLock();
         return makeFamily(standin::findInstalledFamily(scratch->utf8), fontFamily);
@@ -104,9 +104,10 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
         if (entry == nullptr) return FontFamilyNotFound;
         standin::FaceFile* face = standin::faceForStyle(*entry, style);
         if (face == nullptr) return FontStyleNotFound;
-        if (!standin::faceUsable(*face)) return GenericError;
+        standin::renewFreeTypeAfterFailure();
+        if (standin::openFace(*face) == nullptr) return GenericError;
         auto* made = new (std::nothrow) FontObject;
-        if (made == nullptr) return OutOfMemory;
+        if (made == nullptr) return standin::outOfMemory();
         made->family = entry;
         made->face = face;
         made->emSize = emSize;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "glyph_coverage.h"
-#include "kept_glyphs.h"
 
 namespace standin {
 
@@ -14,7 +14,6 @@ struct SizedFace {
     FT_F26Dot6 height = 0;
     FT_Int32 loadFlags = 0;
     GlyphsOfSize known;
-    bool added = false;  // rendered or looked up here: to be kept
 };
 
 namespace {
@@ -29,21 +28,16 @@ constexpr std::size_t kMaxKerningsPerSize = 4096;
 // released from the font catalog's own exit handler, whatever the order.
 std::vector<std::unique_ptr<SizedFace>>* sizedFaces = nullptr;
 
-SizeKey keyOf(const SizedFace& sized) {
-    return SizeKey{sized.file->path, sized.file->index, sized.width, sized.height, sized.loadFlags};
-}
-
-// Opens the face (a size kept from an earlier process has not) and makes
-// its FreeType size this one; setting a size runs the font's hinting
+// Makes the face's FreeType size this one; setting a size runs the font's hinting
 // set-up, so it is done only when another size was set last.
 bool activate(SizedFace& sized) {
     FaceFile& file = *sized.file;
-    if (file.face == nullptr && openFace(file) == nullptr) return false;
+    if (openFace(file) == nullptr) return false;
     if (file.activeWidth == sized.width && file.activeHeight == sized.height) return true;
-    if (FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72) != 0) {
-        file.activeWidth = file.activeHeight = 0;
-        return false;
-    }
+    file.activeWidth = file.activeHeight = 0;  // until the size is wholly set
+    const FT_Error error = FT_Set_Char_Size(file.face, sized.width, sized.height, 72, 72);
+    checkFreeTypeMemory();  // a size set up without all its memory is not used
+    if (error != 0) return false;
     file.activeWidth = sized.width;
     file.activeHeight = sized.height;
     return true;
@@ -64,7 +58,12 @@ SharedGlyph renderGlyph(SizedFace& sized, char32_t codePoint) {
     if (!activate(sized)) return made;
     FT_Face face = sized.file->face;
     glyph.index = FT_Get_Char_Index(face, codePoint);
-    if (FT_Load_Glyph(face, glyph.index, sized.loadFlags) != 0) return made;
+    const FT_Error error = FT_Load_Glyph(face, glyph.index, sized.loadFlags);
+    // A glyph that failed for want of memory (or was made without some of
+    // it) is not kept: the call fails, and the next one renders it again.
+    if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+    checkFreeTypeMemory();
+    if (error != 0) return made;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.drawn = true;
@@ -83,18 +82,7 @@ SharedGlyph renderGlyph(SizedFace& sized, char32_t codePoint) {
     return made;
 }
 
-void keepForLater(const SizedFace& sized) {
-    if (sized.added) keptGlyphs().keep(keyOf(sized), sized.file->openedAs, sized.known);
-}
-
 }  // namespace
-
-bool faceUsable(FaceFile& file) {
-    if (file.face == nullptr && !file.drawable) {
-        file.drawable = keptGlyphs().knowsFace(file.path, file.index) || openFace(file) != nullptr;
-    }
-    return file.face != nullptr || file.drawable;
-}
 
 SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags) {
     if (sizedFaces == nullptr) sizedFaces = new std::vector<std::unique_ptr<SizedFace>>();
@@ -112,19 +100,11 @@ SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int
     sized->width = width;
     sized->height = height;
     sized->loadFlags = loadFlags;
-    if (const GlyphsOfSize* kept = keptGlyphs().sizeFor(keyOf(*sized))) {
-        sized->known = *kept;
-    } else {
-        if (!activate(*sized)) return nullptr;
-        sized->known.ascender = file.face->size->metrics.ascender;
-        sized->known.lineHeight = file.face->size->metrics.height;
-        sized->known.kerning = FT_HAS_KERNING(file.face);
-        sized->added = true;
-    }
-    if (faces.size() == kMaxSizedFaces) {
-        keepForLater(*faces.back());
-        faces.pop_back();
-    }
+    if (!activate(*sized)) return nullptr;
+    sized->known.ascender = file.face->size->metrics.ascender;
+    sized->known.lineHeight = file.face->size->metrics.height;
+    sized->known.kerning = FT_HAS_KERNING(file.face);
+    if (faces.size() == kMaxSizedFaces) faces.pop_back();
     faces.insert(faces.begin(), std::move(sized));
     return faces.front().get();
 }
@@ -139,7 +119,6 @@ const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint) {
     if (found != glyphs.end()) return found->second;
     if (glyphs.size() >= kMaxGlyphsPerSize) glyphs.clear();
     SharedGlyph glyph = renderGlyph(face, codePoint);
-    face.added = true;
     return glyphs.emplace(codePoint, std::move(glyph)).first->second;
 }
 
@@ -150,21 +129,13 @@ FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kern
     if (found != kernings.end()) return found->second;
     FT_Vector delta{0, 0};
     if (!activate(face) || FT_Get_Kerning(face.file->face, left, right, kerningMode, &delta) != 0) delta.x = 0;
+    checkFreeTypeMemory();
     if (kernings.size() >= kMaxKerningsPerSize) kernings.clear();
     kernings.emplace(pair, delta.x);
-    face.added = true;
     return delta.x;
 }
 
 void clearGlyphCache() {
-    try {
-        if (sizedFaces != nullptr) {
-            for (auto sized = sizedFaces->rbegin(); sized != sizedFaces->rend(); ++sized) keepForLater(**sized);
-        }
-    } catch (...) {
-        // What is not kept is only rendered again later.
-    }
-    saveKeptGlyphs();
     delete sizedFaces;
     sizedFaces = nullptr;
 }

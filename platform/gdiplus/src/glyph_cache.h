@@ -1,6 +1,6 @@
 // Glyphs as FreeType renders them, kept per face, size and rendering mode,
-// so that drawing the same text again neither hints nor rasterises again,
-// in this process or (kept_glyphs.h) a later one. The cache is bounded: a
+// so that drawing the same text again neither hints nor rasterises again
+// in this process (nothing of them is kept for another). The cache is bounded: a
 // few sizes per process, and a size's glyphs are forgotten when it has
 // gathered too many. Callers hold fontLock(); a glyph is shared, so that a
 // caller may keep it and read its coverage after the lock is released, even
@@ -47,10 +47,6 @@ struct GlyphsOfSize {
 
 struct SizedFace;
 
-// Whether the face can be drawn with: it opens, or an earlier process drew
-// with the same file (kept_glyphs.h), which then need not be opened.
-bool faceUsable(FaceFile& file);
-
 // The face at that size (26.6 pixels at 72 dpi) and load mode, or null
 // when FreeType cannot open or scale it.
 SizedFace* sizedFace(FaceFile& file, FT_F26Dot6 width, FT_F26Dot6 height, FT_Int32 loadFlags);
@@ -64,8 +60,7 @@ const SharedGlyph& glyphFor(SizedFace& face, char32_t codePoint);
 // Kerning of a glyph pair along x, 26.6 pixels.
 FT_Pos kerningBetween(SizedFace& face, FT_UInt left, FT_UInt right, FT_UInt kerningMode);
 
-// Keeps what this process added for later ones, and forgets every glyph;
-// called before the faces are closed.
+// Forgets every glyph; called before the faces are closed.
 void clearGlyphCache();
 
 }  // namespace standin

@@ -21,22 +21,6 @@ bool facesUnchanged(const CachedFamily& family) {
                        [](const CachedFace& face) { return stampOf(face.file.path) == face.file.stamp; });
 }
 
-CachedFamily cachedFrom(const FamilyEntry& entry) {
-    CachedFamily family;
-    family.name = entry.name;
-    family.installed = true;
-    for (const FaceFile* file : entry.faces) {
-        CachedFace face;
-        face.file = StampedPath{file->path, stampOf(file->path)};
-        face.index = file->index;
-        face.weight = file->weight;
-        face.slant = file->slant;
-        face.width = file->width;
-        family.faces.push_back(face);
-    }
-    return family;
-}
-
 }  // namespace
 
 void KeptFontAnswers::readOnce() {
@@ -49,7 +33,7 @@ void KeptFontAnswers::readOnce() {
 
 const CachedFamily* KeptFontAnswers::family(const std::string& utf8Name) {
     readOnce();
-    if (!holds) return nullptr;
+    if (!holds || !trusted) return nullptr;
     for (const CachedFamily& family : contents.families) {
         if (!sameName(family.name, utf8Name)) continue;
         return !family.installed || facesUnchanged(family) ? &family : nullptr;
@@ -59,7 +43,7 @@ const CachedFamily* KeptFontAnswers::family(const std::string& utf8Name) {
 
 bool KeptFontAnswers::genericSansSerif(const CachedFamily** family) {
     readOnce();
-    if (!holds || !contents.genericKnown) return false;
+    if (!holds || !trusted || !contents.genericKnown) return false;
     *family = nullptr;
     if (contents.genericName.empty()) return true;
     for (const CachedFamily& kept : contents.families) {
@@ -76,19 +60,24 @@ void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
     readOnce();
     std::vector<EnvironmentValue> environment = fontconfigEnvironment();
     std::vector<StampedPath> stamps = fontconfigStamps(config);
-    bool same =
-        holds && contents.environment == environment && contents.configuration.size() == stamps.size() &&
-        std::equal(stamps.begin(), stamps.end(), contents.configuration.begin(),
-                   [](const StampedPath& a, const StampedPath& b) { return a.path == b.path && a.stamp == b.stamp; });
-    if (!same) {
+    std::vector<StampedPath> cacheStamps = fontconfigCacheStamps(config);
+    auto same = [](const std::vector<StampedPath>& now, const std::vector<StampedPath>& kept) {
+        return now.size() == kept.size() &&
+               std::equal(now.begin(), now.end(), kept.begin(), [](const StampedPath& a, const StampedPath& b) {
+                   return a.path == b.path && a.stamp == b.stamp;
+               });
+    };
+    if (!(holds && contents.environment == environment && same(stamps, contents.configuration) &&
+          same(cacheStamps, contents.cacheFolders))) {
         contents = FontCacheContents();
         contents.environment = std::move(environment);
         contents.configuration = std::move(stamps);
+        contents.cacheFolders = std::move(cacheStamps);
     }
     holds = true;
 }
 
-void KeptFontAnswers::addFamily(const std::string& askedName, const FamilyEntry* found) {
+void KeptFontAnswers::addFamily(const std::string& askedName, const CachedFamily* found) {
     auto& families = contents.families;
     families.erase(std::remove_if(families.begin(), families.end(),
                                   [&](const CachedFamily& kept) {
@@ -97,7 +86,7 @@ void KeptFontAnswers::addFamily(const std::string& askedName, const FamilyEntry*
                                   }),
                    families.end());
     if (found != nullptr) {
-        families.push_back(cachedFrom(*found));
+        families.push_back(*found);
     } else {
         CachedFamily missing;
         missing.name = askedName;
@@ -113,7 +102,7 @@ void KeptFontAnswers::addFamily(const std::string& askedName, const FamilyEntry*
     }
 }
 
-bool KeptFontAnswers::knows(const std::string& utf8Name, const FamilyEntry* found) const {
+bool KeptFontAnswers::knows(const std::string& utf8Name, const CachedFamily* found) const {
     if (!holds) return false;
     for (const CachedFamily& kept : contents.families) {
         if (!sameName(kept.name, utf8Name)) continue;
@@ -122,42 +111,52 @@ bool KeptFontAnswers::knows(const std::string& utf8Name, const FamilyEntry* foun
     return false;
 }
 
-void KeptFontAnswers::record(FcConfig* config, const std::string& utf8Name, const FamilyEntry* found) {
+void KeptFontAnswers::record(FcConfig* config, const std::string& utf8Name, const CachedFamily* found) {
     // Asked again and again by a process that listed: recorded once. A name
     // the file cannot hold is not kept, so that the others still are.
-    if (config == nullptr || utf8Name.empty() || utf8Name.find_first_of("\t\n") != std::string::npos) return;
+    if (!trusted || config == nullptr || utf8Name.empty() || utf8Name.find_first_of("\t\n") != std::string::npos) {
+        return;
+    }
     if (read && knows(utf8Name, found)) return;
     try {
         adoptConfiguration(config);
         addFamily(utf8Name, found);
-        save();
+        added = true;
     } catch (const std::bad_alloc&) {
-        forgetAfterFailure();
+        distrust();
     }
 }
 
-void KeptFontAnswers::recordGenericSansSerif(FcConfig* config, const FamilyEntry* found) {
-    if (config == nullptr) return;  // asked once per process: the catalog keeps the answer
+void KeptFontAnswers::recordGenericSansSerif(FcConfig* config, const CachedFamily* found) {
+    if (!trusted || config == nullptr) return;  // asked once per process: the catalog keeps the answer
     try {
         adoptConfiguration(config);
         contents.genericKnown = true;
         contents.genericName = found != nullptr ? found->name : std::string();
         if (found != nullptr) addFamily(found->name, found);
-        save();
+        added = true;
     } catch (const std::bad_alloc&) {
-        forgetAfterFailure();
+        distrust();
     }
 }
 
 // Answers half recorded are dropped; the file keeps what it held.
-void KeptFontAnswers::forgetAfterFailure() noexcept {
-    contents = FontCacheContents();
+void KeptFontAnswers::distrust() noexcept {
+    trusted = false;
+    added = false;
     holds = false;
+    contents = FontCacheContents();
 }
 
-void KeptFontAnswers::save() {
+void KeptFontAnswers::save() noexcept {
     // Answers that a change during the listing may have missed are not kept.
-    if (stampsPredate(contents, listingStartedNs)) writeFontCache(path, contents);
+    if (!trusted || !added) return;
+    added = false;
+    try {
+        if (stampsPredate(contents, listingStartedNs)) writeFontCache(path, contents);
+    } catch (const std::bad_alloc&) {
+        // Left unkept: the next process asks fontconfig again.
+    }
 }
 
 }  // namespace standin

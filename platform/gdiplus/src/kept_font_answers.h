@@ -1,7 +1,13 @@
-// The font answers kept from earlier processes (font_cache_file.h), as this
-// process reads them, checks that they still hold and adds its own. Only
-// answers that still hold are handed out; anything else sends the caller
-// to fontconfig, whose answer is then recorded. Callers hold fontLock().
+// The font answers kept from earlier processes (font_cache_file.h): the
+// resolver the font catalog asks before fontconfig. It hands out only
+// answers that still hold; anything else sends the catalog to fontconfig,
+// whose answers it is then told. It speaks in cache records alone and knows
+// nothing of the catalog. Callers hold fontLock().
+//
+// A kept answer must be a correct one: what this process worked out is
+// written only when the catalog closes, and only if nothing failed in the
+// process (a lookup, fontconfig's configuration, an allocation), since a
+// failure inside fontconfig can leave it answering with another family.
 #ifndef KVRA2_PLATFORM_KEPT_FONT_ANSWERS_H
 #define KVRA2_PLATFORM_KEPT_FONT_ANSWERS_H
 
@@ -11,7 +17,6 @@
 #include <string>
 
 #include "font_cache_file.h"
-#include "font_catalog.h"
 
 namespace standin {
 
@@ -30,10 +35,17 @@ public:
     void listingStarts() { listingStartedNs = wallClockNs(); }
 
     // What the listing under config answered for a name (found null: no
-    // such family), or for the generic sans-serif family; written to the
-    // cache file at once. Memory running out leaves the answer unkept.
-    void record(FcConfig* config, const std::string& utf8Name, const FamilyEntry* found);
-    void recordGenericSansSerif(FcConfig* config, const FamilyEntry* found);
+    // such family), or for the generic sans-serif family; held until save().
+    // Memory running out leaves the answers of this process unkept.
+    void record(FcConfig* config, const std::string& utf8Name, const CachedFamily* found);
+    void recordGenericSansSerif(FcConfig* config, const CachedFamily* found);
+
+    // No kept answer is handed out from now on and none of this process is
+    // written: a kept face did not open, or something failed.
+    void distrust() noexcept;
+
+    // Writes the answers this process added, unless it was distrusted.
+    void save() noexcept;
 
     // Everything is read again on next use (after the platform shut down).
     void forget() { *this = KeptFontAnswers(); }
@@ -41,16 +53,16 @@ public:
 private:
     void readOnce();
     // Whether the contents hold that answer already.
-    bool knows(const std::string& utf8Name, const FamilyEntry* found) const;
+    bool knows(const std::string& utf8Name, const CachedFamily* found) const;
     // Makes the contents those of config's configuration, dropping answers
     // of another one.
     void adoptConfiguration(FcConfig* config);
-    void addFamily(const std::string& askedName, const FamilyEntry* found);
-    void save();
-    void forgetAfterFailure() noexcept;
+    void addFamily(const std::string& askedName, const CachedFamily* found);
 
     bool read = false;
-    bool holds = false;  // contents answer for the configuration as it is
+    bool holds = false;   // contents answer for the configuration as it is
+    bool added = false;   // this process added answers, to be written
+    bool trusted = true;  // nothing failed that could have made an answer wrong
     std::string path;
     FontCacheContents contents;
     std::int64_t listingStartedNs = 0;

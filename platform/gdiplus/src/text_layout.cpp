@@ -58,7 +58,8 @@ std::int64_t floorToPixel(std::int64_t value26d6) {
 
 GpStatus layOutText(const GraphicsObject& context, const char16_t* text, std::size_t length, const FontObject& font,
                     double x, double y, bool skipPastRightEdge, GlyphSink& sink) {
-    if (!faceUsable(*font.face)) return GenericError;
+    renewFreeTypeAfterFailure();
+    if (openFace(*font.face) == nullptr) return GenericError;
     double emX = emPixels(font, context.pageUnit, context.dpiX);
     double emY = emPixels(font, context.pageUnit, context.dpiY);
     if (!(emX <= kMaxEmPixels && emY <= kMaxEmPixels)) return ValueOverflow;

@@ -11,7 +11,7 @@ std::atomic<int> loads{0};
 
 }  // namespace
 
-int fontconfigLoads() { return loads.load(); }
+int fontconfigLoads() { return (loads.load() + 1) / 2; }
 void resetFontconfigLoads() { loads.store(0); }
 
 // The executable exports this (ENABLE_EXPORTS), so the platform library's

@@ -1,5 +1,7 @@
-// How often fontconfig loaded a configuration in this program: the program
-// stands in front of FcInitLoadConfigAndFonts, counts, and passes the call on.
+// How often the platform listed the fonts with fontconfig in this program:
+// the program stands in front of FcInitLoadConfigAndFonts, counts, and
+// passes the call on. A listing loads the configuration twice (the second
+// load is its witness), and counts once.
 #ifndef KVRA2_TESTS_FONT_CACHE_FONTCONFIG_LOADS_H
 #define KVRA2_TESTS_FONT_CACHE_FONTCONFIG_LOADS_H
 

@@ -12,6 +12,15 @@
 #include "font_sandbox.h"
 #include "fontconfig_loads.h"
 
+namespace {
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
 using namespace Gdiplus;
 
 namespace {
@@ -209,7 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCache{"Garbage", [](const std::string&) { return std::string("\x01\xff\0garbage\n\n\t\t", 14); }},
         CorruptCache{"WithoutItsEnd", [](const std::string& valid) { return valid.substr(0, valid.size() - 4); }},
         CorruptCache{"CutInALine", [](const std::string& valid) { return valid.substr(0, valid.size() / 2); }},
-        CorruptCache{"OtherVersion", [](const std::string& valid) { return replaced(valid, "cache 1", "cache 9"); }},
+        CorruptCache{"OtherVersion", [](const std::string& valid) { return replaced(valid, "cache 2", "cache 9"); }},
+        // The first version kept no stamps of fontconfig's own caches.
+        CorruptCache{"FirstVersion",
+                     [](const std::string& valid) {
+                         std::string text = replaced(valid, "cache 2", "cache 1");
+                         for (std::size_t at; (at = text.find("\ncache\t")) != std::string::npos;) {
+                             text.erase(at + 1, text.find('\n', at + 1) - at);
+                         }
+                         return text;
+                     }},
+        CorruptCache{"OtherCacheFolderStamp",
+                     [](const std::string& valid) { return replaced(valid, "\ncache\t1\t", "\ncache\t1\t1"); }},
         CorruptCache{"BadNumber", [](const std::string& valid) { return replaced(valid, "face\t0\t", "face\tx\t"); }},
         CorruptCache{"MoreFacesThanLines",
                      [](const std::string& valid) { return replaced(valid, "family\t", "family\t99999"); }},
@@ -239,6 +259,37 @@ TEST_F(KeptAnswers, ACacheFileThatIsALinkIsNeitherReadNorWrittenThrough) {
     struct stat info;
     ASSERT_EQ(lstat(cacheFile().c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself was replaced";
+}
+
+// A FIFO in the file's place would block an open for ever: it is skipped
+// unread (the alarm ends a test that hangs) and replaced by the writer.
+TEST_F(KeptAnswers, ACacheFileThatIsAFifoIsSkippedWithoutBlocking) {
+    ASSERT_EQ(mkdir((cacheFolder() + "/kvra2").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(cacheFile().c_str(), 0600), 0);
+    alarm(30);
+    RunResult run = runLookingUp(u"DejaVu Sans");
+    alarm(0);
+    EXPECT_EQ(run.fontconfigLoads, 1);
+    EXPECT_EQ(run.named.familyStatus, Ok);
+    struct stat info;
+    ASSERT_EQ(lstat(cacheFile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the FIFO itself was replaced";
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0);
+}
+
+// A writer ended by a signal leaves its temporary: the next writer removes
+// one that has been left a while, and a live writer's (just made) stays.
+TEST_F(KeptAnswers, AStaleTemporaryIsRemovedByTheNextWriter) {
+    ASSERT_EQ(mkdir((cacheFolder() + "/kvra2").c_str(), 0700), 0);
+    const std::string stale = cacheFile() + ".Ab12Cd";
+    const std::string live = cacheFile() + ".Ef34Gh";
+    writeFile(stale, "kvra2-font-cache 2\n");
+    age(stale, 600);
+    writeFile(live, "kvra2-font-cache 2\n");
+    runLookingUp(u"DejaVu Sans");
+    EXPECT_FALSE(fileExists(stale));
+    EXPECT_TRUE(fileExists(live));
+    EXPECT_TRUE(fileExists(cacheFile()));
 }
 
 TEST_F(KeptAnswers, ACacheFolderThatIsALinkIsNotWrittenInto) {
