@@ -133,6 +133,18 @@ KVRA2_C_API int kvra2_request_set_rotation(kvra2_request* request, int degrees);
    it transparent). Contrast that scanners may not read is a warning. */
 KVRA2_C_API int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t ground);
 
+/* How the symbol's code sets are chosen. */
+enum {
+    /* Look-ahead rules, the symbols of the legacy exports. The default. */
+    KVRA2_CODE_SETS_RULES = 0,
+    /* The fewest symbol characters: a shortest path over code sets A, B
+       and C with SHIFT and FNC4; never longer than the rules' symbol. */
+    KVRA2_CODE_SETS_SHORTEST = 1
+};
+
+/* KVRA2_CODE_SETS_RULES or _SHORTEST. */
+KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
+
 #ifdef __cplusplus
 }
 #endif

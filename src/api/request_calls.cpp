@@ -149,3 +149,8 @@ int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t gr
         r.background = ground;
     });
 }
+
+int kvra2_request_set_code_sets(kvra2_request* request, int choice) {
+    bool ok = choice == KVRA2_CODE_SETS_RULES || choice == KVRA2_CODE_SETS_SHORTEST;
+    return change(request, ok, [&](LabelRequest& r) { r.shortest = choice == KVRA2_CODE_SETS_SHORTEST; });
+}

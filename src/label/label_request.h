@@ -30,6 +30,7 @@ struct LabelRequest {
     bool gs1 = false;
     bool escapes = true;    // plain data: tilde escapes are read
     bool gs1Errors = true;  // GS1 findings stop the label; else warnings
+    bool shortest = false;  // code sets by a shortest path, not the look-ahead rules
     float dpi = 300.0f;
     LayoutMode layout = LayoutMode::Auto;
     OutputFormat format = OutputFormat::Png;  // what the label is laid out for
