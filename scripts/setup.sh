@@ -13,7 +13,7 @@ KVRA2_PACKAGES=(
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils libzint-dev librsvg2-bin
+  libxml2-utils libzint-dev librsvg2-bin zlib1g-dev
 )
 
 # The peers the benchmarks are timed against (zint's library and its CLI),

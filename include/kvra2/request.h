@@ -126,6 +126,10 @@ KVRA2_C_API int kvra2_request_set_layout(kvra2_request* request, int layout);
    Any format can still be written from the symbol. */
 KVRA2_C_API int kvra2_request_set_format(kvra2_request* request, int format);
 
+/* The format set by kvra2_request_set_format() (KVRA2_FORMAT_PNG unless
+   set); 0 for a null request. */
+KVRA2_C_API int kvra2_request_format(const kvra2_request* request);
+
 /* A quarter turn clockwise: 0, 90, 180 or 270 degrees. */
 KVRA2_C_API int kvra2_request_set_rotation(kvra2_request* request, int degrees);
 
@@ -144,6 +148,34 @@ enum {
 
 /* KVRA2_CODE_SETS_RULES or _SHORTEST. */
 KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
+
+/* How a ZPL label carries its symbol. */
+enum {
+    /* The bitmap as one ^GFA graphic field in ASCII hex, pixel for dot.
+       The default. */
+    KVRA2_ZPL_GRAPHIC_HEX = 0,
+    /* The same bitmap zlib-compressed in Base64 with its CRC (:Z64:). */
+    KVRA2_ZPL_GRAPHIC_Z64 = 1,
+    /* A ^BC field of the symbol's own characters (subset invocation codes,
+       FNC1 for GS1), ^BY of the module in dots, the printer's font for the
+       text line: the printer draws the bars. Writing fails with
+       KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked: a
+       module of more than 10 dots, a bar width reduction, a quarter turn. */
+    KVRA2_ZPL_NATIVE = 2,
+    /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64. */
+    KVRA2_ZPL_NATIVE_OR_Z64 = 3
+};
+
+/* KVRA2_ZPL_GRAPHIC_HEX, _GRAPHIC_Z64, _NATIVE or _NATIVE_OR_Z64. */
+KVRA2_C_API int kvra2_request_set_zpl_form(kvra2_request* request, int form);
+
+/* Where a ZPL label lies on the printer's page: the upper-left corner in
+   dots (^FO), zero to 32000 each; 0,0 by default. */
+KVRA2_C_API int kvra2_request_set_zpl_origin(kvra2_request* request, int x, int y);
+
+/* Non-zero: the ZPL fields alone, without ^XA, ^PW, ^LL, ^LH and ^XZ, to
+   go into a label format of the caller's (a template). */
+KVRA2_C_API int kvra2_request_set_zpl_fragment(kvra2_request* request, int fragment);
 
 #ifdef __cplusplus
 }

@@ -138,6 +138,10 @@ int kvra2_request_set_format(kvra2_request* request, int format) {
     return change(request, ok, [&](LabelRequest& r) { r.format = static_cast<kvra2::OutputFormat>(format); });
 }
 
+int kvra2_request_format(const kvra2_request* request) {
+    return request == nullptr ? 0 : static_cast<int>(request->value.format);
+}
+
 int kvra2_request_set_rotation(kvra2_request* request, int degrees) {
     bool ok = degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
     return change(request, ok, [&](LabelRequest& r) { r.rotation = degrees; });
@@ -153,4 +157,24 @@ int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t gr
 int kvra2_request_set_code_sets(kvra2_request* request, int choice) {
     bool ok = choice == KVRA2_CODE_SETS_RULES || choice == KVRA2_CODE_SETS_SHORTEST;
     return change(request, ok, [&](LabelRequest& r) { r.shortest = choice == KVRA2_CODE_SETS_SHORTEST; });
+}
+
+int kvra2_request_set_zpl_form(kvra2_request* request, int form) {
+    bool ok = form >= KVRA2_ZPL_GRAPHIC_HEX && form <= KVRA2_ZPL_NATIVE_OR_Z64;
+    return change(request, ok, [&](LabelRequest& r) { r.zplForm = static_cast<kvra2::ZplForm>(form); });
+}
+
+// ZPL's field origins reach 32000 dots.
+constexpr int kLargestZplOrigin = 32000;
+
+int kvra2_request_set_zpl_origin(kvra2_request* request, int x, int y) {
+    bool ok = x >= 0 && y >= 0 && x <= kLargestZplOrigin && y <= kLargestZplOrigin;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.zplPlacement.originX = x;
+        r.zplPlacement.originY = y;
+    });
+}
+
+int kvra2_request_set_zpl_fragment(kvra2_request* request, int fragment) {
+    return change(request, true, [&](LabelRequest& r) { r.zplPlacement.fragment = fragment != 0; });
 }

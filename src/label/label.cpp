@@ -11,6 +11,7 @@
 #include "writers/png_output.h"
 #include "writers/rotation.h"
 #include "writers/svg_output.h"
+#include "writers/zpl_native.h"
 #include "writers/zpl_output.h"
 
 #include <cerrno>
@@ -191,6 +192,20 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
     }
     WriteError failure;
     bool written = false;
+    ZplForm zplForm = label.request.zplForm;
+    if (format == OutputFormat::Zpl && (zplForm == ZplForm::Native || zplForm == ZplForm::NativeOrZ64)) {
+        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation);
+        if (whyNot.empty()) {
+            written = writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out,
+                                failure);
+            return written ? Status::Ok : writeFailure(format, failure, findings);
+        }
+        if (zplForm == ZplForm::Native) {
+            findings.push_back(error(FindingKind::Geometry, std::move(whyNot)));
+            return Status::Geometry;
+        }
+        zplForm = ZplForm::GraphicZ64;
+    }
     if (isVector(format)) {
         const PageStyle style = pageStyleFor(label.request);
         written = format == OutputFormat::Svg ? writeSvg(label.symbol, style, out, failure)
@@ -201,7 +216,9 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
         if (status != Status::Ok) return status;
         switch (format) {
         case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure); break;
-        case OutputFormat::Zpl: written = writeZpl(*bitmap, out, failure); break;
+        case OutputFormat::Zpl:
+            written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure);
+            break;
         default: written = writePng(*bitmap, out, failure); break;
         }
     }

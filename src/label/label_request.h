@@ -6,6 +6,7 @@
 
 #include "core/kvra2_core.h"
 #include "writers/output_format.h"
+#include "writers/zpl_form.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,8 @@ struct LabelRequest {
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
+    ZplForm zplForm = ZplForm::GraphicHex;
+    ZplPlacement zplPlacement;
 };
 
 // The symbol request of the label's settings, before any rounding to dots;

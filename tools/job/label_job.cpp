@@ -56,7 +56,11 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
     kvra2_request_set_layout(r, options.exact  ? KVRA2_LAYOUT_EXACT
                                 : options.snap ? KVRA2_LAYOUT_WHOLE_DOTS
                                                : KVRA2_LAYOUT_AUTO);
-    kvra2_request_set_format(r, outputFormatOf(options.output).value_or(KVRA2_FORMAT_PNG));
+    kvra2_request_set_format(r, toolFormat(options).value_or(KVRA2_FORMAT_PNG));
+    kvra2_request_set_code_sets(r, options.shortest ? KVRA2_CODE_SETS_SHORTEST : KVRA2_CODE_SETS_RULES);
+    kvra2_request_set_zpl_form(r, options.zplForm);
+    kvra2_request_set_zpl_origin(r, options.zplOriginX, options.zplOriginY);
+    kvra2_request_set_zpl_fragment(r, options.zplFragment ? 1 : 0);
     if (options.moduleWidth) kvra2_request_set_module_width(r, *options.moduleWidth);
     if (options.barHeight) kvra2_request_set_bar_height(r, *options.barHeight);
     if (options.marginX) kvra2_request_set_margin_x(r, *options.marginX);
@@ -139,6 +143,6 @@ bool renderLabel(const kvra2_request& base, const std::string& data, const std::
                 diagnostics);
     noMemory(status);
     if (status != KVRA2_OK) return false;
-    const int format = *outputFormatOf(outputPath);
+    const int format = kvra2_request_format(&base);
     return writeSymbol(*symbol, format, outputPath, diagnostics, storageFailure);
 }
