@@ -13,7 +13,8 @@ namespace {
 
 // Where the encoding stands after a byte: its code set and, in A and B,
 // whether FNC4 FNC4 has latched the bytes of 128 and more.
-enum State : unsigned char { kA, kB, kC, kExtendedA, kExtendedB, kExtendedC, kStateCount };
+// B first: of equally short paths the one in code set B wins, as with the rules.
+enum State : unsigned char { kB, kA, kC, kExtendedB, kExtendedA, kExtendedC, kStateCount };
 
 constexpr int kUnreached = 1 << 20;
 // As encodeSymbol's bound: the rules take at most four symbols a byte, and
@@ -176,7 +177,7 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
     const int n = static_cast<int>(length);
     Row rows[kMaxPreparedLength + 1];
     // Any start character begins in its set at the cost of one symbol.
-    for (State s : {kA, kB, kC}) rows[0][s] = Step{1, -1, 0, false};
+    for (State s : {kB, kA, kC}) rows[0][s] = Step{1, -1, 0, false};
     for (int position = 0; position <= n; ++position) {
         relaxChanges(rows[position], position);
         if (position == n) break;
@@ -192,7 +193,7 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
             }
         }
     }
-    State best = kA;
+    State best = kB;
     for (int s = 0; s < kStateCount; ++s) {
         if (rows[n][s].cost < rows[n][best].cost) best = static_cast<State>(s);
     }
