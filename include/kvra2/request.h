@@ -113,6 +113,22 @@ KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* 
    size is kept and a line that is too wide is cut, with a warning. */
 KVRA2_C_API int kvra2_request_set_text_fit(kvra2_request* request, int fit);
 
+/* Where the text line lies under the bars. */
+enum {
+    KVRA2_TEXT_CENTRE = 0, /* centred under the bars; the default */
+    KVRA2_TEXT_LEFT = 1,   /* from the first bar's left edge */
+    KVRA2_TEXT_RIGHT = 2   /* ending at the last bar's right edge */
+};
+
+/* KVRA2_TEXT_CENTRE, _LEFT or _RIGHT. The fit keeps the line's ink within
+   the symbol's width, quiet zones included. */
+KVRA2_C_API int kvra2_request_set_text_align(kvra2_request* request, int align);
+
+/* The gap between the bars and the top of the text line in millimetres,
+   zero or more (default 1); the symbol grows by as much as it exceeds 1,
+   so the margin below stays. */
+KVRA2_C_API int kvra2_request_set_text_gap(kvra2_request* request, float mm);
+
 /* The resolution every pixel size and whole dot is counted at: finite and
    positive. */
 KVRA2_C_API int kvra2_request_set_dpi(kvra2_request* request, float dpi);
@@ -148,6 +164,13 @@ enum {
 
 /* KVRA2_CODE_SETS_RULES or _SHORTEST. */
 KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
+
+/* Non-zero: SVG for screens, its page in CSS pixels (96 an inch) and its
+   drawing in whole dots at the request's dpi (with KVRA2_LAYOUT_AUTO the
+   symbol is laid out in whole dots for SVG too): at dpi 96 every edge is
+   a whole CSS pixel at 1x zoom, at 192 at 2x. Zero (the default): the
+   page and drawing in millimetres. */
+KVRA2_C_API int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels);
 
 /* How a ZPL label carries its symbol. */
 enum {

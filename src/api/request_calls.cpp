@@ -178,3 +178,20 @@ int kvra2_request_set_zpl_origin(kvra2_request* request, int x, int y) {
 int kvra2_request_set_zpl_fragment(kvra2_request* request, int fragment) {
     return change(request, true, [&](LabelRequest& r) { r.zplPlacement.fragment = fragment != 0; });
 }
+
+int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels) {
+    return change(request, true, [&](LabelRequest& r) { r.svgPixels = pixels != 0; });
+}
+
+int kvra2_request_set_text_align(kvra2_request* request, int align) {
+    bool ok = align == KVRA2_TEXT_CENTRE || align == KVRA2_TEXT_LEFT || align == KVRA2_TEXT_RIGHT;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.textAlign = align == KVRA2_TEXT_LEFT    ? kvra2::TextAlign::Left
+                      : align == KVRA2_TEXT_RIGHT ? kvra2::TextAlign::Right
+                                                  : kvra2::TextAlign::Centre;
+    });
+}
+
+int kvra2_request_set_text_gap(kvra2_request* request, float mm) {
+    return change(request, notNegative(mm), [&](LabelRequest& r) { r.textGap = mm; });
+}

@@ -6,6 +6,7 @@
 #include "label/print_geometry.h"
 #include "label/printable_text.h"
 #include "label/text_fit.h"
+#include "label/text_placement.h"
 #include "writers/pbm_output.h"
 #include "writers/pdf_output.h"
 #include "writers/png_output.h"
@@ -151,6 +152,7 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
         addGs1LengthWarnings(label.symbol, findings);
     }
     fitTextLine(request, label.symbol, findings);
+    applyTextGap(request, label.symbol);
     return Status::Ok;
 }
 

@@ -26,6 +26,8 @@ enum class LayoutMode {
     Exact,      // millimetres as given, edges blended below 300 dpi
 };
 
+enum class TextAlign { Left, Centre, Right };
+
 struct LabelRequest {
     std::string data = kDefaultSymbolRequest.data;
     bool gs1 = false;
@@ -44,11 +46,14 @@ struct LabelRequest {
     bool textShown = true;
     std::optional<float> textSize;
     bool fitText = true;  // shrink a line that is too wide, else keep it and warn
+    TextAlign textAlign = TextAlign::Centre;
+    std::optional<float> textGap;  // mm between the bars and the line's top; absent: the layout's 1 mm
     std::optional<std::string> font;
     int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
+    bool svgPixels = false;  // SVG in CSS pixels, whole dots at dpi, rather than millimetres
     ZplForm zplForm = ZplForm::GraphicHex;
     ZplPlacement zplPlacement;
 };

@@ -154,7 +154,8 @@ std::string writtenLength(const DotLength& length) {
 bool usesWholeDots(const LabelRequest& options) {
     if ((options.layout == LayoutMode::Exact)) return false;
     const OutputFormat format = options.format;
-    return (options.layout == LayoutMode::WholeDots) || isRaster(format);
+    return (options.layout == LayoutMode::WholeDots) || isRaster(format) ||
+           (format == OutputFormat::Svg && options.svgPixels);
 }
 
 bool formatCanHold(const LabelRequest& options, OutputFormat format, std::string& error) {
@@ -176,6 +177,7 @@ PageStyle pageStyleFor(const LabelRequest& options) {
     style.rotation = options.rotation;
     style.bars = options.foreground.value_or(kOpaqueBlack);
     style.ground = options.background.value_or(kOpaqueWhite);
+    if (options.svgPixels) style.svgPixelDpi = options.dpi;
     return style;
 }
 

@@ -12,6 +12,9 @@ struct PageStyle {
     int rotation = 0;                   // degrees clockwise: 0, 90, 180 or 270
     std::uint32_t bars = 0xFF000000;    // ARGB, bars and text
     std::uint32_t ground = 0xFFFFFFFF;  // ARGB; alpha 0: no ground drawn
+    // SVG for screens: the viewBox in dots at dpi, the page in CSS pixels
+    // (96 a inch); 0: both in millimetres.
+    float svgPixelDpi = 0;
 };
 
 }  // namespace kvra2

@@ -154,7 +154,7 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
         {{"--module-width", "0.25", "--margin-x", "5", "00123456789012345675"}, "", "3.175"},
         // The size given is kept; the cut is said.
         {{"--module-width", "0.25", "--text-size", "12", "00123456789012345675"},
-         "kvra2: warning: the text line at 12 pt is wider than the symbol and is cut at its right edge (a smaller "
+         "kvra2: warning: the text line at 12 pt is wider than the symbol and is cut at both edges (a smaller "
          "--text-size fits)",
          "4.2333336"},
         // Even 6 pt is too wide: no line, and the band goes with it.

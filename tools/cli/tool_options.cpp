@@ -46,6 +46,9 @@ enum LongOnly {
     kZpl,
     kZplOrigin,
     kZplFragment,
+    kSvgPixels,
+    kTextAlign,
+    kTextGap,
 };
 
 const option kLongOptions[] = {
@@ -78,6 +81,9 @@ const option kLongOptions[] = {
     {"zpl", required_argument, nullptr, kZpl},
     {"zpl-origin", required_argument, nullptr, kZplOrigin},
     {"zpl-fragment", no_argument, nullptr, kZplFragment},
+    {"svg-pixels", no_argument, nullptr, kSvgPixels},
+    {"text-align", required_argument, nullptr, kTextAlign},
+    {"text-gap", required_argument, nullptr, kTextGap},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -299,6 +305,14 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             if (!ok) error = "--zpl-origin: '" + printableText(optarg) + "' is no X,Y in dots from 0 to 32000";
             break;
         case kZplFragment: options.zplFragment = true; break;
+        case kSvgPixels: options.svgPixels = true; break;
+        case kTextAlign:
+            ok = std::strcmp(optarg, "centre") == 0 || std::strcmp(optarg, "center") == 0 ||
+                 std::strcmp(optarg, "left") == 0 || std::strcmp(optarg, "right") == 0;
+            options.textAlign = optarg[0] == 'l' ? KVRA2_TEXT_LEFT : optarg[0] == 'r' ? KVRA2_TEXT_RIGHT : KVRA2_TEXT_CENTRE;
+            if (!ok) error = "--text-align: '" + printableText(optarg) + "' is none of centre, left and right";
+            break;
+        case kTextGap: ok = readNumber(code, optarg, Range::NotNegative, options.textGap, error); break;
         case kCheck:
             options.check = true;
             checkWritten = true;

@@ -43,6 +43,9 @@ struct ToolOptions {
     int zplOriginX = 0;
     int zplOriginY = 0;
     bool zplFragment = false;
+    bool svgPixels = false;  // --svg-pixels
+    int textAlign = KVRA2_TEXT_CENTRE;
+    std::optional<float> textGap;
 };
 
 // The KVRA2_FORMAT_... the options write: --format, else the output's

@@ -61,6 +61,9 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
     kvra2_request_set_zpl_form(r, options.zplForm);
     kvra2_request_set_zpl_origin(r, options.zplOriginX, options.zplOriginY);
     kvra2_request_set_zpl_fragment(r, options.zplFragment ? 1 : 0);
+    kvra2_request_set_svg_pixels(r, options.svgPixels ? 1 : 0);
+    kvra2_request_set_text_align(r, options.textAlign);
+    if (options.textGap) kvra2_request_set_text_gap(r, *options.textGap);
     if (options.moduleWidth) kvra2_request_set_module_width(r, *options.moduleWidth);
     if (options.barHeight) kvra2_request_set_bar_height(r, *options.barHeight);
     if (options.marginX) kvra2_request_set_margin_x(r, *options.marginX);
