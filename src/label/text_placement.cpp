@@ -74,6 +74,8 @@ bool textLineInside(const LabelRequest& request, const SymbolDescription& symbol
     if (!ink) return true;
     // The ink's edges are whole pixels, given in millimetres.
     const double pixelsPerMm = request.dpi / kMillimetresPerInch;
+    // No pixel at all: nothing to fit into, as the bitmap will say.
+    if (static_cast<double>(symbol.widthMm) * pixelsPerMm < 1) return true;
     const double leftPixel = std::round(ink->left * pixelsPerMm);
     const double rightPixel = std::round((ink->left + ink->width) * pixelsPerMm);
     return leftPixel >= 0 && rightPixel <= std::floor(static_cast<double>(symbol.widthMm) * pixelsPerMm + 1e-6);
