@@ -172,6 +172,27 @@ KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
    page and drawing in millimetres. */
 KVRA2_C_API int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels);
 
+/* The page of a PDF. */
+enum {
+    KVRA2_PAGE_SYMBOL = 0, /* a page the symbol's size; the default */
+    KVRA2_PAGE_A4 = 1,     /* 210 x 297 mm, labels in a grid */
+    KVRA2_PAGE_LETTER = 2  /* 8.5 x 11 inches, labels in a grid */
+};
+
+/* KVRA2_PAGE_SYMBOL, _A4 or _LETTER. On a sheet each label's corner lies
+   on a whole dot at the request's dpi, and kvra2_symbol_create() warns
+   (KVRA2_FINDING_GEOMETRY) when that dpi is none an office printer prints
+   at (300, 600, 1200 and their divisors). */
+KVRA2_C_API int kvra2_request_set_pdf_page(kvra2_request* request, int page);
+
+/* The sheet's grid: columns and rows, each 0 (as many as fit, the
+   default) to 100. */
+KVRA2_C_API int kvra2_request_set_pdf_grid(kvra2_request* request, int columns, int rows);
+
+/* The sheet's margin from the paper's edges and the gap between labels in
+   millimetres, zero or more (defaults 10 and 0). */
+KVRA2_C_API int kvra2_request_set_pdf_spacing(kvra2_request* request, float margin_mm, float gap_mm);
+
 /* How a ZPL label carries its symbol. */
 enum {
     /* The bitmap as one ^GFA graphic field in ASCII hex, pixel for dot.

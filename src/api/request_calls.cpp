@@ -195,3 +195,29 @@ int kvra2_request_set_text_align(kvra2_request* request, int align) {
 int kvra2_request_set_text_gap(kvra2_request* request, float mm) {
     return change(request, notNegative(mm), [&](LabelRequest& r) { r.textGap = mm; });
 }
+
+int kvra2_request_set_pdf_page(kvra2_request* request, int page) {
+    bool ok = page == KVRA2_PAGE_SYMBOL || page == KVRA2_PAGE_A4 || page == KVRA2_PAGE_LETTER;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.sheet.pageWidthMm = page == KVRA2_PAGE_A4 ? 210.0f : page == KVRA2_PAGE_LETTER ? 215.9f : 0.0f;
+        r.sheet.pageHeightMm = page == KVRA2_PAGE_A4 ? 297.0f : page == KVRA2_PAGE_LETTER ? 279.4f : 0.0f;
+    });
+}
+
+// More labels across or down than any paper holds.
+constexpr int kMostGridCells = 100;
+
+int kvra2_request_set_pdf_grid(kvra2_request* request, int columns, int rows) {
+    bool ok = columns >= 0 && rows >= 0 && columns <= kMostGridCells && rows <= kMostGridCells;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.sheet.columns = columns;
+        r.sheet.rows = rows;
+    });
+}
+
+int kvra2_request_set_pdf_spacing(kvra2_request* request, float margin_mm, float gap_mm) {
+    return change(request, notNegative(margin_mm) && notNegative(gap_mm), [&](LabelRequest& r) {
+        r.sheet.marginMm = margin_mm;
+        r.sheet.gapMm = gap_mm;
+    });
+}

@@ -182,6 +182,15 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
     return Status::Ok;
 }
 
+Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE* out, Diagnostics& findings) {
+    std::vector<const SymbolDescription*> symbols;
+    symbols.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) symbols.push_back(&labels[i]->symbol);
+    WriteError failure;
+    const bool written = writePdfPages(symbols.data(), count, pageStyleFor(labels[0]->request), out, failure);
+    return written ? Status::Ok : writeFailure(OutputFormat::Pdf, failure, findings);
+}
+
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings) {
     std::string why;
     if (!formatCanHold(label.request, format, why)) {

@@ -6,6 +6,7 @@
 
 #include "core/kvra2_core.h"
 #include "writers/output_format.h"
+#include "writers/page_style.h"
 #include "writers/zpl_form.h"
 
 #include <cstdint>
@@ -54,6 +55,7 @@ struct LabelRequest {
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
     bool svgPixels = false;  // SVG in CSS pixels, whole dots at dpi, rather than millimetres
+    SheetLayout sheet;  // PDF: a sheet of labels; page width 0: the symbol's own page
     ZplForm zplForm = ZplForm::GraphicHex;
     ZplPlacement zplPlacement;
 };

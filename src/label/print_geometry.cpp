@@ -178,12 +178,23 @@ PageStyle pageStyleFor(const LabelRequest& options) {
     style.bars = options.foreground.value_or(kOpaqueBlack);
     style.ground = options.background.value_or(kOpaqueWhite);
     if (options.svgPixels) style.svgPixelDpi = options.dpi;
+    style.sheet = options.sheet;
+    style.sheet.dpi = options.dpi;
     return style;
 }
 
 bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, std::string& error) {
     if (!formatCanHold(options, options.format, error)) return false;
     noteContrast(options, notes);
+    // Office printers print at 300, 600 or 1200 dpi: whole dots at another
+    // resolution fall between theirs.
+    if (options.format == OutputFormat::Pdf && options.sheet.pageWidthMm > 0 && usesWholeDots(options) &&
+        std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
+        notes.push_back({true, formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
+                                         "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",
+                                         static_cast<double>(options.dpi), 0, 0, 0),
+                         FindingKind::Geometry});
+    }
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace kvra2 {
 
@@ -111,46 +112,128 @@ bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& s
     return !symbol.textLine.shown || drawTextLine(cr, symbol.textLine);
 }
 
+// The grid of a sheet for labels of one size: its cells' count across and
+// down, nothing when not one fits.
+struct Grid {
+    int columns;
+    int rows;
+    double cellWidth;  // mm, the label and its gap
+    double cellHeight;
+};
+
+std::optional<Grid> gridOf(const SheetLayout& sheet, double labelWidth, double labelHeight) {
+    auto fitting = [&](int asked, double paper, double label) {
+        if (asked > 0) return asked;
+        return static_cast<int>(std::floor((paper - 2.0 * sheet.marginMm + sheet.gapMm) / (label + sheet.gapMm) + 1e-9));
+    };
+    Grid grid{fitting(sheet.columns, sheet.pageWidthMm, labelWidth), fitting(sheet.rows, sheet.pageHeightMm, labelHeight),
+              labelWidth + sheet.gapMm, labelHeight + sheet.gapMm};
+    const bool fits = grid.columns >= 1 && grid.rows >= 1 &&
+                      2.0 * sheet.marginMm + grid.columns * grid.cellWidth - sheet.gapMm <= sheet.pageWidthMm + 1e-6 &&
+                      2.0 * sheet.marginMm + grid.rows * grid.cellHeight - sheet.gapMm <= sheet.pageHeightMm + 1e-6;
+    if (!fits) return std::nullopt;
+    return grid;
+}
+
+// A length on a whole dot of the sheet's resolution, so that a label laid
+// out in whole dots keeps its edges on them.
+double onWholeDot(double mm, float dpi) {
+    const double dotsPerMm = static_cast<double>(dpi) / 25.4;
+    return std::round(mm * dotsPerMm) / dotsPerMm;
+}
+
+WriteError failureOf(cairo_status_t status, const PdfSink& sink) {
+    if (sink.writeErrno != 0) return systemError(sink.writeErrno);
+    if (status == CAIRO_STATUS_NO_MEMORY) return WriteError{"out of memory", ENOMEM};
+    return WriteError{std::string("cairo: ") + cairo_status_to_string(status), 0};
+}
+
+bool tooLarge(const SymbolDescription& symbol, WriteError& error) {
+    if (fitsAPage(symbol)) return false;
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; a PDF page is at most %.0f mm a side",
+                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), kLargestSidePt / kPointsPerMm);
+    error = WriteError{reason, 0};
+    return true;
+}
+
 }  // namespace
 
 bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
-    if (!fitsAPage(symbol)) {
-        char reason[160];
-        std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; a PDF page is at most %.0f mm a side",
-                      static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm),
-                      kLargestSidePt / kPointsPerMm);
-        error = WriteError{reason, 0};
+    const SymbolDescription* one = &symbol;
+    return writePdfPages(&one, 1, style, out, error);
+}
+
+bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, const PageStyle& style, std::FILE* out,
+                   WriteError& error) {
+    if (count == 0) {
+        error = WriteError{"no labels for the PDF", 0};
         return false;
     }
-    bool sideways = swapsSides(style.rotation);
-    double width = pageLength(sideways ? symbol.heightMm : symbol.widthMm);
-    double height = pageLength(sideways ? symbol.widthMm : symbol.heightMm);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tooLarge(*symbols[i], error)) return false;
+    }
+    const bool sideways = swapsSides(style.rotation);
+    const SheetLayout& sheet = style.sheet;
+    const bool onSheet = sheet.pageWidthMm > 0;
+    std::optional<Grid> grid;
+    if (onSheet) {
+        const SymbolDescription& first = *symbols[0];
+        grid = gridOf(sheet, sideways ? first.heightMm : first.widthMm, sideways ? first.widthMm : first.heightMm);
+        if (!grid) {
+            char reason[200];
+            std::snprintf(reason, sizeof reason,
+                          "a label of %g x %g mm does not fit a sheet of %g x %g mm with margins of %g mm",
+                          static_cast<double>(first.widthMm), static_cast<double>(first.heightMm),
+                          static_cast<double>(sheet.pageWidthMm), static_cast<double>(sheet.pageHeightMm),
+                          static_cast<double>(sheet.marginMm));
+            error = WriteError{reason, 0};
+            return false;
+        }
+    }
+    auto pageWidth = [&](const SymbolDescription& s) {
+        return onSheet ? pageLength(sheet.pageWidthMm) : pageLength(sideways ? s.heightMm : s.widthMm);
+    };
+    auto pageHeight = [&](const SymbolDescription& s) {
+        return onSheet ? pageLength(sheet.pageHeightMm) : pageLength(sideways ? s.widthMm : s.heightMm);
+    };
     PdfSink sink{out};
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(writeBytes, &sink, width, height));
+        cairo_pdf_surface_create_for_stream(writeBytes, &sink, pageWidth(*symbols[0]), pageHeight(*symbols[0])));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    bool drawn = false;
+    bool drawn = true;
+    std::size_t undrawn = 0;
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-        drawn = drawSymbol(cr.get(), symbol, style);
+        const std::size_t perPage = onSheet ? static_cast<std::size_t>(grid->columns) * grid->rows : 1;
+        for (std::size_t i = 0; i < count && drawn; ++i) {
+            const std::size_t cell = i % perPage;
+            if (cell == 0 && i > 0) {
+                cairo_show_page(cr.get());
+                cairo_pdf_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+            }
+            cairo_save(cr.get());
+            if (onSheet) {
+                const double x = sheet.marginMm + static_cast<double>(cell % grid->columns) * grid->cellWidth;
+                const double y = sheet.marginMm + static_cast<double>(cell / grid->columns) * grid->cellHeight;
+                cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm, onWholeDot(y, sheet.dpi) * kPointsPerMm);
+            }
+            drawn = drawSymbol(cr.get(), *symbols[i], style);
+            if (!drawn) undrawn = i;
+            cairo_restore(cr.get());
+        }
         cairo_show_page(cr.get());
         status = cairo_status(cr.get());
     }
     cairo_surface_finish(surface.get());
     if (!drawn) {
-        error = WriteError{std::string("no font for the text line's family '") + symbol.textLine.font + "'", 0};
+        error = WriteError{std::string("no font for the text line's family '") + symbols[undrawn]->textLine.font + "'", 0};
         return false;
     }
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
     if (status == CAIRO_STATUS_SUCCESS) return true;
-    if (sink.writeErrno != 0) {
-        error = systemError(sink.writeErrno);
-    } else if (status == CAIRO_STATUS_NO_MEMORY) {
-        error = WriteError{"out of memory", ENOMEM};
-    } else {
-        error = WriteError{std::string("cairo: ") + cairo_status_to_string(status), 0};
-    }
+    error = failureOf(status, sink);
     return false;
 }
 

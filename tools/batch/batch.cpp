@@ -7,6 +7,7 @@
 #include "job/typed_data.h"
 #include "output/ending_signals.h"
 #include "output/output_path.h"
+#include "output/symbol_output.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,13 +18,20 @@
 
 namespace {
 
+// sheet: one slot a line, for labels that all go into one PDF sheet
+// (--sheet) instead of a file each; null otherwise.
 LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, const std::string& line,
-                      std::size_t index) {
+                      std::size_t index, std::vector<SymbolHandle>* sheet) {
     LineOutcome outcome;
     try {
         std::string output = numberedOutputPath(options.output, static_cast<long>(index + 1));
         std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
         int storageFailure = 0;
+        if (sheet != nullptr) {
+            if (data) (*sheet)[index] = makeSymbol(request, *data, outcome.diagnostics, SizeWarnings::Skip);
+            outcome.written = data && (*sheet)[index] != nullptr;
+            return outcome;
+        }
         outcome.written =
             data && renderLabel(request, *data, output, outcome.diagnostics, SizeWarnings::Skip, storageFailure);
         if (!outcome.written && storageFailure != 0 && !outcome.diagnostics.empty()) {
@@ -37,14 +45,36 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
 }
 
 void work(const ToolOptions& options, const kvra2_request& request, const std::vector<std::string>& lines,
-          LineOutcomes& outcomes) {
+          LineOutcomes& outcomes, std::vector<SymbolHandle>* sheet) {
     std::size_t line = 0;
     while (outcomes.claim(line)) {
-        LineOutcome outcome = makeLabel(options, request, lines[line], line);
+        LineOutcome outcome = makeLabel(options, request, lines[line], line, sheet);
         // A full disk fails every later line alike: no more are started.
         if (!outcome.storageFailure.empty()) outcomes.stop();
         outcomes.finish(line, std::move(outcome));
     }
+}
+
+// The labels made, in line order, as one PDF of sheets.
+int writeSheet(const ToolOptions& options, const std::vector<SymbolHandle>& symbols, std::size_t lineCount,
+               std::size_t failed) {
+    std::vector<const kvra2_symbol*> made;
+    for (const SymbolHandle& symbol : symbols) {
+        if (symbol) made.push_back(symbol.get());
+    }
+    if (made.empty()) {
+        std::fprintf(stderr, "kvra2: no line made a label; %zu failed, no file written\n", failed);
+        return 1;
+    }
+    Diagnostics diagnostics;
+    int storageFailure = 0;
+    if (!writePdfOfSymbols(made, options.output, diagnostics, storageFailure)) {
+        printDiagnostics(diagnostics, "");
+        return 1;
+    }
+    std::fprintf(stderr, "kvra2: %zu of %zu labels written to %s, %zu failed\n", made.size(), lineCount,
+                 options.output.c_str(), failed);
+    return failed == 0 ? 0 : 1;
 }
 
 unsigned workersFor(const ToolOptions& options, std::size_t lines) {
@@ -66,6 +96,11 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     // signals to the watcher.
     watchEndingSignals();
     LineOutcomes outcomes(lines->size());
+    // Each worker fills the slots of its own lines only.
+    std::vector<SymbolHandle> sheetSymbols;
+    const bool onSheet = options.sheet != KVRA2_PAGE_SYMBOL;
+    if (onSheet) sheetSymbols.resize(lines->size());
+    std::vector<SymbolHandle>* sheet = onSheet ? &sheetSymbols : nullptr;
     unsigned workerCount = workersFor(options, lines->size());
     std::vector<std::thread> workers;
     // One worker is this thread itself, which makes each line and then
@@ -73,7 +108,8 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     // Fewer threads than asked for, or none, when the system has no more.
     for (unsigned i = 0; workerCount > 1 && i < workerCount; ++i) {
         try {
-            workers.emplace_back(work, std::cref(options), std::cref(request), std::cref(*lines), std::ref(outcomes));
+            workers.emplace_back(work, std::cref(options), std::cref(request), std::cref(*lines), std::ref(outcomes),
+                                 sheet);
         } catch (const std::system_error&) {
             break;
         }
@@ -85,7 +121,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     for (std::size_t i = 0; i < lines->size(); ++i) {
         LineOutcome outcome;
         if (workers.empty()) {
-            outcome = makeLabel(options, request, (*lines)[i], i);
+            outcome = makeLabel(options, request, (*lines)[i], i, sheet);
         } else {
             outcome = outcomes.take(i);
         }
@@ -108,6 +144,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     for (std::thread& worker : workers) worker.join();
     clearProgressBar(bar);
     if (stopped) return 1;
+    if (onSheet) return writeSheet(options, sheetSymbols, lines->size(), failed);
     std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", lines->size() - failed, lines->size(),
                  failed);
     return failed == 0 ? 0 : 1;

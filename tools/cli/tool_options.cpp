@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -49,6 +50,10 @@ enum LongOnly {
     kSvgPixels,
     kTextAlign,
     kTextGap,
+    kSheet,
+    kSheetGrid,
+    kSheetMargin,
+    kSheetGap,
 };
 
 const option kLongOptions[] = {
@@ -84,6 +89,10 @@ const option kLongOptions[] = {
     {"svg-pixels", no_argument, nullptr, kSvgPixels},
     {"text-align", required_argument, nullptr, kTextAlign},
     {"text-gap", required_argument, nullptr, kTextGap},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"sheet-grid", required_argument, nullptr, kSheetGrid},
+    {"sheet-margin", required_argument, nullptr, kSheetMargin},
+    {"sheet-gap", required_argument, nullptr, kSheetGap},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -168,6 +177,21 @@ bool readOrigin(const char* text, ToolOptions& options) {
     return true;
 }
 
+// --sheet-grid CxR: 1 to 100 labels across and down.
+bool readGrid(const char* text, ToolOptions& options) {
+    int columns = 0;
+    int rows = 0;
+    int end = 0;
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) ||
+        std::sscanf(text, "%3dx%3d%n", &columns, &rows, &end) != 2 || text[end] != '\0') {
+        return false;
+    }
+    if (columns < 1 || rows < 1 || columns > 100 || rows > 100) return false;
+    options.sheetColumns = columns;
+    options.sheetRows = rows;
+    return true;
+}
+
 // The option as the user wrote it, for an unknown option or a missing value.
 std::string spelledOption(char** argv, int index, int shortOption) {
     std::string word = argv[index];
@@ -195,6 +219,10 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
     } else if ((options.zplOriginX != 0 || options.zplOriginY != 0 || options.zplFragment) &&
                toolFormat(options) != KVRA2_FORMAT_ZPL) {
         error = "--zpl-origin and --zpl-fragment place ZPL labels and need ZPL output";
+    } else if ((options.sheet != KVRA2_PAGE_SYMBOL || options.sheetColumns != 0 || options.sheetMargin ||
+                options.sheetGap) &&
+               toolFormat(options) != KVRA2_FORMAT_PDF) {
+        error = "--sheet and its grid, margin and gap lay out PDF pages and need PDF output";
     } else if (options.batchFile && options.output == kStandardOutput) {
         error = "--batch writes numbered files and cannot write to standard output";
     } else if (options.quietZone && options.marginX) {
@@ -313,6 +341,17 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             if (!ok) error = "--text-align: '" + printableText(optarg) + "' is none of centre, left and right";
             break;
         case kTextGap: ok = readNumber(code, optarg, Range::NotNegative, options.textGap, error); break;
+        case kSheet:
+            ok = strcasecmp(optarg, "a4") == 0 || strcasecmp(optarg, "letter") == 0;
+            options.sheet = strcasecmp(optarg, "a4") == 0 ? KVRA2_PAGE_A4 : KVRA2_PAGE_LETTER;
+            if (!ok) error = "--sheet: '" + printableText(optarg) + "' is no paper; give a4 or letter";
+            break;
+        case kSheetGrid:
+            ok = readGrid(optarg, options);
+            if (!ok) error = "--sheet-grid: '" + printableText(optarg) + "' is no COLUMNSxROWS of 1 to 100 each";
+            break;
+        case kSheetMargin: ok = readNumber(code, optarg, Range::NotNegative, options.sheetMargin, error); break;
+        case kSheetGap: ok = readNumber(code, optarg, Range::NotNegative, options.sheetGap, error); break;
         case kCheck:
             options.check = true;
             checkWritten = true;

@@ -46,6 +46,11 @@ struct ToolOptions {
     bool svgPixels = false;  // --svg-pixels
     int textAlign = KVRA2_TEXT_CENTRE;
     std::optional<float> textGap;
+    int sheet = KVRA2_PAGE_SYMBOL;  // --sheet a4|letter
+    int sheetColumns = 0;           // --sheet-grid CxR; 0: as many as fit
+    int sheetRows = 0;
+    std::optional<float> sheetMargin;
+    std::optional<float> sheetGap;
 };
 
 // The KVRA2_FORMAT_... the options write: --format, else the output's
