@@ -131,8 +131,7 @@ void relaxChanges(Row& row, int position) {
 }
 
 // Writes the path ending in state at the end into symbols; returns the count.
-int writePath(const Row* rows, const unsigned char* text, int length, State state, bool gs1,
-              unsigned char* symbols) {
+int writePath(const Row* rows, const unsigned char* text, int length, State state, bool gs1, unsigned char* symbols) {
     struct Link {
         int position;
         State state;
@@ -201,7 +200,8 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
     int count = writePath(rows, text, n, best, gs1, symbols);
     symbols[count] = checkCharacter(symbols, count);
     ++count;
-    auto* modules = static_cast<char*>(std::malloc(static_cast<std::size_t>(count) * kModulesPerSymbol + kStopModules + 1));
+    auto* modules =
+        static_cast<char*>(std::malloc(static_cast<std::size_t>(count) * kModulesPerSymbol + kStopModules + 1));
     if (modules != nullptr) expandModules(symbols, count, modules);
     return modules;
 }

@@ -207,8 +207,8 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
     if (format == OutputFormat::Zpl && (zplForm == ZplForm::Native || zplForm == ZplForm::NativeOrZ64)) {
         std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation);
         if (whyNot.empty()) {
-            written = writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out,
-                                failure);
+            written =
+                writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out, failure);
             return written ? Status::Ok : writeFailure(format, failure, findings);
         }
         if (zplForm == ZplForm::Native) {
@@ -227,9 +227,7 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
         if (status != Status::Ok) return status;
         switch (format) {
         case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure); break;
-        case OutputFormat::Zpl:
-            written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure);
-            break;
+        case OutputFormat::Zpl: written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure); break;
         default: written = writePng(*bitmap, out, failure); break;
         }
     }

@@ -54,8 +54,8 @@ struct LabelRequest {
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
-    bool svgPixels = false;  // SVG in CSS pixels, whole dots at dpi, rather than millimetres
-    SheetLayout sheet;  // PDF: a sheet of labels; page width 0: the symbol's own page
+    bool svgPixels = false;                   // SVG in CSS pixels, whole dots at dpi, rather than millimetres
+    SheetLayout sheet;                        // PDF: a sheet of labels; page width 0: the symbol's own page
     ZplForm zplForm = ZplForm::GraphicHex;
     ZplPlacement zplPlacement;
 };

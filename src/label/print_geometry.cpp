@@ -190,9 +190,10 @@ bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Di
     // resolution fall between theirs.
     if (options.format == OutputFormat::Pdf && options.sheet.pageWidthMm > 0 && usesWholeDots(options) &&
         std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
-        notes.push_back({true, formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
-                                         "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",
-                                         static_cast<double>(options.dpi), 0, 0, 0),
+        notes.push_back({true,
+                         formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
+                                   "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",
+                                   static_cast<double>(options.dpi), 0, 0, 0),
                          FindingKind::Geometry});
     }
     bool wholeDots = usesWholeDots(options);

@@ -32,12 +32,11 @@ void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnos
     if (textLineInside(options, symbol)) return;
     const float given = symbol.textLine.emSize;
     if (!options.fitText) {
-        diagnostics.push_back(
-            {true,
-             "the text line at " + points(given) + " is wider than the symbol and is cut at " +
-                 (options.textAlign == TextAlign::Centre ? "both edges" : "one edge") +
-                 " (a smaller --text-size fits)",
-             FindingKind::Text});
+        diagnostics.push_back({true,
+                               "the text line at " + points(given) + " is wider than the symbol and is cut at " +
+                                   (options.textAlign == TextAlign::Centre ? "both edges" : "one edge") +
+                                   " (a smaller --text-size fits)",
+                               FindingKind::Text});
         return;
     }
     for (int step = 1;; ++step) {

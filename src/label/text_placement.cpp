@@ -59,8 +59,8 @@ void alignTextLine(const LabelRequest& request, SymbolDescription& symbol) {
     const double inkOffset = ink->left - line.originX;
     double left = request.textAlign == TextAlign::Centre
                       ? barsCentre(symbol) - ink->width / 2
-                      : symbol.geometry.marginX + symbol.moduleCount * static_cast<double>(symbol.geometry.moduleWidth) -
-                            ink->width;
+                      : symbol.geometry.marginX +
+                            symbol.moduleCount * static_cast<double>(symbol.geometry.moduleWidth) - ink->width;
     double origin = left - inkOffset;
     if (usesWholeDots(request)) {
         const double dotsPerMm = request.dpi / kMillimetresPerInch;

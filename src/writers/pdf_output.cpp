@@ -124,10 +124,12 @@ struct Grid {
 std::optional<Grid> gridOf(const SheetLayout& sheet, double labelWidth, double labelHeight) {
     auto fitting = [&](int asked, double paper, double label) {
         if (asked > 0) return asked;
-        return static_cast<int>(std::floor((paper - 2.0 * sheet.marginMm + sheet.gapMm) / (label + sheet.gapMm) + 1e-9));
+        return static_cast<int>(
+            std::floor((paper - 2.0 * sheet.marginMm + sheet.gapMm) / (label + sheet.gapMm) + 1e-9));
     };
-    Grid grid{fitting(sheet.columns, sheet.pageWidthMm, labelWidth), fitting(sheet.rows, sheet.pageHeightMm, labelHeight),
-              labelWidth + sheet.gapMm, labelHeight + sheet.gapMm};
+    Grid grid{fitting(sheet.columns, sheet.pageWidthMm, labelWidth),
+              fitting(sheet.rows, sheet.pageHeightMm, labelHeight), labelWidth + sheet.gapMm,
+              labelHeight + sheet.gapMm};
     const bool fits = grid.columns >= 1 && grid.rows >= 1 &&
                       2.0 * sheet.marginMm + grid.columns * grid.cellWidth - sheet.gapMm <= sheet.pageWidthMm + 1e-6 &&
                       2.0 * sheet.marginMm + grid.rows * grid.cellHeight - sheet.gapMm <= sheet.pageHeightMm + 1e-6;
@@ -152,7 +154,8 @@ bool tooLarge(const SymbolDescription& symbol, WriteError& error) {
     if (fitsAPage(symbol)) return false;
     char reason[160];
     std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; a PDF page is at most %.0f mm a side",
-                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm), kLargestSidePt / kPointsPerMm);
+                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm),
+                  kLargestSidePt / kPointsPerMm);
     error = WriteError{reason, 0};
     return true;
 }
@@ -217,7 +220,8 @@ bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, c
             if (onSheet) {
                 const double x = sheet.marginMm + static_cast<double>(cell % grid->columns) * grid->cellWidth;
                 const double y = sheet.marginMm + static_cast<double>(cell / grid->columns) * grid->cellHeight;
-                cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm, onWholeDot(y, sheet.dpi) * kPointsPerMm);
+                cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm,
+                                onWholeDot(y, sheet.dpi) * kPointsPerMm);
             }
             drawn = drawSymbol(cr.get(), *symbols[i], style);
             if (!drawn) undrawn = i;
@@ -228,7 +232,8 @@ bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, c
     }
     cairo_surface_finish(surface.get());
     if (!drawn) {
-        error = WriteError{std::string("no font for the text line's family '") + symbols[undrawn]->textLine.font + "'", 0};
+        error =
+            WriteError{std::string("no font for the text line's family '") + symbols[undrawn]->textLine.font + "'", 0};
         return false;
     }
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());

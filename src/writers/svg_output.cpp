@@ -36,8 +36,8 @@ void appendBars(const SymbolDescription& symbol, const Units& units, std::string
     std::string y = units.of(symbol.geometry.marginY);
     std::string height = units.of(symbol.geometry.barHeight);
     forEachBar(symbol, [&](const BarRun& bar) {
-        svg += "<rect x=\"" + units.of(bar.x) + "\" y=\"" + y + "\" width=\"" + units.of(bar.width) +
-               "\" height=\"" + height + "\"/>\n";
+        svg += "<rect x=\"" + units.of(bar.x) + "\" y=\"" + y + "\" width=\"" + units.of(bar.width) + "\" height=\"" +
+               height + "\"/>\n";
     });
 }
 
@@ -49,11 +49,10 @@ constexpr float kAscentPerEm = 0.93f;
 
 void appendTextLine(const TextPlacement& line, const std::string& fill, const Units& units, std::string& svg) {
     // The library falls back to the generic sans-serif family, and so does the viewer.
-    svg += "<text x=\"" + units.of(line.originX) + "\" y=\"" +
-           units.of(line.originY + line.bandHeight * kAscentPerEm) + "\" font-family=\"" +
-           svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + units.of(line.bandHeight) +
-           "\" xml:space=\"preserve\" fill=\"" + fill + "\">" + svgCharacterData(line.text, line.charset) +
-           "</text>\n";
+    svg += "<text x=\"" + units.of(line.originX) + "\" y=\"" + units.of(line.originY + line.bandHeight * kAscentPerEm) +
+           "\" font-family=\"" + svgCharacterData(line.font) + ", sans-serif\" font-size=\"" +
+           units.of(line.bandHeight) + "\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
+           svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
 // The group's transform that turns the symbol's width × height clockwise

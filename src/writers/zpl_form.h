@@ -6,10 +6,10 @@
 namespace kvra2 {
 
 enum class ZplForm {
-    GraphicHex = 0,     // the bitmap as one ^GFA field in ASCII hex
-    GraphicZ64 = 1,     // the bitmap zlib-compressed, Base64 with its CRC
-    Native = 2,         // a ^BC field the printer draws on its own dot grid
-    NativeOrZ64 = 3,    // Native where ^BC can draw the label as asked, else GraphicZ64
+    GraphicHex = 0,   // the bitmap as one ^GFA field in ASCII hex
+    GraphicZ64 = 1,   // the bitmap zlib-compressed, Base64 with its CRC
+    Native = 2,       // a ^BC field the printer draws on its own dot grid
+    NativeOrZ64 = 3,  // Native where ^BC can draw the label as asked, else GraphicZ64
 };
 
 struct ZplPlacement {

@@ -30,7 +30,8 @@ unsigned crc16(const std::string& text) {
     unsigned crc = 0;
     for (unsigned char c : text) {
         crc ^= static_cast<unsigned>(c) << 8;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
     }
     return crc;
 }
@@ -72,8 +73,8 @@ std::optional<std::string> zplLabel(const BitRows& rows, ZplForm form, const Zpl
         zpl = "^XA\n^PW" + std::to_string(placement.originX + rows.width) + "\n^LL" +
               std::to_string(placement.originY + rows.height) + "\n^LH0,0\n";
     }
-    zpl += "^FO" + std::to_string(placement.originX) + "," + std::to_string(placement.originY) + "^GFA," + total +
-           "," + total + "," + std::to_string(rows.bytesPerRow) + ",";
+    zpl += "^FO" + std::to_string(placement.originX) + "," + std::to_string(placement.originY) + "^GFA," + total + "," +
+           total + "," + std::to_string(rows.bytesPerRow) + ",";
     if (form == ZplForm::GraphicZ64) {
         std::optional<std::string> data = z64Data(rows.bits);
         if (!data) return std::nullopt;
@@ -92,8 +93,7 @@ bool writeText(const std::string& text, std::FILE* out, WriteError& error) {
     return false;
 }
 
-bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out,
-              WriteError& error) {
+bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out, WriteError& error) {
     std::optional<BitRows> rows = bitRowsOf(bitmap, error.reason);
     if (!rows) return false;
     std::optional<std::string> label = zplLabel(*rows, form, placement);

@@ -39,11 +39,12 @@ std::string zintModules(const std::string& text) {
     std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
     symbol->symbology = BARCODE_CODE128;
     symbol->input_mode = DATA_MODE;
-    const int status =
-        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
     if (status >= ZINT_ERROR) return {};
     std::string modules;
-    for (int x = 0; x < symbol->width; ++x) modules += ((symbol->encoded_data[0][x / 8] >> (x % 8)) & 1) != 0 ? '1' : '0';
+    for (int x = 0; x < symbol->width; ++x)
+        modules += ((symbol->encoded_data[0][x / 8] >> (x % 8)) & 1) != 0 ? '1' : '0';
     return modules;
 }
 
@@ -129,9 +130,27 @@ TEST(ShortestCodeSets, DigitRunsOfEveryLengthAtEveryPosition) {
 
 TEST(ShortestCodeSets, TrickyTexts) {
     const std::vector<std::string> texts = {
-        "74", "7", "123", "1234", "12345", "a1b2c3", "\x01" "a\x02" "b\x03", "aB\x01" "b",
-        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6", "\xE0\x01\xE1", "\xFF" "1234" "\xFF", "Lot 42 \xE9t\xE9",
-        "\x1F\x60\x1F\x60\x1F", "0\xB0" "0\xB0", "ABCDEFabcdef\x01\x02\x03",
+        "74",
+        "7",
+        "123",
+        "1234",
+        "12345",
+        "a1b2c3",
+        "\x01"
+        "a\x02"
+        "b\x03",
+        "aB\x01"
+        "b",
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6",
+        "\xE0\x01\xE1",
+        "\xFF"
+        "1234"
+        "\xFF",
+        "Lot 42 \xE9t\xE9",
+        "\x1F\x60\x1F\x60\x1F",
+        "0\xB0"
+        "0\xB0",
+        "ABCDEFabcdef\x01\x02\x03",
     };
     for (const std::string& text : texts) expectShortestAndRead(text);
 }
@@ -143,9 +162,14 @@ TEST(ShortestCodeSets, Gs1DataIsNeverLongerThanZints) {
         std::string zintInput;
     };
     const std::vector<Case> cases = {
-        {"0109501101530003" "10LOT42\x86" "17261231", "[01]09501101530003[10]LOT42[17]261231"},
+        {"0109501101530003"
+         "10LOT42\x86"
+         "17261231",
+         "[01]09501101530003[10]LOT42[17]261231"},
         {"00095011015300000001", "[00]095011015300000001"},
-        {"10A1\x86" "211234567", "[10]A1[21]1234567"},
+        {"10A1\x86"
+         "211234567",
+         "[10]A1[21]1234567"},
         {"3103000123", "[3103]000123"},
     };
     for (const Case& c : cases) {

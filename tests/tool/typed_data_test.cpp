@@ -51,9 +51,9 @@ const TypedWord kWords[] = {
 // Millimetres as the library's defaults give them, so that the tool's
 // bitmap is the library's own render of the same request.
 // The core's own layout: the line from the first bar, the rules' code sets.
-const std::vector<std::string> kLibraryGeometry = {"--exact",      "--margin-x", "5",    "--margin-y",  "5",
-                                                   "--text-size",  "12",         "--text-align", "left",
-                                                   "--code-sets", "rules"};
+const std::vector<std::string> kLibraryGeometry = {"--exact", "--margin-x",  "5",    "--margin-y",
+                                                   "5",       "--text-size", "12",   "--text-align",
+                                                   "left",    "--code-sets", "rules"};
 
 std::vector<std::string> withGeometry(std::vector<std::string> args) {
     args.insert(args.begin(), kLibraryGeometry.begin(), kLibraryGeometry.end());

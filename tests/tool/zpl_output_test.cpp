@@ -29,8 +29,8 @@ class ZplOutput : public ScratchFolderTest, public ::testing::WithParamInterface
 protected:
     std::vector<std::string> argsFor(const SymbolCase& symbol, const std::string& file) {
         // The graphic field, pixel for pixel the bitmap.
-        std::vector<std::string> args = {"-o",          pathOf(file),   "--dpi", GetParam().dpi, "--module-width",
-                                         GetParam().moduleWidth, "--zpl", "hex"};
+        std::vector<std::string> args = {
+            "-o", pathOf(file), "--dpi", GetParam().dpi, "--module-width", GetParam().moduleWidth, "--zpl", "hex"};
         appendData(args, symbol);
         return args;
     }

@@ -50,11 +50,16 @@ std::optional<GreyImage> renderSvg(SvgRenderer renderer, const std::string& svgF
         run = runProgram({"convert-im6.q16", "-density", density, "MSVG:" + svgFile, out});
         break;
     case SvgRenderer::Chromium: {
-        std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
-                                         "--force-device-scale-factor=" + std::to_string(dpi / 96),
-                                         "--window-size=" + std::to_string(static_cast<int>(std::ceil(widthPx * 96 / dpi))) +
-                                             "," + std::to_string(static_cast<int>(std::ceil(heightPx * 96 / dpi))),
-                                         "--screenshot=" + out, "file://" + svgFile};
+        std::vector<std::string> argv = {
+            "chromium",
+            "--headless",
+            "--disable-gpu",
+            "--hide-scrollbars",
+            "--force-device-scale-factor=" + std::to_string(dpi / 96),
+            "--window-size=" + std::to_string(static_cast<int>(std::ceil(widthPx * 96 / dpi))) + "," +
+                std::to_string(static_cast<int>(std::ceil(heightPx * 96 / dpi))),
+            "--screenshot=" + out,
+            "file://" + svgFile};
         // Chromium's sandbox refuses to start as root; as anyone else it stays on.
         if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
         run = runProgram(argv);
@@ -69,7 +74,8 @@ std::vector<int> darkPixelsPerRow(const GreyImage& image) {
     std::vector<int> counts(static_cast<std::size_t>(image.height), 0);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (image.pixels[static_cast<std::size_t>(y) * image.width + x] < 128) ++counts[static_cast<std::size_t>(y)];
+            if (image.pixels[static_cast<std::size_t>(y) * image.width + x] < 128)
+                ++counts[static_cast<std::size_t>(y)];
         }
     }
     return counts;

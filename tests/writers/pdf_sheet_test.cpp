@@ -39,8 +39,8 @@ TEST_F(PdfSheets, BatchIsOneMultiPageA4FileThatScansLabelByLabel) {
         std::fclose(lines);
     }
     const std::vector<std::string> geometry = {"--module-width", "0.25", "--bar-height", "10", "--margin-y", "1"};
-    std::vector<std::string> args = {"--batch", pathOf("lines.txt"), "--sheet", "a4", "--sheet-grid", "3x8",
-                                     "--sheet-margin", "5", "-o", pathOf("sheet.pdf")};
+    std::vector<std::string> args = {"--batch", pathOf("lines.txt"), "--sheet", "a4", "--sheet-grid",
+                                     "3x8",     "--sheet-margin",    "5",       "-o", pathOf("sheet.pdf")};
     args.insert(args.end(), geometry.begin(), geometry.end());
     ToolRun run = runTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -68,8 +68,8 @@ TEST_P(SvgRenderers, ScanAndKeepTheTextOffTheBars) {
 
 INSTANTIATE_TEST_SUITE_P(Viewers, SvgRenderers,
                          ::testing::Values(SvgCase{SvgRenderer::Rsvg, 300}, SvgCase{SvgRenderer::Rsvg, 150},
-                                           SvgCase{SvgRenderer::ImageMagick, 300},
-                                           SvgCase{SvgRenderer::Chromium, 300}, SvgCase{SvgRenderer::Chromium, 96}),
+                                           SvgCase{SvgRenderer::ImageMagick, 300}, SvgCase{SvgRenderer::Chromium, 300},
+                                           SvgCase{SvgRenderer::Chromium, 96}),
                          [](const auto& info) {
                              std::string name = nameOf(info.param.renderer);
                              for (char& ch : name) {

@@ -10,12 +10,12 @@
 
 #include <getopt.h>
 
+#include <strings.h>
 #include <cctype>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -213,7 +213,8 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--pattern prints one module string and does not take --batch";
     } else if (options.jobs != 0 && !options.batchFile) {
         error = "--jobs runs the lines of --batch in parallel and needs --batch";
-    } else if (options.format && options.output != kStandardOutput && outputFormatOf(options.output) != options.format) {
+    } else if (options.format && options.output != kStandardOutput &&
+               outputFormatOf(options.output) != options.format) {
         error = "'" + printableText(options.output) + "' is no ." + formatName(*options.format) +
                 " file name; --format " + formatName(*options.format) + " needs one, or -o -";
     } else if ((options.zplOriginX != 0 || options.zplOriginY != 0 || options.zplFragment) &&
@@ -337,7 +338,9 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kTextAlign:
             ok = std::strcmp(optarg, "centre") == 0 || std::strcmp(optarg, "center") == 0 ||
                  std::strcmp(optarg, "left") == 0 || std::strcmp(optarg, "right") == 0;
-            options.textAlign = optarg[0] == 'l' ? KVRA2_TEXT_LEFT : optarg[0] == 'r' ? KVRA2_TEXT_RIGHT : KVRA2_TEXT_CENTRE;
+            options.textAlign = optarg[0] == 'l'   ? KVRA2_TEXT_LEFT
+                                : optarg[0] == 'r' ? KVRA2_TEXT_RIGHT
+                                                   : KVRA2_TEXT_CENTRE;
             if (!ok) error = "--text-align: '" + printableText(optarg) + "' is none of centre, left and right";
             break;
         case kTextGap: ok = readNumber(code, optarg, Range::NotNegative, options.textGap, error); break;

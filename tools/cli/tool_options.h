@@ -37,9 +37,9 @@ struct ToolOptions {
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
-    std::optional<int> format;  // --format: KVRA2_FORMAT_...; else the output's extension
-    bool shortest = true;       // --code-sets shortest (the default) or rules
-    int zplForm = KVRA2_ZPL_NATIVE_OR_Z64;  // native where ^BC draws the label, else Z64
+    std::optional<int> format;                // --format: KVRA2_FORMAT_...; else the output's extension
+    bool shortest = true;                     // --code-sets shortest (the default) or rules
+    int zplForm = KVRA2_ZPL_NATIVE_OR_Z64;    // native where ^BC draws the label, else Z64
     int zplOriginX = 0;
     int zplOriginY = 0;
     bool zplFragment = false;
