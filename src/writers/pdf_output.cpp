@@ -218,8 +218,11 @@ bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, c
             }
             cairo_save(cr.get());
             if (onSheet) {
-                const double x = sheet.marginMm + static_cast<double>(cell % grid->columns) * grid->cellWidth;
-                const double y = sheet.marginMm + static_cast<double>(cell / grid->columns) * grid->cellHeight;
+                const auto columns = static_cast<std::size_t>(grid->columns);
+                const std::size_t column = cell % columns;
+                const std::size_t row = cell / columns;
+                const double x = sheet.marginMm + static_cast<double>(column) * grid->cellWidth;
+                const double y = sheet.marginMm + static_cast<double>(row) * grid->cellHeight;
                 cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm,
                                 onWholeDot(y, sheet.dpi) * kPointsPerMm);
             }

@@ -17,7 +17,6 @@ constexpr int kCodeBValue = 100;  // FNC4 in code set B
 constexpr int kCodeAValue = 101;  // FNC4 in code set A
 constexpr int kStartAValue = 103;
 constexpr int kStartBValue = 104;
-constexpr int kStartCValue = 105;
 
 enum class Subset { A, B, C };
 

@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatOption,
                          ::testing::Values(StdoutCase{"png", "\x89PNG"}, StdoutCase{"svg", "<?xml"},
                                            StdoutCase{"pbm", "P4"}, StdoutCase{"zpl", "^XA"},
                                            StdoutCase{"pdf", "%PDF"}),
-                         [](const auto& info) { return std::string(info.param.format); });
+                         [](const auto& test) { return std::string(test.param.format); });
 
 TEST_F(FormatOption, AFileNameOfAnotherFormatIsAUsageError) {
     expectUsageErrorAndNoFile({"--format", "svg"}, "kvra2: '" + pathOf("x.png") +

@@ -70,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Viewers, SvgRenderers,
                          ::testing::Values(SvgCase{SvgRenderer::Rsvg, 300}, SvgCase{SvgRenderer::Rsvg, 150},
                                            SvgCase{SvgRenderer::ImageMagick, 300}, SvgCase{SvgRenderer::Chromium, 300},
                                            SvgCase{SvgRenderer::Chromium, 96}),
-                         [](const auto& info) {
-                             std::string name = nameOf(info.param.renderer);
+                         [](const auto& test) {
+                             std::string name = nameOf(test.param.renderer);
                              for (char& ch : name) {
                                  if (ch == '-') ch = '_';
                              }
-                             return name + "_" + std::to_string(static_cast<int>(info.param.dpi)) + "dpi";
+                             return name + "_" + std::to_string(static_cast<int>(test.param.dpi)) + "dpi";
                          });
 
 class SvgPixels : public ScratchFolderTest {};

@@ -58,7 +58,7 @@ TEST_P(ZplNative, PrinterDrawsTheEncodersModules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ZplNative, ::testing::ValuesIn(kNativeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ZplForms : public ScratchFolderTest {};
 
