@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kvra2 {
 
@@ -110,6 +111,30 @@ Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& 
     return Status::Ok;
 }
 
+// The millimetres as given on a bitmap of whole pixels that covers them:
+// the image rounded up, so that the right quiet zone keeps all it asked for.
+SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
+    SymbolDescription copy;
+    copy.failure = symbol.failure;
+    copy.modules.reset(symbol.modules ? strdup(symbol.modules.get()) : nullptr);
+    copy.moduleCount = symbol.moduleCount;
+    copy.geometry = symbol.geometry;
+    copy.textLine = symbol.textLine;
+    const double pixelsPerMm = dpi / kMillimetresPerInch;
+    // A thousandth of a pixel over the whole one, so that the single
+    // precision millimetres still truncate to it.
+    auto covering = [&](float mm) {
+        const double exact = static_cast<double>(mm) * pixelsPerMm;
+        // Less than a pixel stays as it is, for the platform to refuse.
+        if (exact < 1) return mm;
+        const double pixels = std::ceil(exact - 1e-6);
+        return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
+    };
+    copy.widthMm = std::isfinite(symbol.widthMm) ? covering(symbol.widthMm) : symbol.widthMm;
+    copy.heightMm = std::isfinite(symbol.heightMm) ? covering(symbol.heightMm) : symbol.heightMm;
+    return copy;
+}
+
 Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& findings) {
     Diagnostic failure = error(FindingKind::Output, why.reason);
     failure.systemError = why.code;
@@ -160,7 +185,13 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
                    Diagnostics& findings) {
     const float dpi = label.request.dpi;
     Gdiplus::Status textStatus = Gdiplus::Ok;
-    bitmap.reset(renderSymbolBitmap(label.symbol, dpi, rasterOptionsFor(label.request, format), &textStatus));
+    SymbolDescription rounded;
+    const SymbolDescription* drawn = &label.symbol;
+    if (label.request.layout == LayoutMode::Exact) {
+        rounded = roundedUp(label.symbol, dpi);
+        drawn = &rounded;
+    }
+    bitmap.reset(renderSymbolBitmap(*drawn, dpi, rasterOptionsFor(label.request, format), &textStatus));
     if (!bitmap) {
         findings.push_back(error(FindingKind::Render, "out of memory: the library made no bitmap"));
         return Status::NoMemory;

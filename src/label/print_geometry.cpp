@@ -167,6 +167,7 @@ RasterOptions rasterOptionsFor(const LabelRequest& options, OutputFormat format)
     raster.mode = (options.layout == LayoutMode::Exact) ? RasterMode::AsSpecified : RasterMode::WholeDots;
     raster.bars = options.foreground.value_or(kOpaqueBlack);
     raster.ground = options.background.value_or(kOpaqueWhite);
+    raster.barsFromLeftEdges = options.layout == LayoutMode::Exact;
     // One bit a dot has no transparency: no ink is the paper's white.
     if (isBilevel(format) && isPaper(raster.ground)) raster.ground = kOpaqueWhite;
     return raster;

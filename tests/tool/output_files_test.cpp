@@ -197,7 +197,8 @@ TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
     ASSERT_EQ(runTool({"-o", pathOf("e.png"), "--exact", "--dpi", std::to_string(dpi)}).exitCode, 0);
     std::optional<PngFile> exact = readPng(fileContents(pathOf("e.png")));
     ASSERT_TRUE(exact);
-    EXPECT_EQ(exact->image.width, pixelsFor(71.5, dpi));
+    // The image is rounded up to whole pixels, never the right quiet zone down.
+    EXPECT_EQ(exact->image.width, static_cast<int>(std::ceil(71.5 * dpi / 25.4 - 1e-6)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 150.0f, 203.0f, 300.0f, 600.0f));
