@@ -13,8 +13,12 @@ KVRA2_PACKAGES=(
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs npm
+  libxml2-utils libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs ghostscript
 )
+
+# npm for zpl-renderer-js, unless the nodejs at hand brings its own (as
+# NodeSource's does, which Debian's npm cannot be installed beside).
+command -v npm >/dev/null 2>&1 || KVRA2_PACKAGES+=(npm)
 
 # The peers the benchmarks are timed against (zint's library and its CLI),
 # wanted only when the benchmarks are built (KVRA2_BUILD_BENCH=OFF skips both).

@@ -36,6 +36,12 @@ enum {
     KVRA2_FORMAT_PDF = 5  /* one page the symbol's size, through cairo */
 };
 
+/* Formats for print shops, through cairo as PDF is. */
+enum {
+    KVRA2_FORMAT_EPS = 6, /* Encapsulated PostScript: one label, its bounding box the symbol */
+    KVRA2_FORMAT_PS = 7   /* PostScript: pages and sheets as PDF's */
+};
+
 /* How lengths meet the pixel grid. */
 enum {
     /* Whole dots at the request's dpi for raster formats (PNG, PBM, ZPL)

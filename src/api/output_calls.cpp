@@ -18,7 +18,7 @@ namespace {
 using kvra2::Diagnostics;
 using kvra2::Status;
 
-bool knownFormat(int format) { return format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PDF; }
+bool knownFormat(int format) { return format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PS; }
 
 struct Callback {
     kvra2_write_callback write;

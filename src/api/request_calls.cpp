@@ -134,7 +134,7 @@ int kvra2_request_set_layout(kvra2_request* request, int layout) {
 }
 
 int kvra2_request_set_format(kvra2_request* request, int format) {
-    bool ok = format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PDF;
+    bool ok = format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PS;
     return change(request, ok, [&](LabelRequest& r) { r.format = static_cast<kvra2::OutputFormat>(format); });
 }
 

@@ -111,6 +111,12 @@ Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& 
     return Status::Ok;
 }
 
+PageKind pageKindOf(OutputFormat format) {
+    return format == OutputFormat::Eps  ? PageKind::Eps
+           : format == OutputFormat::Ps ? PageKind::PostScript
+                                        : PageKind::Pdf;
+}
+
 // The millimetres as given on a bitmap of whole pixels that covers them:
 // the image rounded up, so that the right quiet zone keeps all it asked for.
 SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
@@ -140,7 +146,7 @@ Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& fin
     failure.systemError = why.code;
     findings.push_back(std::move(failure));
     if (why.code == ENOMEM) return Status::NoMemory;
-    return format == OutputFormat::Pdf && why.code == 0 ? Status::Unsupported : Status::Write;
+    return isCairoPage(format) && why.code == 0 ? Status::Unsupported : Status::Write;
 }
 
 }  // namespace
@@ -218,7 +224,8 @@ Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE
     symbols.reserve(count);
     for (std::size_t i = 0; i < count; ++i) symbols.push_back(&labels[i]->symbol);
     WriteError failure;
-    const bool written = writePdfPages(symbols.data(), count, pageStyleFor(labels[0]->request), out, failure);
+    const bool written =
+        writePages(symbols.data(), count, PageKind::Pdf, pageStyleFor(labels[0]->request), out, failure);
     return written ? Status::Ok : writeFailure(OutputFormat::Pdf, failure, findings);
 }
 
@@ -250,8 +257,9 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
     }
     if (isVector(format)) {
         const PageStyle style = pageStyleFor(label.request);
+        const SymbolDescription* one = &label.symbol;
         written = format == OutputFormat::Svg ? writeSvg(label.symbol, style, out, failure)
-                                              : writePdf(label.symbol, style, out, failure);
+                                              : writePages(&one, 1, pageKindOf(format), style, out, failure);
     } else {
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
         Status status = labelBitmap(label, format, bitmap, findings);

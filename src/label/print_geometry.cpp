@@ -30,7 +30,7 @@ std::string formatted(const char* format, double a, double b, double c, double d
 // printer too; SVG keeps the millimetres unless --snap asks.
 bool isRaster(OutputFormat format) {
     return format == OutputFormat::Png || format == OutputFormat::Pbm || format == OutputFormat::Zpl ||
-           format == OutputFormat::Pdf;
+           isCairoPage(format);
 }
 
 // ZPL counts in the printer's dots, so its label is the whole-dot bitmap at
@@ -189,8 +189,8 @@ bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Di
     noteContrast(options, notes);
     // Office printers print at 300, 600 or 1200 dpi: whole dots at another
     // resolution fall between theirs.
-    if (options.format == OutputFormat::Pdf && options.sheet.pageWidthMm > 0 && usesWholeDots(options) &&
-        std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
+    if ((options.format == OutputFormat::Pdf || options.format == OutputFormat::Ps) && options.sheet.pageWidthMm > 0 &&
+        usesWholeDots(options) && std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
         notes.push_back({true,
                          formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
                                    "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",

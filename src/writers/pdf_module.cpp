@@ -3,7 +3,8 @@
 #include "writers/pdf_output.h"
 
 extern "C" __attribute__((visibility("default"))) bool kvra2WritePdf(const kvra2::SymbolDescription* const* symbols,
-                                                                     std::size_t count, const kvra2::PageStyle& style,
-                                                                     std::FILE* out, kvra2::WriteError& error) {
-    return kvra2::writePdfPages(symbols, count, style, out, error);
+                                                                     std::size_t count, kvra2::PageKind kind,
+                                                                     const kvra2::PageStyle& style, std::FILE* out,
+                                                                     kvra2::WriteError& error) {
+    return kvra2::writePages(symbols, count, kind, style, out, error);
 }

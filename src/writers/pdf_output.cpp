@@ -4,6 +4,7 @@
 #include "writers/rotation.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 
 #include <cerrno>
@@ -169,6 +170,15 @@ bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE
 
 bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, const PageStyle& style, std::FILE* out,
                    WriteError& error) {
+    return writePages(symbols, count, PageKind::Pdf, style, out, error);
+}
+
+bool writePages(const SymbolDescription* const* symbols, std::size_t count, PageKind kind, const PageStyle& style,
+                std::FILE* out, WriteError& error) {
+    if (count == 0 || (kind == PageKind::Eps && (count != 1 || style.sheet.pageWidthMm > 0))) {
+        error = WriteError{count == 0 ? "no labels for the file" : "EPS holds one label on a page of its own size", 0};
+        return false;
+    }
     if (count == 0) {
         error = WriteError{"no labels for the PDF", 0};
         return false;
@@ -201,9 +211,16 @@ bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, c
         return onSheet ? pageLength(sheet.pageHeightMm) : pageLength(sideways ? s.widthMm : s.heightMm);
     };
     PdfSink sink{out};
+    const double firstWidth = pageWidth(*symbols[0]);
+    const double firstHeight = pageHeight(*symbols[0]);
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(writeBytes, &sink, pageWidth(*symbols[0]), pageHeight(*symbols[0])));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
+        kind == PageKind::Pdf ? cairo_pdf_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight)
+                              : cairo_ps_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight));
+    if (kind == PageKind::Pdf) {
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
+    } else {
+        cairo_ps_surface_set_eps(surface.get(), kind == PageKind::Eps ? 1 : 0);
+    }
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     bool drawn = true;
     std::size_t undrawn = 0;
@@ -214,7 +231,11 @@ bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, c
             const std::size_t cell = i % perPage;
             if (cell == 0 && i > 0) {
                 cairo_show_page(cr.get());
-                cairo_pdf_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+                if (kind == PageKind::Pdf) {
+                    cairo_pdf_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+                } else {
+                    cairo_ps_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+                }
             }
             cairo_save(cr.get());
             if (onSheet) {

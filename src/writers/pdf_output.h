@@ -12,6 +12,8 @@
 
 namespace kvra2 {
 
+enum class PageKind { Pdf, PostScript, Eps };
+
 bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error);
 
 // Every symbol in one file: each on a page of its own size, or, with a
@@ -19,6 +21,11 @@ bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE
 // full. The symbols share the style's turn and colours.
 bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, const PageStyle& style, std::FILE* out,
                    WriteError& error);
+
+// The same as PDF, PostScript (pages and sheets as PDF's) or Encapsulated
+// PostScript (one label, its page the bounding box; no sheet).
+bool writePages(const SymbolDescription* const* symbols, std::size_t count, PageKind kind, const PageStyle& style,
+                std::FILE* out, WriteError& error);
 
 }  // namespace kvra2
 

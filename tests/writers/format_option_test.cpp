@@ -38,7 +38,7 @@ TEST_F(FormatOption, AFileNameOfAnotherFormatIsAUsageError) {
 TEST_F(FormatOption, AnUnknownFormatIsAUsageError) {
     ToolRun run = runTool({"-o", "-", "--format", "gif", "Lot 42"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kvra2: --format: 'gif' is no format; give png, svg, pbm, zpl or pdf\n");
+    EXPECT_EQ(run.err, "kvra2: --format: 'gif' is no format; give png, svg, pbm, zpl, pdf, eps or ps\n");
     EXPECT_EQ(run.out, "");
 }
 

@@ -152,6 +152,8 @@ const char* formatName(int format) {
     case KVRA2_FORMAT_PBM: return "pbm";
     case KVRA2_FORMAT_ZPL: return "zpl";
     case KVRA2_FORMAT_PDF: return "pdf";
+    case KVRA2_FORMAT_EPS: return "eps";
+    case KVRA2_FORMAT_PS: return "ps";
     default: return "png";
     }
 }
@@ -234,8 +236,8 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(KVRA2_LONGEST_FONT_NAME);
     } else if (!options.pattern && !toolFormat(options)) {
-        error =
-            "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
+        error = "'" + printableText(options.output) +
+                "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf, .eps, .ps or -)";
     } else {
         return true;
     }
@@ -315,7 +317,9 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kFormat:
             options.format = formatNamed(optarg);
             ok = options.format.has_value() && std::strchr(optarg, '.') == nullptr;
-            if (!ok) error = "--format: '" + printableText(optarg) + "' is no format; give png, svg, pbm, zpl or pdf";
+            if (!ok)
+                error =
+                    "--format: '" + printableText(optarg) + "' is no format; give png, svg, pbm, zpl, pdf, eps or ps";
             break;
         case kCodeSets:
             ok = std::strcmp(optarg, "shortest") == 0 || std::strcmp(optarg, "rules") == 0;
