@@ -8,7 +8,8 @@
      ZPL in colours other than black on white);
    - KVRA2_ERROR_RENDER: the bitmap of a raster format could not be drawn;
    - KVRA2_ERROR_WRITE: the callback or the descriptor refused bytes;
-   - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded;
+   - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded, or
+     a label does not fit its sheet (or EPS is asked to hold a sheet);
    - KVRA2_ERROR_NO_MEMORY.
    findings as in symbol.h: the reason, with errno for a failed write.
 

@@ -59,8 +59,10 @@ enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
 /* A new request with the defaults: data "Code 128", plain, escapes on;
    module 0.5 mm, bars 25 mm, margins 5 mm (and at least ten modules left
    and right), no bar width reduction; text line shown, 12 pt Helvetica,
-   shrunk to fit; 300 dpi, PNG, whole dots; upright, black on white; GS1
-   findings are errors. *request receives it (null on failure).
+   centred under the bars 1 mm below them, shrunk to fit; 300 dpi, PNG,
+   whole dots; upright, black on white; GS1 findings are errors; the
+   code set rules; ZPL as a hex graphic field at 0,0; SVG in millimetres;
+   PDF on a page the symbol's size. *request receives it (null on failure).
    KVRA2_ERROR_ARGUMENT for a null request, KVRA2_ERROR_NO_MEMORY.
    Release it with kvra2_request_destroy(). */
 KVRA2_C_API int kvra2_request_create(kvra2_request** request);
