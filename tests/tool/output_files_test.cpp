@@ -11,10 +11,9 @@
 
 namespace {
 
-// Pixels for a length at a resolution, rounded as the library rounds them.
-int pixelsFor(double millimetres, float dpi) {
-    double perMm = dpi / static_cast<double>(25.4f);
-    return static_cast<int>(static_cast<float>(static_cast<double>(static_cast<float>(millimetres)) * perMm));
+// The whole pixels that cover a length: --exact rounds the image up.
+int pixelsCovering(double millimetres, float dpi) {
+    return static_cast<int>(std::ceil(millimetres * dpi / 25.4 - 1e-6));
 }
 
 // Whole dots for a length, as the tool rounds raster output by default.
@@ -198,7 +197,7 @@ TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
     std::optional<PngFile> exact = readPng(fileContents(pathOf("e.png")));
     ASSERT_TRUE(exact);
     // The image is rounded up to whole pixels, never the right quiet zone down.
-    EXPECT_EQ(exact->image.width, static_cast<int>(std::ceil(71.5 * dpi / 25.4 - 1e-6)));
+    EXPECT_EQ(exact->image.width, pixelsCovering(71.5, dpi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 150.0f, 203.0f, 300.0f, 600.0f));
