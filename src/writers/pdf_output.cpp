@@ -80,7 +80,10 @@ void placeSymbol(cairo_t* cr, const SymbolDescription& symbol, int rotation) {
 
 // Top of the line at originY, as the bitmap draws it: the baseline one
 // ascent below.
-bool drawTextLine(cairo_t* cr, const TextPlacement& line) {
+// outlines: the glyphs as filled paths rather than text in an embedded
+// font (PostScript: a RIP then needs no font, and cairo 1.16 leaks the
+// font subsets of its PostScript surfaces).
+bool drawTextLine(cairo_t* cr, const TextPlacement& line, bool outlines) {
     std::unique_ptr<cairo_font_face_t, FaceDeleter> face(pdfFontFace(line.font));
     if (face == nullptr) return false;
     cairo_set_font_face(cr, face.get());
@@ -94,12 +97,17 @@ bool drawTextLine(cairo_t* cr, const TextPlacement& line) {
     cairo_font_extents_t extents{};
     cairo_font_extents(cr, &extents);
     cairo_move_to(cr, line.originX, line.originY + extents.ascent);
-    cairo_show_text(cr, utf8Of(line.text, line.charset).c_str());
+    if (outlines) {
+        cairo_text_path(cr, utf8Of(line.text, line.charset).c_str());
+        cairo_fill(cr);
+    } else {
+        cairo_show_text(cr, utf8Of(line.text, line.charset).c_str());
+    }
     return true;
 }
 
 // False when fontconfig gave no face for the text line.
-bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& style) {
+bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& style, bool textOutlines) {
     placeSymbol(cr, symbol, style.rotation);
     if ((style.ground >> 24) != 0) {
         setColour(cr, style.ground);
@@ -110,7 +118,7 @@ bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& s
     const SymbolGeometry& g = symbol.geometry;
     forEachBar(symbol, [&](const BarRun& bar) { cairo_rectangle(cr, bar.x, g.marginY, bar.width, g.barHeight); });
     cairo_fill(cr);
-    return !symbol.textLine.shown || drawTextLine(cr, symbol.textLine);
+    return !symbol.textLine.shown || drawTextLine(cr, symbol.textLine, textOutlines);
 }
 
 // The grid of a sheet for labels of one size: its cells' count across and
@@ -247,7 +255,7 @@ bool writePages(const SymbolDescription* const* symbols, std::size_t count, Page
                 cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm,
                                 onWholeDot(y, sheet.dpi) * kPointsPerMm);
             }
-            drawn = drawSymbol(cr.get(), *symbols[i], style);
+            drawn = drawSymbol(cr.get(), *symbols[i], style, kind != PageKind::Pdf);
             if (!drawn) undrawn = i;
             cairo_restore(cr.get());
         }
