@@ -15,8 +15,13 @@ KVRA2_PACKAGES=(
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils abigail-tools
+  libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
+  ghostscript
 )
+
+# npm for zpl-renderer-js, unless the nodejs at hand brings its own (as
+# NodeSource's does, which Debian's npm cannot be installed beside).
+command -v npm >/dev/null 2>&1 || KVRA2_PACKAGES+=(npm)
 
 # The peers the benchmarks are timed against (zint's library and its CLI),
 # wanted only when the benchmarks are built (KVRA2_BUILD_BENCH=OFF skips both).
@@ -81,5 +86,14 @@ configure_and_build() {
   return "$status"
 }
 
+# zpl-renderer-js, the ZPL renderer the writer tests rasterise with, from
+# the npm registry at the version tests/writers/node/package-lock.json holds.
+install_node_referees() {
+  local folder="$KVRA2_ROOT/tests/writers/node"
+  [ -d "$folder/node_modules/zpl-renderer-js" ] && return 0
+  (cd "$folder" && npm ci --no-audit --no-fund --silent) >&2
+}
+
 install_packages
+install_node_referees
 configure_and_build

@@ -8,7 +8,8 @@
      ZPL in colours other than black on white);
    - KVRA2_ERROR_RENDER: the bitmap of a raster format could not be drawn;
    - KVRA2_ERROR_WRITE: the callback or the descriptor refused bytes;
-   - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded;
+   - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded, or
+     a label does not fit its sheet (or EPS is asked to hold a sheet);
    - KVRA2_ERROR_NO_MEMORY.
    findings as in symbol.h: the reason, with errno for a failed write.
 
@@ -42,6 +43,15 @@ KVRA2_C_API int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, 
 /* The file written to descriptor fd from its current offset; fd stays open
    and is neither synced nor closed. */
 KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings);
+
+/* Several symbols as one PDF through callback: row by row on the sheet of
+   the first symbol's request (kvra2_request_set_pdf_page), a new page
+   when one is full, or each on a page of its own size; all in the first
+   request's turn and colours. KVRA2_ERROR_ARGUMENT for null symbols, a
+   null among them, or a count of 0; KVRA2_ERROR_UNSUPPORTED when a
+   label does not fit the sheet; else as the writers above. */
+KVRA2_C_API int kvra2_write_pdf_pages(const kvra2_symbol* const* symbols, size_t count, kvra2_write_callback callback,
+                                      void* context, kvra2_findings** findings);
 
 #ifdef __cplusplus
 }

@@ -37,6 +37,12 @@ enum {
     KVRA2_FORMAT_PDF = 5  /* one page the symbol's size, through cairo */
 };
 
+/* Formats for print shops, through cairo as PDF is. */
+enum {
+    KVRA2_FORMAT_EPS = 6, /* Encapsulated PostScript: one label, its bounding box the symbol */
+    KVRA2_FORMAT_PS = 7   /* PostScript: pages and sheets as PDF's */
+};
+
 /* How lengths meet the pixel grid. */
 enum {
     /* Whole dots at the request's dpi for raster formats (PNG, PBM, ZPL)
@@ -54,8 +60,10 @@ enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
 /* A new request with the defaults: data "Code 128", plain, escapes on;
    module 0.5 mm, bars 25 mm, margins 5 mm (and at least ten modules left
    and right), no bar width reduction; text line shown, 12 pt Helvetica,
-   shrunk to fit; 300 dpi, PNG, whole dots; upright, black on white; GS1
-   findings are errors. *request receives it (null on failure).
+   centred under the bars 1 mm below them, shrunk to fit; 300 dpi, PNG,
+   whole dots; upright, black on white; GS1 findings are errors; the
+   code set rules; ZPL as a hex graphic field at 0,0; SVG in millimetres;
+   PDF on a page the symbol's size. *request receives it (null on failure).
    KVRA2_ERROR_ARGUMENT for a null request, KVRA2_ERROR_NO_MEMORY.
    Release it with kvra2_request_destroy(). */
 KVRA2_C_API int kvra2_request_create(kvra2_request** request);
@@ -114,6 +122,22 @@ KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* 
    size is kept and a line that is too wide is cut, with a warning. */
 KVRA2_C_API int kvra2_request_set_text_fit(kvra2_request* request, int fit);
 
+/* Where the text line lies under the bars. */
+enum {
+    KVRA2_TEXT_CENTRE = 0, /* centred under the bars; the default */
+    KVRA2_TEXT_LEFT = 1,   /* from the first bar's left edge */
+    KVRA2_TEXT_RIGHT = 2   /* ending at the last bar's right edge */
+};
+
+/* KVRA2_TEXT_CENTRE, _LEFT or _RIGHT. The fit keeps the line's ink within
+   the symbol's width, quiet zones included. */
+KVRA2_C_API int kvra2_request_set_text_align(kvra2_request* request, int align);
+
+/* The gap between the bars and the top of the text line in millimetres,
+   zero or more (default 1); the symbol grows by as much as it exceeds 1,
+   so the margin below stays. */
+KVRA2_C_API int kvra2_request_set_text_gap(kvra2_request* request, float mm);
+
 /* The resolution every pixel size and whole dot is counted at: finite and
    positive. */
 KVRA2_C_API int kvra2_request_set_dpi(kvra2_request* request, float dpi);
@@ -127,12 +151,84 @@ KVRA2_C_API int kvra2_request_set_layout(kvra2_request* request, int layout);
    Any format can still be written from the symbol. */
 KVRA2_C_API int kvra2_request_set_format(kvra2_request* request, int format);
 
+/* The format set by kvra2_request_set_format() (KVRA2_FORMAT_PNG unless
+   set); 0 for a null request. */
+KVRA2_C_API int kvra2_request_format(const kvra2_request* request);
+
 /* A quarter turn clockwise: 0, 90, 180 or 270 degrees. */
 KVRA2_C_API int kvra2_request_set_rotation(kvra2_request* request, int degrees);
 
 /* Colours as 0xAARRGGBB: the bars and text, and the ground (alpha 0 leaves
    it transparent). Contrast that scanners may not read is a warning. */
 KVRA2_C_API int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t ground);
+
+/* How the symbol's code sets are chosen. */
+enum {
+    /* Look-ahead rules, the symbols of the legacy exports. The default. */
+    KVRA2_CODE_SETS_RULES = 0,
+    /* The fewest symbol characters: a shortest path over code sets A, B
+       and C with SHIFT and FNC4; never longer than the rules' symbol. */
+    KVRA2_CODE_SETS_SHORTEST = 1
+};
+
+/* KVRA2_CODE_SETS_RULES or _SHORTEST. */
+KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
+
+/* Non-zero: SVG for screens, its page in CSS pixels (96 an inch) and its
+   drawing in whole dots at the request's dpi (with KVRA2_LAYOUT_AUTO the
+   symbol is laid out in whole dots for SVG too): at dpi 96 every edge is
+   a whole CSS pixel at 1x zoom, at 192 at 2x. Zero (the default): the
+   page and drawing in millimetres. */
+KVRA2_C_API int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels);
+
+/* The page of a PDF. */
+enum {
+    KVRA2_PAGE_SYMBOL = 0, /* a page the symbol's size; the default */
+    KVRA2_PAGE_A4 = 1,     /* 210 x 297 mm, labels in a grid */
+    KVRA2_PAGE_LETTER = 2  /* 8.5 x 11 inches, labels in a grid */
+};
+
+/* KVRA2_PAGE_SYMBOL, _A4 or _LETTER. On a sheet each label's corner lies
+   on a whole dot at the request's dpi, and kvra2_symbol_create() warns
+   (KVRA2_FINDING_GEOMETRY) when that dpi is none an office printer prints
+   at (300, 600, 1200 and their divisors). */
+KVRA2_C_API int kvra2_request_set_pdf_page(kvra2_request* request, int page);
+
+/* The sheet's grid: columns and rows, each 0 (as many as fit, the
+   default) to 100. */
+KVRA2_C_API int kvra2_request_set_pdf_grid(kvra2_request* request, int columns, int rows);
+
+/* The sheet's margin from the paper's edges and the gap between labels in
+   millimetres, zero or more (defaults 10 and 0). */
+KVRA2_C_API int kvra2_request_set_pdf_spacing(kvra2_request* request, float margin_mm, float gap_mm);
+
+/* How a ZPL label carries its symbol. */
+enum {
+    /* The bitmap as one ^GFA graphic field in ASCII hex, pixel for dot.
+       The default. */
+    KVRA2_ZPL_GRAPHIC_HEX = 0,
+    /* The same bitmap zlib-compressed in Base64 with its CRC (:Z64:). */
+    KVRA2_ZPL_GRAPHIC_Z64 = 1,
+    /* A ^BC field of the symbol's own characters (subset invocation codes,
+       FNC1 for GS1), ^BY of the module in dots, the printer's font for the
+       text line: the printer draws the bars. Writing fails with
+       KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked: a
+       module of more than 10 dots, a bar width reduction, a quarter turn. */
+    KVRA2_ZPL_NATIVE = 2,
+    /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64. */
+    KVRA2_ZPL_NATIVE_OR_Z64 = 3
+};
+
+/* KVRA2_ZPL_GRAPHIC_HEX, _GRAPHIC_Z64, _NATIVE or _NATIVE_OR_Z64. */
+KVRA2_C_API int kvra2_request_set_zpl_form(kvra2_request* request, int form);
+
+/* Where a ZPL label lies on the printer's page: the upper-left corner in
+   dots (^FO), zero to 32000 each; 0,0 by default. */
+KVRA2_C_API int kvra2_request_set_zpl_origin(kvra2_request* request, int x, int y);
+
+/* Non-zero: the ZPL fields alone, without ^XA, ^PW, ^LL, ^LH and ^XZ, to
+   go into a label format of the caller's (a template). */
+KVRA2_C_API int kvra2_request_set_zpl_fragment(kvra2_request* request, int fragment);
 
 #ifdef __cplusplus
 }

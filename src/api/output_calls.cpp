@@ -12,13 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
 using kvra2::Diagnostics;
 using kvra2::Status;
 
-bool knownFormat(int format) { return format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PDF; }
+bool knownFormat(int format) { return format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PS; }
 
 struct Callback {
     kvra2_write_callback write;
@@ -130,6 +131,33 @@ int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_
                             kvra2_findings** findings) {
     return kvra2::guarded(findings,
                           [&](Diagnostics& found) { return writeThrough(symbol, format, callback, context, found); });
+}
+
+int kvra2_write_pdf_pages(const kvra2_symbol* const* symbols, size_t count, kvra2_write_callback callback,
+                          void* context, kvra2_findings** findings) {
+    return kvra2::guarded(findings, [&](Diagnostics& found) {
+        if (symbols == nullptr || count == 0 || callback == nullptr) return Status::Argument;
+        std::vector<const kvra2::Label*> labels;
+        labels.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (symbols[i] == nullptr) return Status::Argument;
+            labels.push_back(&symbols[i]->label);
+        }
+        Callback sink{callback, context};
+        cookie_io_functions_t functions{};
+        functions.write = writeToCallback;
+        std::FILE* out = fopencookie(&sink, "w", functions);
+        if (out == nullptr) return Status::NoMemory;
+        Status status = kvra2::writePdfOfLabels(labels.data(), count, out, found);
+        if (std::fclose(out) != 0 && status == Status::Ok) {
+            const int code = errno;
+            kvra2::Diagnostic failure{false, kvra2::systemError(code).reason, kvra2::FindingKind::Output};
+            failure.systemError = code;
+            found.push_back(std::move(failure));
+            status = code == ENOMEM ? Status::NoMemory : Status::Write;
+        }
+        return status;
+    });
 }
 
 int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings) {

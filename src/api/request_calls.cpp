@@ -139,8 +139,12 @@ int kvra2_request_set_layout(kvra2_request* request, int layout) {
 }
 
 int kvra2_request_set_format(kvra2_request* request, int format) {
-    bool ok = format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PDF;
+    bool ok = format >= KVRA2_FORMAT_PNG && format <= KVRA2_FORMAT_PS;
     return change(request, ok, [&](LabelRequest& r) { r.format = static_cast<kvra2::OutputFormat>(format); });
+}
+
+int kvra2_request_format(const kvra2_request* request) {
+    return request == nullptr ? 0 : static_cast<int>(request->value.format);
 }
 
 int kvra2_request_set_rotation(kvra2_request* request, int degrees) {
@@ -152,5 +156,73 @@ int kvra2_request_set_colours(kvra2_request* request, uint32_t bars, uint32_t gr
     return change(request, true, [&](LabelRequest& r) {
         r.foreground = bars;
         r.background = ground;
+    });
+}
+
+int kvra2_request_set_code_sets(kvra2_request* request, int choice) {
+    bool ok = choice == KVRA2_CODE_SETS_RULES || choice == KVRA2_CODE_SETS_SHORTEST;
+    return change(request, ok, [&](LabelRequest& r) { r.shortest = choice == KVRA2_CODE_SETS_SHORTEST; });
+}
+
+int kvra2_request_set_zpl_form(kvra2_request* request, int form) {
+    bool ok = form >= KVRA2_ZPL_GRAPHIC_HEX && form <= KVRA2_ZPL_NATIVE_OR_Z64;
+    return change(request, ok, [&](LabelRequest& r) { r.zplForm = static_cast<kvra2::ZplForm>(form); });
+}
+
+// ZPL's field origins reach 32000 dots.
+constexpr int kLargestZplOrigin = 32000;
+
+int kvra2_request_set_zpl_origin(kvra2_request* request, int x, int y) {
+    bool ok = x >= 0 && y >= 0 && x <= kLargestZplOrigin && y <= kLargestZplOrigin;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.zplPlacement.originX = x;
+        r.zplPlacement.originY = y;
+    });
+}
+
+int kvra2_request_set_zpl_fragment(kvra2_request* request, int fragment) {
+    return change(request, true, [&](LabelRequest& r) { r.zplPlacement.fragment = fragment != 0; });
+}
+
+int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels) {
+    return change(request, true, [&](LabelRequest& r) { r.svgPixels = pixels != 0; });
+}
+
+int kvra2_request_set_text_align(kvra2_request* request, int align) {
+    bool ok = align == KVRA2_TEXT_CENTRE || align == KVRA2_TEXT_LEFT || align == KVRA2_TEXT_RIGHT;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.textAlign = align == KVRA2_TEXT_LEFT    ? kvra2::TextAlign::Left
+                      : align == KVRA2_TEXT_RIGHT ? kvra2::TextAlign::Right
+                                                  : kvra2::TextAlign::Centre;
+    });
+}
+
+int kvra2_request_set_text_gap(kvra2_request* request, float mm) {
+    return change(request, notNegative(mm), [&](LabelRequest& r) { r.textGap = mm; });
+}
+
+int kvra2_request_set_pdf_page(kvra2_request* request, int page) {
+    bool ok = page == KVRA2_PAGE_SYMBOL || page == KVRA2_PAGE_A4 || page == KVRA2_PAGE_LETTER;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.sheet.pageWidthMm = page == KVRA2_PAGE_A4 ? 210.0f : page == KVRA2_PAGE_LETTER ? 215.9f : 0.0f;
+        r.sheet.pageHeightMm = page == KVRA2_PAGE_A4 ? 297.0f : page == KVRA2_PAGE_LETTER ? 279.4f : 0.0f;
+    });
+}
+
+// More labels across or down than any paper holds.
+constexpr int kMostGridCells = 100;
+
+int kvra2_request_set_pdf_grid(kvra2_request* request, int columns, int rows) {
+    bool ok = columns >= 0 && rows >= 0 && columns <= kMostGridCells && rows <= kMostGridCells;
+    return change(request, ok, [&](LabelRequest& r) {
+        r.sheet.columns = columns;
+        r.sheet.rows = rows;
+    });
+}
+
+int kvra2_request_set_pdf_spacing(kvra2_request* request, float margin_mm, float gap_mm) {
+    return change(request, notNegative(margin_mm) && notNegative(gap_mm), [&](LabelRequest& r) {
+        r.sheet.marginMm = margin_mm;
+        r.sheet.gapMm = gap_mm;
     });
 }

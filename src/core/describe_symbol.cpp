@@ -3,6 +3,7 @@
 #include "core/module_pattern.h"
 #include "core/symbol_layout.h"
 #include "encoder/encode_symbol.h"
+#include "encoder/shortest_code_sets.h"
 #include "encoder/symbol_bytes.h"
 
 #include <cstring>
@@ -32,7 +33,8 @@ SymbolDescription describeSymbol(const SymbolRequest& request) {
     const std::size_t length = prepareText(request.data, request.gs1, prepared, request.escapes);
     symbol.failure = lengthFailureOf(length);
     if (symbol.failure != SymbolFailure::None) return symbol;
-    symbol.modules.reset(encodeSymbol(prepared, length, request.gs1));
+    symbol.modules.reset(request.shortest ? encodeShortestSymbol(prepared, length, request.gs1)
+                                          : encodeSymbol(prepared, length, request.gs1));
     if (!symbol.modules) {
         symbol.failure = SymbolFailure::NoMemory;
         return symbol;

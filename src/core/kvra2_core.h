@@ -13,7 +13,6 @@
 #include "core/units.h"
 #include "encoder/symbol_bytes.h"
 #include "render/symbol_bitmap.h"
-#include "render/text_line_fit.h"
 
 namespace kvra2 {
 

@@ -38,6 +38,9 @@ struct SymbolRequest {
     SymbolGeometry geometry;
     TextLineRequest textLine;
     bool escapes = true;  // plain notation: tilde escapes are read, else every byte is data
+    // The code sets by a shortest path rather than by the look-ahead rules
+    // the exports keep.
+    bool shortest = false;
 };
 
 inline constexpr SymbolRequest kDefaultSymbolRequest = {

@@ -6,16 +6,19 @@
 #include "label/print_geometry.h"
 #include "label/printable_text.h"
 #include "label/text_fit.h"
+#include "label/text_placement.h"
 #include "writers/pbm_output.h"
 #include "writers/pdf_output.h"
 #include "writers/png_output.h"
 #include "writers/rotation.h"
 #include "writers/svg_output.h"
+#include "writers/zpl_native.h"
 #include "writers/zpl_output.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kvra2 {
 
@@ -108,12 +111,42 @@ Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& 
     return Status::Ok;
 }
 
+PageKind pageKindOf(OutputFormat format) {
+    return format == OutputFormat::Eps  ? PageKind::Eps
+           : format == OutputFormat::Ps ? PageKind::PostScript
+                                        : PageKind::Pdf;
+}
+
+// The millimetres as given on a bitmap of whole pixels that covers them:
+// the image rounded up, so that the right quiet zone keeps all it asked for.
+SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
+    SymbolDescription copy;
+    copy.failure = symbol.failure;
+    copy.modules.reset(symbol.modules ? strdup(symbol.modules.get()) : nullptr);
+    copy.moduleCount = symbol.moduleCount;
+    copy.geometry = symbol.geometry;
+    copy.textLine = symbol.textLine;
+    const double pixelsPerMm = dpi / kMillimetresPerInch;
+    // A thousandth of a pixel over the whole one, so that the single
+    // precision millimetres still truncate to it.
+    auto covering = [&](float mm) {
+        const double exact = static_cast<double>(mm) * pixelsPerMm;
+        // Less than a pixel stays as it is, for the platform to refuse.
+        if (exact < 1) return mm;
+        const double pixels = std::ceil(exact - 1e-6);
+        return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
+    };
+    copy.widthMm = std::isfinite(symbol.widthMm) ? covering(symbol.widthMm) : symbol.widthMm;
+    copy.heightMm = std::isfinite(symbol.heightMm) ? covering(symbol.heightMm) : symbol.heightMm;
+    return copy;
+}
+
 Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& findings) {
     Diagnostic failure = error(FindingKind::Output, why.reason);
     failure.systemError = why.code;
     findings.push_back(std::move(failure));
     if (why.code == ENOMEM) return Status::NoMemory;
-    return format == OutputFormat::Pdf && why.code == 0 ? Status::Unsupported : Status::Write;
+    return isCairoPage(format) && why.code == 0 ? Status::Unsupported : Status::Write;
 }
 
 }  // namespace
@@ -150,6 +183,7 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
         addGs1LengthWarnings(label.symbol, findings);
     }
     fitTextLine(request, label.symbol, findings);
+    applyTextGap(request, label.symbol);
     return Status::Ok;
 }
 
@@ -157,7 +191,13 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
                    Diagnostics& findings) {
     const float dpi = label.request.dpi;
     Gdiplus::Status textStatus = Gdiplus::Ok;
-    bitmap.reset(renderSymbolBitmap(label.symbol, dpi, rasterOptionsFor(label.request, format), &textStatus));
+    SymbolDescription rounded;
+    const SymbolDescription* drawn = &label.symbol;
+    if (label.request.layout == LayoutMode::Exact) {
+        rounded = roundedUp(label.symbol, dpi);
+        drawn = &rounded;
+    }
+    bitmap.reset(renderSymbolBitmap(*drawn, dpi, rasterOptionsFor(label.request, format), &textStatus));
     if (!bitmap) {
         findings.push_back(error(FindingKind::Render, "out of memory: the library made no bitmap"));
         return Status::NoMemory;
@@ -179,6 +219,16 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
     return Status::Ok;
 }
 
+Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE* out, Diagnostics& findings) {
+    std::vector<const SymbolDescription*> symbols;
+    symbols.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) symbols.push_back(&labels[i]->symbol);
+    WriteError failure;
+    const bool written =
+        writePages(symbols.data(), count, PageKind::Pdf, pageStyleFor(labels[0]->request), out, failure);
+    return written ? Status::Ok : writeFailure(OutputFormat::Pdf, failure, findings);
+}
+
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings) {
     std::string why;
     if (!formatCanHold(label.request, format, why)) {
@@ -191,17 +241,32 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
     }
     WriteError failure;
     bool written = false;
+    ZplForm zplForm = label.request.zplForm;
+    if (format == OutputFormat::Zpl && (zplForm == ZplForm::Native || zplForm == ZplForm::NativeOrZ64)) {
+        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation);
+        if (whyNot.empty()) {
+            written =
+                writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out, failure);
+            return written ? Status::Ok : writeFailure(format, failure, findings);
+        }
+        if (zplForm == ZplForm::Native) {
+            findings.push_back(error(FindingKind::Geometry, std::move(whyNot)));
+            return Status::Geometry;
+        }
+        zplForm = ZplForm::GraphicZ64;
+    }
     if (isVector(format)) {
         const PageStyle style = pageStyleFor(label.request);
+        const SymbolDescription* one = &label.symbol;
         written = format == OutputFormat::Svg ? writeSvg(label.symbol, style, out, failure)
-                                              : writePdf(label.symbol, style, out, failure);
+                                              : writePages(&one, 1, pageKindOf(format), style, out, failure);
     } else {
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
         Status status = labelBitmap(label, format, bitmap, findings);
         if (status != Status::Ok) return status;
         switch (format) {
         case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure); break;
-        case OutputFormat::Zpl: written = writeZpl(*bitmap, out, failure); break;
+        case OutputFormat::Zpl: written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure); break;
         default: written = writePng(*bitmap, out, failure); break;
         }
     }

@@ -44,6 +44,10 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
 // The label's file in format written to out (not flushed).
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings);
 
+// Labels as one PDF, on the first label's sheet or each on its own page,
+// in the first label's turn and colours.
+Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE* out, Diagnostics& findings);
+
 }  // namespace kvra2
 
 #endif

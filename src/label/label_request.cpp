@@ -6,6 +6,7 @@ SymbolRequest symbolRequestOf(const LabelRequest& label) {
     SymbolRequest request = kDefaultSymbolRequest;
     request.gs1 = label.gs1;
     request.escapes = label.escapes;
+    request.shortest = label.shortest;
     SymbolGeometry& g = request.geometry;
     if (label.moduleWidth) g.moduleWidth = *label.moduleWidth;
     if (label.barHeight) g.barHeight = *label.barHeight;

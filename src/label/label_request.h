@@ -6,6 +6,8 @@
 
 #include "core/kvra2_core.h"
 #include "writers/output_format.h"
+#include "writers/page_style.h"
+#include "writers/zpl_form.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,11 +27,14 @@ enum class LayoutMode {
     Exact,      // millimetres as given, edges blended below 300 dpi
 };
 
+enum class TextAlign { Left, Centre, Right };
+
 struct LabelRequest {
     std::string data = kDefaultSymbolRequest.data;
     bool gs1 = false;
     bool escapes = true;    // plain data: tilde escapes are read
     bool gs1Errors = true;  // GS1 findings stop the label; else warnings
+    bool shortest = false;  // code sets by a shortest path, not the look-ahead rules
     float dpi = 300.0f;
     LayoutMode layout = LayoutMode::Auto;
     OutputFormat format = OutputFormat::Png;  // what the label is laid out for
@@ -42,11 +47,17 @@ struct LabelRequest {
     bool textShown = true;
     std::optional<float> textSize;
     bool fitText = true;  // shrink a line that is too wide, else keep it and warn
+    TextAlign textAlign = TextAlign::Centre;
+    std::optional<float> textGap;  // mm between the bars and the line's top; absent: the layout's 1 mm
     std::optional<std::string> font;
     int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
+    bool svgPixels = false;                   // SVG in CSS pixels, whole dots at dpi, rather than millimetres
+    SheetLayout sheet;                        // PDF: a sheet of labels; page width 0: the symbol's own page
+    ZplForm zplForm = ZplForm::GraphicHex;
+    ZplPlacement zplPlacement;
 };
 
 // The symbol request of the label's settings, before any rounding to dots;

@@ -30,7 +30,7 @@ std::string formatted(const char* format, double a, double b, double c, double d
 // printer too; SVG keeps the millimetres unless --snap asks.
 bool isRaster(OutputFormat format) {
     return format == OutputFormat::Png || format == OutputFormat::Pbm || format == OutputFormat::Zpl ||
-           format == OutputFormat::Pdf;
+           isCairoPage(format);
 }
 
 // ZPL counts in the printer's dots, so its label is the whole-dot bitmap at
@@ -154,7 +154,8 @@ std::string writtenLength(const DotLength& length) {
 bool usesWholeDots(const LabelRequest& options) {
     if ((options.layout == LayoutMode::Exact)) return false;
     const OutputFormat format = options.format;
-    return (options.layout == LayoutMode::WholeDots) || isRaster(format);
+    return (options.layout == LayoutMode::WholeDots) || isRaster(format) ||
+           (format == OutputFormat::Svg && options.svgPixels);
 }
 
 bool formatCanHold(const LabelRequest& options, OutputFormat format, std::string& error) {
@@ -166,6 +167,7 @@ RasterOptions rasterOptionsFor(const LabelRequest& options, OutputFormat format)
     raster.mode = (options.layout == LayoutMode::Exact) ? RasterMode::AsSpecified : RasterMode::WholeDots;
     raster.bars = options.foreground.value_or(kOpaqueBlack);
     raster.ground = options.background.value_or(kOpaqueWhite);
+    raster.barsFromLeftEdges = options.layout == LayoutMode::Exact;
     // One bit a dot has no transparency: no ink is the paper's white.
     if (isBilevel(format) && isPaper(raster.ground)) raster.ground = kOpaqueWhite;
     return raster;
@@ -176,12 +178,25 @@ PageStyle pageStyleFor(const LabelRequest& options) {
     style.rotation = options.rotation;
     style.bars = options.foreground.value_or(kOpaqueBlack);
     style.ground = options.background.value_or(kOpaqueWhite);
+    if (options.svgPixels) style.svgPixelDpi = options.dpi;
+    style.sheet = options.sheet;
+    style.sheet.dpi = options.dpi;
     return style;
 }
 
 bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, std::string& error) {
     if (!formatCanHold(options, options.format, error)) return false;
     noteContrast(options, notes);
+    // Office printers print at 300, 600 or 1200 dpi: whole dots at another
+    // resolution fall between theirs.
+    if ((options.format == OutputFormat::Pdf || options.format == OutputFormat::Ps) && options.sheet.pageWidthMm > 0 &&
+        usesWholeDots(options) && std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
+        notes.push_back({true,
+                         formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
+                                   "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",
+                                   static_cast<double>(options.dpi), 0, 0, 0),
+                         FindingKind::Geometry});
+    }
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {

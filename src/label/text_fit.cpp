@@ -2,6 +2,7 @@
 
 #include "label/print_geometry.h"
 #include "label/snap.h"
+#include "label/text_placement.h"
 
 #include <cstdio>
 
@@ -26,22 +27,24 @@ float fittingSize(const LabelRequest& options, float given, int step) {
 }
 
 void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnostics& diagnostics) {
-    const RasterOptions raster = rasterOptionsFor(options, options.format);
-    if (!symbol.textLine.shown || textLineFitsWidth(symbol, options.dpi, raster)) return;
+    if (!symbol.textLine.shown) return;
+    alignTextLine(options, symbol);
+    if (textLineInside(options, symbol)) return;
     const float given = symbol.textLine.emSize;
     if (!options.fitText) {
-        diagnostics.push_back(
-            {true,
-             "the text line at " + points(given) +
-                 " is wider than the symbol and is cut at its right edge (a smaller --text-size fits)",
-             FindingKind::Text});
+        diagnostics.push_back({true,
+                               "the text line at " + points(given) + " is wider than the symbol and is cut at " +
+                                   (options.textAlign == TextAlign::Centre ? "both edges" : "one edge") +
+                                   " (a smaller --text-size fits)",
+                               FindingKind::Text});
         return;
     }
     for (int step = 1;; ++step) {
         const float size = fittingSize(options, given, step);
         if (size < kSmallestFittedSize) break;
         resizeTextLine(symbol, size);
-        if (textLineFitsWidth(symbol, options.dpi, raster)) return;
+        alignTextLine(options, symbol);
+        if (textLineInside(options, symbol)) return;
     }
     removeTextLine(symbol);
     diagnostics.push_back(

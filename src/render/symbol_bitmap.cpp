@@ -22,6 +22,18 @@ void fillBars(Gdiplus::Graphics& graphics, const Gdiplus::Brush& ink, const Symb
                [&](const BarRun& bar) { graphics.FillRectangle(&ink, bar.x, g.marginY, bar.width, g.barHeight); });
 }
 
+// Bars of whole pixels, each placed from its own left edge.
+void fillBarsFromLeftEdges(Gdiplus::Graphics& graphics, const Gdiplus::Brush& ink, const SymbolDescription& symbol,
+                           double pixelsPerMm) {
+    const SymbolGeometry& g = symbol.geometry;
+    forEachBar(symbol, [&](const BarRun& bar) {
+        const double left = std::round(bar.x * pixelsPerMm);
+        const double width = std::max(1.0, std::round(bar.width * pixelsPerMm));
+        graphics.FillRectangle(&ink, static_cast<float>(left / pixelsPerMm), g.marginY,
+                               static_cast<float>(width / pixelsPerMm), g.barHeight);
+    });
+}
+
 }  // namespace
 
 Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, const RasterOptions& options,
@@ -54,7 +66,12 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
             graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         }
-        fillBars(graphics, ink, symbol);
+        const bool sharp = options.mode == RasterMode::WholeDots || dpi >= kAntiAliasBelowDpi;
+        if (options.barsFromLeftEdges && sharp) {
+            fillBarsFromLeftEdges(graphics, ink, symbol, size.pixelsPerMm);
+        } else {
+            fillBars(graphics, ink, symbol);
+        }
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
             Gdiplus::Status drawn = drawHumanReadableLine(

@@ -30,6 +30,10 @@ struct RasterOptions {
     RasterMode mode = RasterMode::AsSpecified;
     std::uint32_t bars = 0xFF000000;    // ARGB, bars and text
     std::uint32_t ground = 0xFFFFFFFF;  // ARGB; alpha 0 leaves the ground transparent
+    // Sharp edges (from kAntiAliasBelowDpi up, or WholeDots): each bar from
+    // its own left edge's nearest pixel, its width rounded on its own, so
+    // that no two bars of one width differ by edge rounding alone.
+    bool barsFromLeftEdges = false;
 };
 
 // The bitmap of a described symbol at dpi: the ground, one rectangle per

@@ -5,10 +5,15 @@
 
 namespace kvra2 {
 
-enum class OutputFormat { Png = 1, Svg = 2, Pbm = 3, Zpl = 4, Pdf = 5 };
+enum class OutputFormat { Png = 1, Svg = 2, Pbm = 3, Zpl = 4, Pdf = 5, Eps = 6, Ps = 7 };
 
-// SVG and PDF: drawn from the description, no bitmap.
-inline bool isVector(OutputFormat format) { return format == OutputFormat::Svg || format == OutputFormat::Pdf; }
+// PDF, EPS and PostScript: pages through cairo.
+inline bool isCairoPage(OutputFormat format) {
+    return format == OutputFormat::Pdf || format == OutputFormat::Eps || format == OutputFormat::Ps;
+}
+
+// SVG and cairo's pages: drawn from the description, no bitmap.
+inline bool isVector(OutputFormat format) { return format == OutputFormat::Svg || isCairoPage(format); }
 
 // PBM and ZPL: one bit a dot, ink or none.
 inline bool isBilevel(OutputFormat format) { return format == OutputFormat::Pbm || format == OutputFormat::Zpl; }

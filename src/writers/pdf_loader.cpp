@@ -57,14 +57,25 @@ LoadedModule load() {
 
 }  // namespace
 
-bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+bool writePages(const SymbolDescription* const* symbols, std::size_t count, PageKind kind, const PageStyle& style,
+                std::FILE* out, WriteError& error) {
     static const LoadedModule module = load();  // once, whichever worker asks first
     if (module.write == nullptr) {
         error.reason = "the PDF writer cannot be loaded (" + module.problem + ")";
         error.code = 0;
         return false;
     }
-    return module.write(symbol, style, out, error);
+    return module.write(symbols, count, kind, style, out, error);
+}
+
+bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, const PageStyle& style, std::FILE* out,
+                   WriteError& error) {
+    return writePages(symbols, count, PageKind::Pdf, style, out, error);
+}
+
+bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
+    const SymbolDescription* one = &symbol;
+    return writePdfPages(&one, 1, style, out, error);
 }
 
 }  // namespace kvra2

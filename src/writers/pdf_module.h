@@ -15,8 +15,10 @@ namespace kvra2 {
 
 #define KVRA2_PDF_ENTRY_POINT "kvra2WritePdf"
 
-using PdfEntryPoint = bool (*)(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out,
-                               WriteError& error);
+enum class PageKind;
+
+using PdfEntryPoint = bool (*)(const SymbolDescription* const* symbols, std::size_t count, PageKind kind,
+                               const PageStyle& style, std::FILE* out, WriteError& error);
 
 }  // namespace kvra2
 

@@ -4,12 +4,14 @@
 #include "writers/rotation.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace kvra2 {
 
@@ -78,7 +80,10 @@ void placeSymbol(cairo_t* cr, const SymbolDescription& symbol, int rotation) {
 
 // Top of the line at originY, as the bitmap draws it: the baseline one
 // ascent below.
-bool drawTextLine(cairo_t* cr, const TextPlacement& line) {
+// outlines: the glyphs as filled paths rather than text in an embedded
+// font (PostScript: a RIP then needs no font, and cairo 1.16 leaks the
+// font subsets of its PostScript surfaces).
+bool drawTextLine(cairo_t* cr, const TextPlacement& line, bool outlines) {
     std::unique_ptr<cairo_font_face_t, FaceDeleter> face(pdfFontFace(line.font));
     if (face == nullptr) return false;
     cairo_set_font_face(cr, face.get());
@@ -92,12 +97,17 @@ bool drawTextLine(cairo_t* cr, const TextPlacement& line) {
     cairo_font_extents_t extents{};
     cairo_font_extents(cr, &extents);
     cairo_move_to(cr, line.originX, line.originY + extents.ascent);
-    cairo_show_text(cr, utf8Of(line.text, line.charset).c_str());
+    if (outlines) {
+        cairo_text_path(cr, utf8Of(line.text, line.charset).c_str());
+        cairo_fill(cr);
+    } else {
+        cairo_show_text(cr, utf8Of(line.text, line.charset).c_str());
+    }
     return true;
 }
 
 // False when fontconfig gave no face for the text line.
-bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& style) {
+bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& style, bool textOutlines) {
     placeSymbol(cr, symbol, style.rotation);
     if ((style.ground >> 24) != 0) {
         setColour(cr, style.ground);
@@ -108,35 +118,152 @@ bool drawSymbol(cairo_t* cr, const SymbolDescription& symbol, const PageStyle& s
     const SymbolGeometry& g = symbol.geometry;
     forEachBar(symbol, [&](const BarRun& bar) { cairo_rectangle(cr, bar.x, g.marginY, bar.width, g.barHeight); });
     cairo_fill(cr);
-    return !symbol.textLine.shown || drawTextLine(cr, symbol.textLine);
+    return !symbol.textLine.shown || drawTextLine(cr, symbol.textLine, textOutlines);
+}
+
+// The grid of a sheet for labels of one size: its cells' count across and
+// down, nothing when not one fits.
+struct Grid {
+    int columns;
+    int rows;
+    double cellWidth;  // mm, the label and its gap
+    double cellHeight;
+};
+
+std::optional<Grid> gridOf(const SheetLayout& sheet, double labelWidth, double labelHeight) {
+    auto fitting = [&](int asked, double paper, double label) {
+        if (asked > 0) return asked;
+        return static_cast<int>(
+            std::floor((paper - 2.0 * sheet.marginMm + sheet.gapMm) / (label + sheet.gapMm) + 1e-9));
+    };
+    Grid grid{fitting(sheet.columns, sheet.pageWidthMm, labelWidth),
+              fitting(sheet.rows, sheet.pageHeightMm, labelHeight), labelWidth + sheet.gapMm,
+              labelHeight + sheet.gapMm};
+    const bool fits = grid.columns >= 1 && grid.rows >= 1 &&
+                      2.0 * sheet.marginMm + grid.columns * grid.cellWidth - sheet.gapMm <= sheet.pageWidthMm + 1e-6 &&
+                      2.0 * sheet.marginMm + grid.rows * grid.cellHeight - sheet.gapMm <= sheet.pageHeightMm + 1e-6;
+    if (!fits) return std::nullopt;
+    return grid;
+}
+
+// A length on a whole dot of the sheet's resolution, so that a label laid
+// out in whole dots keeps its edges on them.
+double onWholeDot(double mm, float dpi) {
+    const double dotsPerMm = static_cast<double>(dpi) / 25.4;
+    return std::round(mm * dotsPerMm) / dotsPerMm;
+}
+
+WriteError failureOf(cairo_status_t status, const PdfSink& sink) {
+    if (sink.writeErrno != 0) return systemError(sink.writeErrno);
+    if (status == CAIRO_STATUS_NO_MEMORY) return WriteError{"out of memory", ENOMEM};
+    return WriteError{std::string("cairo: ") + cairo_status_to_string(status), 0};
+}
+
+bool tooLarge(const SymbolDescription& symbol, WriteError& error) {
+    if (fitsAPage(symbol)) return false;
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; a PDF page is at most %.0f mm a side",
+                  static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm),
+                  kLargestSidePt / kPointsPerMm);
+    error = WriteError{reason, 0};
+    return true;
 }
 
 }  // namespace
 
 bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE* out, WriteError& error) {
-    if (!fitsAPage(symbol)) {
-        char reason[160];
-        std::snprintf(reason, sizeof reason, "the symbol is %g x %g mm; a PDF page is at most %.0f mm a side",
-                      static_cast<double>(symbol.widthMm), static_cast<double>(symbol.heightMm),
-                      kLargestSidePt / kPointsPerMm);
-        error = WriteError{reason, 0};
+    const SymbolDescription* one = &symbol;
+    return writePdfPages(&one, 1, style, out, error);
+}
+
+bool writePdfPages(const SymbolDescription* const* symbols, std::size_t count, const PageStyle& style, std::FILE* out,
+                   WriteError& error) {
+    return writePages(symbols, count, PageKind::Pdf, style, out, error);
+}
+
+bool writePages(const SymbolDescription* const* symbols, std::size_t count, PageKind kind, const PageStyle& style,
+                std::FILE* out, WriteError& error) {
+    if (count == 0 || (kind == PageKind::Eps && (count != 1 || style.sheet.pageWidthMm > 0))) {
+        error = WriteError{count == 0 ? "no labels for the file" : "EPS holds one label on a page of its own size", 0};
         return false;
     }
-    bool sideways = swapsSides(style.rotation);
-    double width = pageLength(sideways ? symbol.heightMm : symbol.widthMm);
-    double height = pageLength(sideways ? symbol.widthMm : symbol.heightMm);
+    if (count == 0) {
+        error = WriteError{"no labels for the PDF", 0};
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tooLarge(*symbols[i], error)) return false;
+    }
+    const bool sideways = swapsSides(style.rotation);
+    const SheetLayout& sheet = style.sheet;
+    const bool onSheet = sheet.pageWidthMm > 0;
+    std::optional<Grid> grid;
+    if (onSheet) {
+        const SymbolDescription& first = *symbols[0];
+        grid = gridOf(sheet, sideways ? first.heightMm : first.widthMm, sideways ? first.widthMm : first.heightMm);
+        if (!grid) {
+            char reason[200];
+            std::snprintf(reason, sizeof reason,
+                          "a label of %g x %g mm does not fit a sheet of %g x %g mm with margins of %g mm",
+                          static_cast<double>(first.widthMm), static_cast<double>(first.heightMm),
+                          static_cast<double>(sheet.pageWidthMm), static_cast<double>(sheet.pageHeightMm),
+                          static_cast<double>(sheet.marginMm));
+            error = WriteError{reason, 0};
+            return false;
+        }
+    }
+    auto pageWidth = [&](const SymbolDescription& s) {
+        return onSheet ? pageLength(sheet.pageWidthMm) : pageLength(sideways ? s.heightMm : s.widthMm);
+    };
+    auto pageHeight = [&](const SymbolDescription& s) {
+        return onSheet ? pageLength(sheet.pageHeightMm) : pageLength(sideways ? s.widthMm : s.heightMm);
+    };
     PdfSink sink{out};
+    const double firstWidth = pageWidth(*symbols[0]);
+    const double firstHeight = pageHeight(*symbols[0]);
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(writeBytes, &sink, width, height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
+        kind == PageKind::Pdf ? cairo_pdf_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight)
+                              : cairo_ps_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight));
+    if (kind == PageKind::Pdf) {
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
+    } else {
+        cairo_ps_surface_set_eps(surface.get(), kind == PageKind::Eps ? 1 : 0);
+    }
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    bool drawn = false;
+    bool drawn = true;
+    std::size_t undrawn = 0;
     int drawErrno = 0;
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-        errno = 0;
-        drawn = drawSymbol(cr.get(), symbol, style);
-        drawErrno = errno;
+        const std::size_t perPage = onSheet ? static_cast<std::size_t>(grid->columns) * grid->rows : 1;
+        for (std::size_t i = 0; i < count && drawn; ++i) {
+            const std::size_t cell = i % perPage;
+            if (cell == 0 && i > 0) {
+                cairo_show_page(cr.get());
+                if (kind == PageKind::Pdf) {
+                    cairo_pdf_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+                } else {
+                    cairo_ps_surface_set_size(surface.get(), pageWidth(*symbols[i]), pageHeight(*symbols[i]));
+                }
+            }
+            cairo_save(cr.get());
+            if (onSheet) {
+                const auto columns = static_cast<std::size_t>(grid->columns);
+                const std::size_t column = cell % columns;
+                const std::size_t row = cell / columns;
+                const double x = sheet.marginMm + static_cast<double>(column) * grid->cellWidth;
+                const double y = sheet.marginMm + static_cast<double>(row) * grid->cellHeight;
+                cairo_translate(cr.get(), onWholeDot(x, sheet.dpi) * kPointsPerMm,
+                                onWholeDot(y, sheet.dpi) * kPointsPerMm);
+            }
+            errno = 0;
+            drawn = drawSymbol(cr.get(), *symbols[i], style, kind != PageKind::Pdf);
+            if (!drawn) {
+                undrawn = i;
+                drawErrno = errno;
+            }
+            cairo_restore(cr.get());
+        }
         cairo_show_page(cr.get());
         status = cairo_status(cr.get());
     }
@@ -146,18 +273,13 @@ bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE
         return false;
     }
     if (!drawn) {
-        error = WriteError{std::string("no font for the text line's family '") + symbol.textLine.font + "'", 0};
+        error =
+            WriteError{std::string("no font for the text line's family '") + symbols[undrawn]->textLine.font + "'", 0};
         return false;
     }
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
     if (status == CAIRO_STATUS_SUCCESS) return true;
-    if (sink.writeErrno != 0) {
-        error = systemError(sink.writeErrno);
-    } else if (status == CAIRO_STATUS_NO_MEMORY) {
-        error = WriteError{"out of memory", ENOMEM};
-    } else {
-        error = WriteError{std::string("cairo: ") + cairo_status_to_string(status), 0};
-    }
+    error = failureOf(status, sink);
     return false;
 }
 

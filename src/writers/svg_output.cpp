@@ -20,28 +20,46 @@ std::string number(float value) {
     return std::string(buffer, result.ptr);
 }
 
-void appendBars(const SymbolDescription& symbol, std::string& svg) {
-    std::string y = number(symbol.geometry.marginY);
-    std::string height = number(symbol.geometry.barHeight);
+// Lengths in the document's user units: millimetres, or dots for the
+// pixel form, where a length within a thousandth of a whole dot is that dot.
+struct Units {
+    double perMm = 1;
+    std::string of(float mm) const {
+        if (perMm == 1) return number(mm);
+        const double dots = static_cast<double>(mm) * perMm;
+        const double whole = std::round(dots);
+        return number(static_cast<float>(std::fabs(dots - whole) < 1e-3 ? whole : dots));
+    }
+};
+
+void appendBars(const SymbolDescription& symbol, const Units& units, std::string& svg) {
+    std::string y = units.of(symbol.geometry.marginY);
+    std::string height = units.of(symbol.geometry.barHeight);
     forEachBar(symbol, [&](const BarRun& bar) {
-        svg += "<rect x=\"" + number(bar.x) + "\" y=\"" + y + "\" width=\"" + number(bar.width) + "\" height=\"" +
+        svg += "<rect x=\"" + units.of(bar.x) + "\" y=\"" + y + "\" width=\"" + units.of(bar.width) + "\" height=\"" +
                height + "\"/>\n";
     });
 }
 
-void appendTextLine(const TextPlacement& line, const std::string& fill, std::string& svg) {
+// The baseline one ascent below the line's top, as the bitmap draws it;
+// viewers differ on dominant-baseline (librsvg and ImageMagick ignore
+// it), so the baseline is given itself. The ascent is that of the wide
+// sans-serif faces the family falls back to (DejaVu Sans: 0.928 em).
+constexpr float kAscentPerEm = 0.93f;
+
+void appendTextLine(const TextPlacement& line, const std::string& fill, const Units& units, std::string& svg) {
     // The library falls back to the generic sans-serif family, and so does the viewer.
-    svg += "<text x=\"" + number(line.originX) + "\" y=\"" + number(line.originY) + "\" font-family=\"" +
-           svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + number(line.bandHeight) +
-           "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
+    svg += "<text x=\"" + units.of(line.originX) + "\" y=\"" + units.of(line.originY + line.bandHeight * kAscentPerEm) +
+           "\" font-family=\"" + svgCharacterData(line.font) + ", sans-serif\" font-size=\"" +
+           units.of(line.bandHeight) + "\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
            svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
 // The group's transform that turns the symbol's width × height clockwise
 // onto the page; empty for no turn.
-std::string turnTransform(const SymbolDescription& symbol, int rotation) {
-    std::string width = number(symbol.widthMm);
-    std::string height = number(symbol.heightMm);
+std::string turnTransform(const SymbolDescription& symbol, int rotation, const Units& units) {
+    std::string width = units.of(symbol.widthMm);
+    std::string height = units.of(symbol.heightMm);
     switch (rotation) {
     case 90: return "translate(" + height + " 0) rotate(90)";
     case 180: return "translate(" + width + " " + height + ") rotate(180)";
@@ -66,15 +84,26 @@ bool sizesHoldable(const SymbolDescription& symbol) {
 }  // namespace
 
 std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style) {
-    std::string width = number(symbol.widthMm);
-    std::string height = number(symbol.heightMm);
+    const bool pixels = style.svgPixelDpi > 0;
+    const Units units{pixels ? static_cast<double>(style.svgPixelDpi) / kMillimetresPerInch : 1.0};
+    std::string width = units.of(symbol.widthMm);
+    std::string height = units.of(symbol.heightMm);
     std::string pageWidth = swapsSides(style.rotation) ? height : width;
     std::string pageHeight = swapsSides(style.rotation) ? width : height;
-    std::string transform = turnTransform(symbol, style.rotation);
+    // A CSS pixel is 1/96 inch: a dot at dpi is 96 / dpi of one.
+    const Units css{pixels ? 96.0 / kMillimetresPerInch : 1.0};
+    const float pageWidthMm = swapsSides(style.rotation) ? symbol.heightMm : symbol.widthMm;
+    const float pageHeightMm = swapsSides(style.rotation) ? symbol.widthMm : symbol.heightMm;
+    const std::string outerWidth = pixels ? css.of(pageWidthMm) + "px" : pageWidth + "mm";
+    const std::string outerHeight = pixels ? css.of(pageHeightMm) + "px" : pageHeight + "mm";
+    std::string transform = turnTransform(symbol, style.rotation, units);
+    // No stroke: ImageMagick's renderer strokes shapes by default. Crisp
+    // edges: no smoothing across a bar's edge on a screen.
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-        pageWidth + "mm\" height=\"" + pageHeight + "mm\" viewBox=\"0 0 " + pageWidth + " " + pageHeight + "\">\n";
+        outerWidth + "\" height=\"" + outerHeight + "\" viewBox=\"0 0 " + pageWidth + " " + pageHeight +
+        "\" stroke=\"none\" shape-rendering=\"crispEdges\">\n";
     if (!transform.empty()) svg += "<g transform=\"" + transform + "\">\n";
     // A transparent ground is no rectangle at all.
     if ((style.ground >> 24) != 0) {
@@ -82,9 +111,9 @@ std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style)
                hexColour(style.ground) + "\"/>\n";
     }
     svg += "<g fill=\"" + hexColour(style.bars) + "\">\n";
-    appendBars(symbol, svg);
+    appendBars(symbol, units, svg);
     svg += "</g>\n";
-    if (symbol.textLine.shown) appendTextLine(symbol.textLine, hexColour(style.bars), svg);
+    if (symbol.textLine.shown) appendTextLine(symbol.textLine, hexColour(style.bars), units, svg);
     if (!transform.empty()) svg += "</g>\n";
     svg += "</svg>\n";
     return svg;

@@ -11,10 +11,9 @@
 
 namespace {
 
-// Pixels for a length at a resolution, rounded as the library rounds them.
-int pixelsFor(double millimetres, float dpi) {
-    double perMm = dpi / static_cast<double>(25.4f);
-    return static_cast<int>(static_cast<float>(static_cast<double>(static_cast<float>(millimetres)) * perMm));
+// The whole pixels that cover a length: --exact rounds the image up.
+int pixelsCovering(double millimetres, float dpi) {
+    return static_cast<int>(std::ceil(millimetres * dpi / 25.4 - 1e-6));
 }
 
 // Whole dots for a length, as the tool rounds raster output by default.
@@ -147,7 +146,7 @@ TEST_F(SvgDocument, IsExactlyTheExpectedText) {
     EXPECT_EQ(fileContents(pathOf("a.svg")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"46mm\" height=\"10mm\" "
-              "viewBox=\"0 0 46 10\">\n"
+              "viewBox=\"0 0 46 10\" stroke=\"none\" shape-rendering=\"crispEdges\">\n"
               "<rect x=\"0\" y=\"0\" width=\"46\" height=\"10\" fill=\"#ffffff\"/>\n"
               "<g fill=\"#000000\">\n" +
                   bars +
@@ -159,13 +158,14 @@ class SvgText : public ScratchFolderTest {};
 
 TEST_F(SvgText, IsTheDataAsTypedInTheConfiguredFamilyAndSize) {
     ToolRun run = runTool({"-o", pathOf("t.svg"), "--font", "DejaVu Serif", "--text-size", "9", "--margin-x", "2",
-                           "--margin-y", "3", "--bar-height", "10", "A&B<~065>\"x\""});
+                           "--margin-y", "3", "--bar-height", "10", "--text-align", "left", "A&B<~065>\"x\""});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("t.svg")));
     ASSERT_TRUE(svg && svg->text);
     EXPECT_EQ(*svg->text, "A&amp;B&lt;~065&gt;&quot;x&quot;");
-    // Top of the text 1 mm below the bars; one em = 9 pt = 3.175 mm.
-    EXPECT_NE(svg->textAttributes.find("x=\"2\" y=\"14\""), std::string::npos) << svg->textAttributes;
+    // Top of the text 1 mm below the bars, its baseline an ascent (0.93 em)
+    // lower; one em = 9 pt = 3.175 mm.
+    EXPECT_NE(svg->textAttributes.find("x=\"2\" y=\"16.95275\""), std::string::npos) << svg->textAttributes;
     EXPECT_NE(svg->textAttributes.find("font-family=\"DejaVu Serif, sans-serif\""), std::string::npos);
     EXPECT_NE(svg->textAttributes.find("font-size=\"3.175\""), std::string::npos) << svg->textAttributes;
     EXPECT_NEAR(svg->height, 3 + 10 + 3 + 3.175, 1e-5);
@@ -196,7 +196,8 @@ TEST_P(PngResolution, RecordedResolutionIsTheDpi) {
     ASSERT_EQ(runTool({"-o", pathOf("e.png"), "--exact", "--dpi", std::to_string(dpi)}).exitCode, 0);
     std::optional<PngFile> exact = readPng(fileContents(pathOf("e.png")));
     ASSERT_TRUE(exact);
-    EXPECT_EQ(exact->image.width, pixelsFor(71.5, dpi));
+    // The image is rounded up to whole pixels, never the right quiet zone down.
+    EXPECT_EQ(exact->image.width, pixelsCovering(71.5, dpi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PngResolution, ::testing::Values(96.0f, 150.0f, 203.0f, 300.0f, 600.0f));

@@ -59,6 +59,8 @@ TEST_P(PrintGoals, ScannersReadTheWholeCorpus) {
     std::string file = pathOf(c.format == Format::Pdf ? "c.pdf" : "c.zpl");
     for (const SymbolCase& symbol : scanCorpus()) {
         std::vector<std::string> args = {"-o", file, "--dpi", std::to_string(c.dpi), "--module-width", c.moduleWidth};
+        // The graphic field, which the test reads back; native ZPL has its own test.
+        if (c.format != Format::Pdf) args.insert(args.end(), {"--zpl", "hex"});
         appendData(args, symbol);
         ToolRun run = runTool(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;

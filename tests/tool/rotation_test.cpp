@@ -118,6 +118,8 @@ protected:
         // turned edges fall on the very pixels the upright ones did.
         if (GetParam().format == Format::Svg) args.push_back("--snap");
         if (!text) args.push_back("--no-text");
+        // The graphic field is read back; native ZPL has no turn.
+        if (GetParam().format == Format::Zpl) args.insert(args.end(), {"--zpl", "hex"});
         appendData(args, symbol);
         ToolRun run = runTool(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;

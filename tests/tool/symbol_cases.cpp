@@ -1,7 +1,7 @@
 #include "symbol_cases.h"
 
 #include "core/module_pattern.h"
-#include "kvra2.h"
+#include "encoder/shortest_code_sets.h"
 
 #include <cstdlib>
 #include <vector>
@@ -9,8 +9,10 @@
 using namespace kvra2;
 
 std::string modulesOf(const SymbolCase& c) {
-    std::vector<char> text(c.data.c_str(), c.data.c_str() + c.data.size() + 1);
-    char* modules = c.gs1 ? patternFromGs1Data(text.data()) : KVRA2bitpattern_code128(text.data());
+    // The tool's default code sets are the shortest.
+    char prepared[kPreparedTextRoom];
+    const std::size_t length = prepareText(c.data.c_str(), c.gs1, prepared);
+    char* modules = encodeShortestSymbol(prepared, length, c.gs1);
     if (modules == nullptr) return std::string();
     std::string result = modules;
     std::free(modules);

@@ -28,7 +28,7 @@ inline const SymbolCase kSymbolCases[] = {
 
 inline void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.name; }
 
-// The module string the library makes of a case.
+// The module string the tool makes of a case: the shortest code sets.
 std::string modulesOf(const SymbolCase& c);
 
 // Widths of the runs of one kind of module ('1' bars, '0' spaces), in order.

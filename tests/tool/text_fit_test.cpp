@@ -44,6 +44,8 @@ LabelRequest optionsFor(const Narrow& n) {
     options.moduleWidth = n.moduleWidth;
     options.dpi = n.dpi;
     if (n.exact) options.layout = LayoutMode::Exact;
+    // The right edge is what a line from the first bar runs over.
+    options.textAlign = TextAlign::Left;
     return options;
 }
 
@@ -154,7 +156,7 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
         {{"--module-width", "0.25", "--margin-x", "5", "00123456789012345675"}, "", "3.175"},
         // The size given is kept; the cut is said.
         {{"--module-width", "0.25", "--text-size", "12", "00123456789012345675"},
-         "kvra2: warning: the text line at 12 pt is wider than the symbol and is cut at its right edge (a smaller "
+         "kvra2: warning: the text line at 12 pt is wider than the symbol and is cut at one edge (a smaller "
          "--text-size fits)",
          "4.2333336"},
         // Even 6 pt is too wide: no line, and the band goes with it.
@@ -163,7 +165,9 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
          ""},
     };
     for (const RunCase& c : cases) {
-        std::vector<std::string> args = {"--exact", "-o", pathOf("t.svg")};
+        // The sizes below are those of the line from the first bar under the rules' symbols.
+        std::vector<std::string> args = {"--exact", "--text-align", "left",         "--code-sets",
+                                         "rules",   "-o",           pathOf("t.svg")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ToolRun run = runTool(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -8,6 +8,7 @@
 #include "tool_run.h"
 
 #include "core/kvra2_core.h"
+#include "label/label.h"
 
 #include <gdiplus.h>
 #include <gtest/gtest.h>
@@ -50,21 +51,31 @@ const TypedWord kWords[] = {
 
 // Millimetres as the library's defaults give them, so that the tool's
 // bitmap is the library's own render of the same request.
-const std::vector<std::string> kLibraryGeometry = {"--exact", "--margin-x",  "5", "--margin-y",
-                                                   "5",       "--text-size", "12"};
+// The core's own layout: the line from the first bar, the rules' code sets.
+const std::vector<std::string> kLibraryGeometry = {"--exact", "--margin-x",  "5",    "--margin-y",
+                                                   "5",       "--text-size", "12",   "--text-align",
+                                                   "left",    "--code-sets", "rules"};
 
 std::vector<std::string> withGeometry(std::vector<std::string> args) {
     args.insert(args.begin(), kLibraryGeometry.begin(), kLibraryGeometry.end());
     return args;
 }
 
+// The library's label of the Latin-1 bytes with kLibraryGeometry's settings.
 GreyImage libraryRender(const std::string& latin1) {
-    SymbolRequest request = kDefaultSymbolRequest;
-    EXPECT_TRUE(setRequestData(request, latin1));
-    request.textLine.charset = TextCharset::Latin1;
-    SymbolDescription symbol = describeSymbol(request);
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(renderSymbolBitmap(symbol, 300));
-    EXPECT_TRUE(bitmap);
+    LabelRequest request;
+    request.data = latin1;
+    request.layout = LayoutMode::Exact;
+    request.marginX = 5;
+    request.marginY = 5;
+    request.textSize = 12;
+    request.fitText = false;
+    request.textAlign = TextAlign::Left;
+    Label label;
+    Diagnostics findings;
+    EXPECT_EQ(makeLabel(request, label, findings), Status::Ok);
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    EXPECT_EQ(labelBitmap(label, OutputFormat::Png, bitmap, findings), Status::Ok);
     return bitmap ? greyImageOf(*bitmap) : GreyImage{};
 }
 

@@ -28,8 +28,9 @@ void PrintTo(const ZplCase& c, std::ostream* os) { *os << c.dpi << " dpi, " << c
 class ZplOutput : public ScratchFolderTest, public ::testing::WithParamInterface<ZplCase> {
 protected:
     std::vector<std::string> argsFor(const SymbolCase& symbol, const std::string& file) {
-        std::vector<std::string> args = {"-o",           pathOf(file),     "--dpi",
-                                         GetParam().dpi, "--module-width", GetParam().moduleWidth};
+        // The graphic field, pixel for pixel the bitmap.
+        std::vector<std::string> args = {
+            "-o", pathOf(file), "--dpi", GetParam().dpi, "--module-width", GetParam().moduleWidth, "--zpl", "hex"};
         appendData(args, symbol);
         return args;
     }
@@ -77,7 +78,7 @@ TEST_F(ZplRefused, ResolutionsNoPrinterHasAndExactMillimetres) {
 }
 
 TEST_F(ZplRefused, LabelStartsAndEndsAsPrintersExpect) {
-    ASSERT_EQ(runTool({"-o", pathOf("l.zpl"), "--dpi", "203", "--no-text"}).exitCode, 0);
+    ASSERT_EQ(runTool({"-o", pathOf("l.zpl"), "--dpi", "203", "--no-text", "--zpl", "hex"}).exitCode, 0);
     std::string zpl = fileContents(pathOf("l.zpl"));
     EXPECT_EQ(zpl.rfind("^XA\n^PW", 0), 0u) << zpl.substr(0, 40);
     EXPECT_NE(zpl.find("\n^LH0,0\n^FO0,0^GFA,"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "job/typed_data.h"
 #include "output/ending_signals.h"
 #include "output/output_path.h"
+#include "output/symbol_output.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,8 @@
 
 namespace {
 
+// With --sheet the label's symbol is kept in the outcome, for the one PDF
+// of sheets, instead of a file of its own.
 LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, const std::string& line,
                       std::size_t index) {
     LineOutcome outcome;
@@ -24,6 +27,11 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
         std::string output = numberedOutputPath(options.output, static_cast<long>(index + 1));
         std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
         int storageFailure = 0;
+        if (options.sheet != KVRA2_PAGE_SYMBOL) {
+            if (data) outcome.symbol = makeSymbol(request, *data, outcome.diagnostics, SizeWarnings::Skip);
+            outcome.written = outcome.symbol != nullptr;
+            return outcome;
+        }
         outcome.written =
             data && renderLabel(request, *data, output, outcome.diagnostics, SizeWarnings::Skip, storageFailure);
         if (!outcome.written && storageFailure != 0 && !outcome.diagnostics.empty()) {
@@ -45,6 +53,28 @@ void work(const ToolOptions& options, const kvra2_request& request, LineOutcomes
         if (!outcome.storageFailure.empty()) outcomes.stop();
         outcomes.finish(line, std::move(outcome));
     }
+}
+
+// The labels made, in line order, as one PDF of sheets.
+int writeSheet(const ToolOptions& options, const std::vector<SymbolHandle>& symbols, std::size_t lineCount,
+               std::size_t failed) {
+    std::vector<const kvra2_symbol*> made;
+    for (const SymbolHandle& symbol : symbols) {
+        if (symbol) made.push_back(symbol.get());
+    }
+    if (made.empty()) {
+        std::fprintf(stderr, "kvra2: no line made a label; %zu failed, no file written\n", failed);
+        return 1;
+    }
+    Diagnostics diagnostics;
+    int storageFailure = 0;
+    if (!writePdfOfSymbols(made, options.output, diagnostics, storageFailure)) {
+        printDiagnostics(diagnostics, "");
+        return 1;
+    }
+    std::fprintf(stderr, "kvra2: %zu of %zu labels written to %s, %zu failed\n", made.size(), lineCount,
+                 options.output.c_str(), failed);
+    return failed == 0 ? 0 : 1;
 }
 
 unsigned workersFor(const ToolOptions& options) {
@@ -91,6 +121,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     std::size_t failed = 0;
     std::size_t made = 0;
     bool stopped = false;
+    std::vector<SymbolHandle> sheet;
     std::string text;
     for (std::size_t i = 0;; ++i) {
         LineOutcome outcome;
@@ -108,6 +139,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
             break;
         }
         if (!outcome.written) ++failed;
+        if (outcome.symbol) sheet.push_back(std::move(outcome.symbol));
         if (outcome.outOfMemory || !outcome.diagnostics.empty()) clearProgressBar(bar);
         if (outcome.outOfMemory) {
             std::fprintf(stderr, "kvra2: line %zu: out of memory\n", i + 1);
@@ -124,6 +156,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
         std::fprintf(stderr, "kvra2: %s\n", readError->c_str());
         return 1;
     }
+    if (options.sheet != KVRA2_PAGE_SYMBOL) return writeSheet(options, sheet, made, failed);
     std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", made - failed, made, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "batch/batch_lines.h"
 #include "job/diagnostics.h"
+#include "job/library_handles.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -21,6 +22,7 @@ struct LineOutcome {
     Diagnostics diagnostics;
     bool outOfMemory = false;    // not even the diagnostics could be kept
     std::string storageFailure;  // the one line that stops the batch, if any
+    SymbolHandle symbol;         // --sheet: the label, for the one PDF of sheets
 };
 
 class LineOutcomes {

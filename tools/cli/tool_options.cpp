@@ -10,8 +10,10 @@
 
 #include <getopt.h>
 
+#include <strings.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,18 @@ enum LongOnly {
     kCheck,
     kNoCheck,
     kVersion,
+    kFormat,
+    kCodeSets,
+    kZpl,
+    kZplOrigin,
+    kZplFragment,
+    kSvgPixels,
+    kTextAlign,
+    kTextGap,
+    kSheet,
+    kSheetGrid,
+    kSheetMargin,
+    kSheetGap,
 };
 
 const option kLongOptions[] = {
@@ -67,6 +81,18 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"no-check", no_argument, nullptr, kNoCheck},
+    {"format", required_argument, nullptr, kFormat},
+    {"code-sets", required_argument, nullptr, kCodeSets},
+    {"zpl", required_argument, nullptr, kZpl},
+    {"zpl-origin", required_argument, nullptr, kZplOrigin},
+    {"zpl-fragment", no_argument, nullptr, kZplFragment},
+    {"svg-pixels", no_argument, nullptr, kSvgPixels},
+    {"text-align", required_argument, nullptr, kTextAlign},
+    {"text-gap", required_argument, nullptr, kTextGap},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"sheet-grid", required_argument, nullptr, kSheetGrid},
+    {"sheet-margin", required_argument, nullptr, kSheetMargin},
+    {"sheet-gap", required_argument, nullptr, kSheetGap},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -118,6 +144,56 @@ bool readJobs(const char* text, unsigned& jobs, std::string& error) {
     return true;
 }
 
+std::optional<int> formatNamed(const std::string& name) { return outputFormatOf("x." + name); }
+
+const char* formatName(int format) {
+    switch (format) {
+    case KVRA2_FORMAT_SVG: return "svg";
+    case KVRA2_FORMAT_PBM: return "pbm";
+    case KVRA2_FORMAT_ZPL: return "zpl";
+    case KVRA2_FORMAT_PDF: return "pdf";
+    case KVRA2_FORMAT_EPS: return "eps";
+    case KVRA2_FORMAT_PS: return "ps";
+    default: return "png";
+    }
+}
+
+// --zpl: native, z64, hex or auto.
+std::optional<int> zplFormNamed(const std::string& name) {
+    if (name == "native") return KVRA2_ZPL_NATIVE;
+    if (name == "z64") return KVRA2_ZPL_GRAPHIC_Z64;
+    if (name == "hex") return KVRA2_ZPL_GRAPHIC_HEX;
+    if (name == "auto") return KVRA2_ZPL_NATIVE_OR_Z64;
+    return std::nullopt;
+}
+
+// --zpl-origin X,Y: whole dots from 0 to 32000.
+bool readOrigin(const char* text, ToolOptions& options) {
+    int x = -1;
+    int y = -1;
+    int end = 0;
+    if (std::sscanf(text, "%5d,%5d%n", &x, &y, &end) != 2 || text[end] != '\0') return false;
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) || x < 0 || y < 0 || x > 32000 || y > 32000) return false;
+    options.zplOriginX = x;
+    options.zplOriginY = y;
+    return true;
+}
+
+// --sheet-grid CxR: 1 to 100 labels across and down.
+bool readGrid(const char* text, ToolOptions& options) {
+    int columns = 0;
+    int rows = 0;
+    int end = 0;
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) ||
+        std::sscanf(text, "%3dx%3d%n", &columns, &rows, &end) != 2 || text[end] != '\0') {
+        return false;
+    }
+    if (columns < 1 || rows < 1 || columns > 100 || rows > 100) return false;
+    options.sheetColumns = columns;
+    options.sheetRows = rows;
+    return true;
+}
+
 // The option as the user wrote it, for an unknown option or a missing value.
 std::string spelledOption(char** argv, int index, int shortOption) {
     std::string word = argv[index];
@@ -139,6 +215,17 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
         error = "--pattern prints one module string and does not take --batch";
     } else if (options.jobs != 0 && !options.batchFile) {
         error = "--jobs runs the lines of --batch in parallel and needs --batch";
+    } else if (options.format && options.output != kStandardOutput &&
+               outputFormatOf(options.output) != options.format) {
+        error = "'" + printableText(options.output) + "' is no ." + formatName(*options.format) +
+                " file name; --format " + formatName(*options.format) + " needs one, or -o -";
+    } else if ((options.zplOriginX != 0 || options.zplOriginY != 0 || options.zplFragment) &&
+               toolFormat(options) != KVRA2_FORMAT_ZPL) {
+        error = "--zpl-origin and --zpl-fragment place ZPL labels and need ZPL output";
+    } else if ((options.sheet != KVRA2_PAGE_SYMBOL || options.sheetColumns != 0 || options.sheetMargin ||
+                options.sheetGap) &&
+               toolFormat(options) != KVRA2_FORMAT_PDF) {
+        error = "--sheet and its grid, margin and gap lay out PDF pages and need PDF output";
     } else if (options.batchFile && options.output == kStandardOutput) {
         error = "--batch writes numbered files and cannot write to standard output";
     } else if (options.quietZone && options.marginX) {
@@ -148,9 +235,9 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
     } else if (options.font && options.font->size() > KVRA2_LONGEST_FONT_NAME) {
         error = "--font: the family name is " + std::to_string(options.font->size()) +
                 " bytes long, the library takes at most " + std::to_string(KVRA2_LONGEST_FONT_NAME);
-    } else if (!options.pattern && !outputFormatOf(options.output)) {
-        error =
-            "'" + printableText(options.output) + "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf or -)";
+    } else if (!options.pattern && !toolFormat(options)) {
+        error = "'" + printableText(options.output) +
+                "': unknown output format (use .png, .svg, .pbm, .zpl, .pdf, .eps, .ps or -)";
     } else {
         return true;
     }
@@ -158,6 +245,11 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
 }
 
 }  // namespace
+
+std::optional<int> toolFormat(const ToolOptions& options) {
+    if (options.format) return options.format;
+    return outputFormatOf(options.output);
+}
 
 ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error) {
     opterr = 0;  // the messages are ours
@@ -222,6 +314,51 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             break;
         }
         case kBatch: options.batchFile = optarg; break;
+        case kFormat:
+            options.format = formatNamed(optarg);
+            ok = options.format.has_value() && std::strchr(optarg, '.') == nullptr;
+            if (!ok)
+                error =
+                    "--format: '" + printableText(optarg) + "' is no format; give png, svg, pbm, zpl, pdf, eps or ps";
+            break;
+        case kCodeSets:
+            ok = std::strcmp(optarg, "shortest") == 0 || std::strcmp(optarg, "rules") == 0;
+            options.shortest = std::strcmp(optarg, "rules") != 0;
+            if (!ok) error = "--code-sets: '" + printableText(optarg) + "' is neither shortest nor rules";
+            break;
+        case kZpl: {
+            std::optional<int> form = zplFormNamed(optarg);
+            ok = form.has_value();
+            if (ok) options.zplForm = *form;
+            if (!ok) error = "--zpl: '" + printableText(optarg) + "' is no ZPL form; give native, z64, hex or auto";
+            break;
+        }
+        case kZplOrigin:
+            ok = readOrigin(optarg, options);
+            if (!ok) error = "--zpl-origin: '" + printableText(optarg) + "' is no X,Y in dots from 0 to 32000";
+            break;
+        case kZplFragment: options.zplFragment = true; break;
+        case kSvgPixels: options.svgPixels = true; break;
+        case kTextAlign:
+            ok = std::strcmp(optarg, "centre") == 0 || std::strcmp(optarg, "center") == 0 ||
+                 std::strcmp(optarg, "left") == 0 || std::strcmp(optarg, "right") == 0;
+            options.textAlign = optarg[0] == 'l'   ? KVRA2_TEXT_LEFT
+                                : optarg[0] == 'r' ? KVRA2_TEXT_RIGHT
+                                                   : KVRA2_TEXT_CENTRE;
+            if (!ok) error = "--text-align: '" + printableText(optarg) + "' is none of centre, left and right";
+            break;
+        case kTextGap: ok = readNumber(code, optarg, Range::NotNegative, options.textGap, error); break;
+        case kSheet:
+            ok = strcasecmp(optarg, "a4") == 0 || strcasecmp(optarg, "letter") == 0;
+            options.sheet = strcasecmp(optarg, "a4") == 0 ? KVRA2_PAGE_A4 : KVRA2_PAGE_LETTER;
+            if (!ok) error = "--sheet: '" + printableText(optarg) + "' is no paper; give a4 or letter";
+            break;
+        case kSheetGrid:
+            ok = readGrid(optarg, options);
+            if (!ok) error = "--sheet-grid: '" + printableText(optarg) + "' is no COLUMNSxROWS of 1 to 100 each";
+            break;
+        case kSheetMargin: ok = readNumber(code, optarg, Range::NotNegative, options.sheetMargin, error); break;
+        case kSheetGap: ok = readNumber(code, optarg, Range::NotNegative, options.sheetGap, error); break;
         case kCheck:
             options.check = true;
             checkWritten = true;

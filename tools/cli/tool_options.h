@@ -4,6 +4,8 @@
 
 #include "cli/dot_length.h"
 
+#include <kvra2/request.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,7 +37,25 @@ struct ToolOptions {
     // ARGB; absent: black bars (and text) on white.
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
+    std::optional<int> format;                // --format: KVRA2_FORMAT_...; else the output's extension
+    bool shortest = true;                     // --code-sets shortest (the default) or rules
+    int zplForm = KVRA2_ZPL_NATIVE_OR_Z64;    // native where ^BC draws the label, else Z64
+    int zplOriginX = 0;
+    int zplOriginY = 0;
+    bool zplFragment = false;
+    bool svgPixels = false;  // --svg-pixels
+    int textAlign = KVRA2_TEXT_CENTRE;
+    std::optional<float> textGap;
+    int sheet = KVRA2_PAGE_SYMBOL;  // --sheet a4|letter
+    int sheetColumns = 0;           // --sheet-grid CxR; 0: as many as fit
+    int sheetRows = 0;
+    std::optional<float> sheetMargin;
+    std::optional<float> sheetGap;
 };
+
+// The KVRA2_FORMAT_... the options write: --format, else the output's
+// extension ('-': PNG); nothing for an output of no known format.
+std::optional<int> toolFormat(const ToolOptions& options);
 
 enum class ParseOutcome { Run, Help, Version, UsageError };
 

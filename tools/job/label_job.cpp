@@ -56,7 +56,19 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
     kvra2_request_set_layout(r, options.exact  ? KVRA2_LAYOUT_EXACT
                                 : options.snap ? KVRA2_LAYOUT_WHOLE_DOTS
                                                : KVRA2_LAYOUT_AUTO);
-    kvra2_request_set_format(r, outputFormatOf(options.output).value_or(KVRA2_FORMAT_PNG));
+    kvra2_request_set_format(r, toolFormat(options).value_or(KVRA2_FORMAT_PNG));
+    kvra2_request_set_code_sets(r, options.shortest ? KVRA2_CODE_SETS_SHORTEST : KVRA2_CODE_SETS_RULES);
+    kvra2_request_set_zpl_form(r, options.zplForm);
+    kvra2_request_set_zpl_origin(r, options.zplOriginX, options.zplOriginY);
+    kvra2_request_set_zpl_fragment(r, options.zplFragment ? 1 : 0);
+    kvra2_request_set_svg_pixels(r, options.svgPixels ? 1 : 0);
+    kvra2_request_set_text_align(r, options.textAlign);
+    if (options.textGap) kvra2_request_set_text_gap(r, *options.textGap);
+    kvra2_request_set_pdf_page(r, options.sheet);
+    kvra2_request_set_pdf_grid(r, options.sheetColumns, options.sheetRows);
+    if (options.sheetMargin || options.sheetGap) {
+        kvra2_request_set_pdf_spacing(r, options.sheetMargin.value_or(10.0f), options.sheetGap.value_or(0.0f));
+    }
     if (options.moduleWidth) kvra2_request_set_module_width(r, *options.moduleWidth);
     if (options.barHeight) kvra2_request_set_bar_height(r, *options.barHeight);
     if (options.marginX) kvra2_request_set_margin_x(r, *options.marginX);
@@ -125,11 +137,10 @@ std::optional<std::string> patternOf(const kvra2_request& base, const std::strin
     return pattern;
 }
 
-bool renderLabel(const kvra2_request& base, const std::string& data, const std::string& outputPath,
-                 Diagnostics& diagnostics, SizeWarnings sizeWarnings, int& storageFailure) {
-    storageFailure = 0;
+SymbolHandle makeSymbol(const kvra2_request& base, const std::string& data, Diagnostics& diagnostics,
+                        SizeWarnings sizeWarnings) {
     RequestHandle request = requestWithData(base, data, diagnostics);
-    if (!request) return false;
+    if (!request) return nullptr;
     kvra2_symbol* made = nullptr;
     kvra2_findings* found = nullptr;
     int status = kvra2_symbol_create(request.get(), &made, &found);
@@ -138,7 +149,14 @@ bool renderLabel(const kvra2_request& base, const std::string& data, const std::
     addFindings(found, sizeWarnings == SizeWarnings::Say ? Told::RequestFindings : Told::RequestAndSizeFindings,
                 diagnostics);
     noMemory(status);
-    if (status != KVRA2_OK) return false;
-    const int format = *outputFormatOf(outputPath);
-    return writeSymbol(*symbol, format, outputPath, diagnostics, storageFailure);
+    if (status != KVRA2_OK) return nullptr;
+    return symbol;
+}
+
+bool renderLabel(const kvra2_request& base, const std::string& data, const std::string& outputPath,
+                 Diagnostics& diagnostics, SizeWarnings sizeWarnings, int& storageFailure) {
+    storageFailure = 0;
+    SymbolHandle symbol = makeSymbol(base, data, diagnostics, sizeWarnings);
+    if (!symbol) return false;
+    return writeSymbol(*symbol, kvra2_request_format(&base), outputPath, diagnostics, storageFailure);
 }

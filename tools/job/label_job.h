@@ -37,6 +37,11 @@ std::optional<std::string> patternOf(const kvra2_request& base, const std::strin
 // storageFailure: the errno of a failed file system (full, read-only),
 // which every later file would meet too; else 0.
 enum class SizeWarnings { Skip, Say };
+
+// data's symbol, its findings in diagnostics; null when it has none.
+SymbolHandle makeSymbol(const kvra2_request& base, const std::string& data, Diagnostics& diagnostics,
+                        SizeWarnings sizeWarnings);
+
 bool renderLabel(const kvra2_request& base, const std::string& data, const std::string& outputPath,
                  Diagnostics& diagnostics, SizeWarnings sizeWarnings, int& storageFailure);
 

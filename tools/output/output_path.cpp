@@ -32,6 +32,8 @@ std::optional<int> outputFormatOf(const std::string& path) {
     if (extension == "pbm") return KVRA2_FORMAT_PBM;
     if (extension == "zpl") return KVRA2_FORMAT_ZPL;
     if (extension == "pdf") return KVRA2_FORMAT_PDF;
+    if (extension == "eps") return KVRA2_FORMAT_EPS;
+    if (extension == "ps") return KVRA2_FORMAT_PS;
     return std::nullopt;
 }
 

@@ -26,10 +26,18 @@ struct Written {
     Diagnostics otherReasons;  // a bitmap that could not be drawn, a format that cannot hold the label
 };
 
-Written writeFormat(const kvra2_symbol& symbol, int format, std::FILE* out) {
+// The symbols the file holds: one in a format, or several in one PDF.
+struct Content {
+    std::vector<const kvra2_symbol*> symbols;
+    int format;
+};
+
+Written writeFormat(const Content& content, std::FILE* out) {
     Written written;
     kvra2_findings* found = nullptr;
-    int status = kvra2_write_callback_to(&symbol, format, toStream, out, &found);
+    int status = content.symbols.size() == 1 && content.format != 0
+                     ? kvra2_write_callback_to(content.symbols[0], content.format, toStream, out, &found)
+                     : kvra2_write_pdf_pages(content.symbols.data(), content.symbols.size(), toStream, out, &found);
     FindingsHandle findings(found);
     if (status == KVRA2_ERROR_NO_MEMORY && kvra2_findings_count(found) == 0) throw std::bad_alloc();
     written.ok = status == KVRA2_OK;
@@ -50,9 +58,9 @@ Written writeFormat(const kvra2_symbol& symbol, int format, std::FILE* out) {
 
 // A reader that goes away (`kvra2 -o - | head -c 100`) is a write error
 // like any other, not a signal that ends the run.
-Written writeStandardOutput(const kvra2_symbol& symbol, int format) {
+Written writeStandardOutput(const Content& content) {
     std::signal(SIGPIPE, SIG_IGN);
-    Written written = writeFormat(symbol, format, stdout);
+    Written written = writeFormat(content, stdout);
     if (written.ok && std::fflush(stdout) != 0) {
         written.ok = false;
         written.output = systemError(errno);
@@ -70,27 +78,25 @@ struct UncommittedFile {
     }
 };
 
-Written writeFile(const kvra2_symbol& symbol, int format, const std::string& outputPath) {
+Written writeFile(const Content& content, const std::string& outputPath) {
     Written written;
     std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, written.output);
     if (!temporary) return written;
     UncommittedFile pending{std::move(*temporary)};
-    written = writeFormat(symbol, format, pending.file.stream);
+    written = writeFormat(content, pending.file.stream);
     if (!written.ok) return written;
     pending.committed = true;
     written.ok = commitTemporary(pending.file, outputPath, written.output);
     return written;
 }
 
-}  // namespace
-
-bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outputPath, Diagnostics& diagnostics,
-                 int& storageFailure) {
+bool writeContent(const Content& content, const std::string& outputPath, Diagnostics& diagnostics,
+                  int& storageFailure) {
     storageFailure = 0;
     bool toStandardOutput = outputPath == kStandardOutput;
     Written written;
     try {
-        written = toStandardOutput ? writeStandardOutput(symbol, format) : writeFile(symbol, format, outputPath);
+        written = toStandardOutput ? writeStandardOutput(content) : writeFile(content, outputPath);
     } catch (const std::bad_alloc&) {
         written = Written();
         written.output = WriteError{"out of memory", ENOMEM};
@@ -105,4 +111,16 @@ bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outp
                                                     : "cannot write '" + outputPath + "'") +
                                       ": " + written.output.reason});
     return false;
+}
+
+}  // namespace
+
+bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outputPath, Diagnostics& diagnostics,
+                 int& storageFailure) {
+    return writeContent(Content{{&symbol}, format}, outputPath, diagnostics, storageFailure);
+}
+
+bool writePdfOfSymbols(const std::vector<const kvra2_symbol*>& symbols, const std::string& outputPath,
+                       Diagnostics& diagnostics, int& storageFailure) {
+    return writeContent(Content{symbols, 0}, outputPath, diagnostics, storageFailure);
 }

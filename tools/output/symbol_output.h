@@ -9,11 +9,17 @@
 #include <kvra2/symbol.h>
 
 #include <string>
+#include <vector>
 
 // False, with the reason in diagnostics, when no complete file was written;
 // storageFailure then holds errno when the file system failed (full,
 // read-only, ...), so that later files would fail too, else 0.
 bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outputPath, Diagnostics& diagnostics,
                  int& storageFailure);
+
+// The symbols as one PDF, on the sheet of the first one's request, in the
+// same way.
+bool writePdfOfSymbols(const std::vector<const kvra2_symbol*>& symbols, const std::string& outputPath,
+                       Diagnostics& diagnostics, int& storageFailure);
 
 #endif

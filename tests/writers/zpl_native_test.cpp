@@ -1,0 +1,138 @@
+// Native ZPL (^BC) and the compressed graphic field, rendered by
+// zpl-renderer-js as a printer would print them, read by ZXing, and the
+// bars compared module for module with the encoder's module string.
+#include "consumer_render.h"
+#include "decoders.h"
+#include "image_files.h"
+#include "scratch_folder.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NativeCase {
+    const char* name;
+    std::vector<std::string> data;  // the tool's data arguments
+    std::string decoded;
+    std::string symbologyIdentifier;
+};
+
+void PrintTo(const NativeCase& c, std::ostream* os) { *os << c.name; }
+
+// zpl-renderer-js (zebrash 1.x) misreads some fields that follow ZPL's
+// tables: a code C switch from subset B (">5") comes out as CODE B, and
+// a last single character after an invocation code is dropped; cases
+// that need either are left out here, as the renderer would fail them.
+const NativeCase kNativeCases[] = {
+    {"Sscc", {"--gs1", "--no-check", "(00)095011015300000003"}, "00095011015300000003", "]C1"},
+    {"GtinAndBatch", {"--gs1", "--no-check", "(01)09501101530003(10)LOT42"}, "010950110153000310LOT42", "]C1"},
+    {"Plain", {"Code 128"}, "Code 128", "]C0"},
+    {"InvocationCharacters", {"--", "a>b^c~126d 42xy"}, "a>b^c~d 42xy", "]C0"},
+    {"DigitsThenLetters", {"12345678ABCdef"}, "12345678ABCdef", "]C0"},
+};
+
+class ZplNative : public ScratchFolderTest, public ::testing::WithParamInterface<NativeCase> {};
+
+std::vector<std::string> withData(std::vector<std::string> args, const std::vector<std::string>& data) {
+    args.insert(args.end(), data.begin(), data.end());
+    return args;
+}
+
+TEST_P(ZplNative, PrinterDrawsTheEncodersModules) {
+    const NativeCase& c = GetParam();
+    const std::string file = pathOf("n.zpl");
+    ToolRun run = runTool(withData({"-o", file, "--dpi", "203", "--zpl", "native"}, c.data));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ToolRun pattern = runTool(withData({"--pattern"}, c.data));
+    ASSERT_EQ(pattern.exitCode, 0) << pattern.err;
+    const std::string modules = pattern.out.substr(0, pattern.out.find('\n'));
+    std::optional<GreyImage> page = renderZpl(file, 150, 50, 8);
+    ASSERT_TRUE(page) << fileContents(file);
+    DecodedSymbol decoded = decodeWithZXing(*page);
+    ASSERT_TRUE(decoded.found) << fileContents(file);
+    EXPECT_EQ(decoded.bytes, c.decoded);
+    EXPECT_EQ(decoded.symbologyIdentifier, c.symbologyIdentifier);
+    // 0.5 mm at 203 dpi is ^BY4; the bars stand from 5 mm (40 dots) down.
+    EXPECT_EQ(modulesOfRow(*page, 100, 4), modules) << fileContents(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ZplNative, ::testing::ValuesIn(kNativeCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class ZplForms : public ScratchFolderTest {};
+
+TEST_F(ZplForms, SsccAt203DpiIsUnder300Bytes) {
+    ASSERT_EQ(runTool({"-o", pathOf("s.zpl"), "--dpi", "203", "--gs1", "(00)095011015300000003"}).exitCode, 0);
+    const std::string zpl = fileContents(pathOf("s.zpl"));
+    EXPECT_LT(zpl.size(), 300u) << zpl;
+    EXPECT_NE(zpl.find("^BCN,"), std::string::npos) << zpl;
+}
+
+// The graphic field, compressed, prints the very pixels of the PNG.
+TEST_F(ZplForms, Z64GraphicIsThePngDotForDot) {
+    const std::vector<std::string> common = {"--dpi", "203", "--gs1", "(01)09501101530003(17)261231(10)AB12"};
+    ASSERT_EQ(runTool(withData({"-o", pathOf("g.zpl"), "--zpl", "z64"}, common)).exitCode, 0);
+    ASSERT_EQ(runTool(withData({"-o", pathOf("g.png")}, common)).exitCode, 0);
+    const std::string zpl = fileContents(pathOf("g.zpl"));
+    ASSERT_NE(zpl.find(":Z64:"), std::string::npos);
+    std::optional<PngFile> png = readPng(fileContents(pathOf("g.png")));
+    ASSERT_TRUE(png);
+    // A page the label's size: the renderer centres a narrower label on its page.
+    std::optional<GreyImage> page = renderZpl(pathOf("g.zpl"), png->image.width / 8.0, png->image.height / 8.0, 8);
+    ASSERT_TRUE(page) << zpl.substr(0, 200);
+    ASSERT_GE(page->width, png->image.width);
+    ASSERT_GE(page->height, png->image.height);
+    int differing = 0;
+    for (int y = 0; y < png->image.height; ++y) {
+        for (int x = 0; x < png->image.width; ++x) {
+            const bool printed = page->pixels[static_cast<std::size_t>(y) * page->width + x] < 128;
+            const bool drawn = png->image.pixels[static_cast<std::size_t>(y) * png->image.width + x] < 128;
+            if (printed != drawn) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(decodeWithZXing(*page).found);
+}
+
+// A fragment goes into a format of the caller's, at its origin.
+TEST_F(ZplForms, FragmentLiesAtItsOriginInATemplate) {
+    for (const char* form : {"native", "z64"}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(runTool({"-o", pathOf("f.zpl"), "--dpi", "203", "--zpl", form, "--zpl-fragment", "--zpl-origin",
+                           "120,60", "--no-text", "Lot 42"})
+                      .exitCode,
+                  0);
+        const std::string fragment = fileContents(pathOf("f.zpl"));
+        EXPECT_EQ(fragment.find("^XA"), std::string::npos);
+        EXPECT_EQ(fragment.find("^XZ"), std::string::npos);
+        {
+            std::FILE* out = std::fopen(pathOf("t.zpl").c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fputs(("^XA\n^PW812\n^LL400\n^FO10,10^GB790,380,3^FS\n" + fragment + "^XZ\n").c_str(), out);
+            std::fclose(out);
+        }
+        std::optional<GreyImage> page = renderZpl(pathOf("t.zpl"), 101.6, 50, 8);
+        ASSERT_TRUE(page);
+        DecodedSymbol decoded = decodeWithZXing(*page);
+        EXPECT_TRUE(decoded.found && decoded.bytes == "Lot 42");
+        // The first bar: the origin and the quiet zone of 5 mm (40 dots).
+        const int y = 60 + 40 + 100;
+        int firstDark = -1;
+        for (int x = 20; x < page->width && firstDark < 0; ++x) {
+            if (page->pixels[static_cast<std::size_t>(y) * page->width + x] < 128) firstDark = x;
+        }
+        EXPECT_EQ(firstDark, 120 + 40);
+    }
+}
+
+TEST_F(ZplForms, NativeRefusesWhatBcCannotDraw) {
+    ToolRun run = runTool({"-o", pathOf("w.zpl"), "--dpi", "600", "--zpl", "native", "Lot 42"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("native ZPL (^BY) takes modules of 1 to 10 whole dots"), std::string::npos) << run.err;
+    // The default falls back to the compressed graphic field.
+    ASSERT_EQ(runTool({"-o", pathOf("a.zpl"), "--dpi", "600", "Lot 42"}).exitCode, 0);
+    EXPECT_NE(fileContents(pathOf("a.zpl")).find(":Z64:"), std::string::npos);
+}
+
+}  // namespace
