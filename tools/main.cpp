@@ -5,6 +5,7 @@
 #include "job/diagnostics.h"
 #include "job/label_job.h"
 #include "job/typed_data.h"
+#include "verify/verify_command.h"
 
 #include <clocale>
 #include <cstdio>
@@ -66,6 +67,14 @@ int run(const ToolOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "verify") {
+        try {
+            return runVerifyCommand(argc - 1, argv + 1);
+        } catch (const std::bad_alloc&) {
+            std::fputs("kvra2 verify: out of memory\n", stderr);
+            return kExitUsage;
+        }
+    }
     // DATA is read in the user's character set (and so are the font name
     // handed to the platform and the lines of a batch). Loading the locale
     // is a good part of a one-label run, and every character set a locale
