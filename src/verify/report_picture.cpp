@@ -114,7 +114,8 @@ void drawProfile(cairo_t* cairo, const Verification& verification, double top) {
         cairo_fill(cairo);
     }
     // Edges: where the profile crosses the global threshold.
-    cairo_set_source_rgba(cairo, 0.2, 0.3, 0.9, 0.5);
+    cairo_set_source_rgba(cairo, 0.2, 0.3, 0.9, 0.9);
+    cairo_set_line_width(cairo, 1.5);
     for (std::size_t i = 1; i < line.parameters.elements.size(); ++i) {
         const double x = xOf(line.parameters.elements[i].start);
         cairo_move_to(cairo, x, yOf(line.parameters.globalThreshold) - 6);
@@ -152,11 +153,13 @@ void drawProfile(cairo_t* cairo, const Verification& verification, double top) {
     }
     const ProfileElement& worst = line.parameters.elements.empty() ? ProfileElement{}
                                                                    : line.parameters.elements[line.worstElement];
-    if (worst.nonUniformity > 0) {
+    // Below a twentieth of the contrast a bump is noise, not worth a mark.
+    if (line.defects >= 0.05F) {
         const double x = xOf(worst.nonUniformityAt);
         const double y = yOf(line.profile[static_cast<std::size_t>(worst.nonUniformityAt)]);
         cairo_set_source_rgb(cairo, 0.85, 0.1, 0.1);
         cairo_set_line_width(cairo, 2);
+        cairo_new_sub_path(cairo);
         cairo_arc(cairo, x, y, 7, 0, 2 * M_PI);
         cairo_stroke(cairo);
         char label[48];

@@ -52,9 +52,9 @@ Point alongLine(const Line& line, double sample) {
     return line.from + unitOf(line.to - line.from) * (sample * line.step);
 }
 
-// A line through the symbol's middle that decodes, read left to right:
-// the symbol's ends and X come from it.
-std::optional<Line> findReadingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+// A line through the symbol's middle that decodes, read left to right, in
+// the direction the finder gave.
+std::optional<Line> findDecodingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
     const Point along = axis.end - axis.start;
     const double length = std::hypot(along.x, along.y);
     const Point extra = unitOf(along) * (0.25 * length + 16);
@@ -71,6 +71,49 @@ std::optional<Line> findReadingLine(const ReflectanceImage& image, const SymbolA
         }
     }
     return std::nullopt;
+}
+
+Point symbolEdge(const Line& line, bool start) {
+    const ProfileElement& bar = line.parameters.elements[start ? line.decode.firstBar : line.decode.lastBar];
+    return alongLine(line, start ? bar.start : bar.end);
+}
+
+// The finder reads rows: at an angle its direction is not square to the
+// bars. The start and stop edges seen by two lines apart along the bars give
+// the bars' own direction; the reading line is turned square to it, through
+// the symbol's middle.
+std::optional<Line> squareToBars(const ReflectanceImage& image, const Line& decoding, double modulePixels) {
+    const Point direction = unitOf(decoding.to - decoding.from);
+    const Point across{-direction.y, direction.x};
+    const Point start = symbolEdge(decoding, true);
+    const Point end = symbolEdge(decoding, false);
+    const Point extra = direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
+    const Aperture point(0);
+    for (double apart = 24 * modulePixels; apart >= 2 * modulePixels; apart /= 2) {
+        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, 0.5);
+        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, 0.5);
+        if (!above.decode.decoded || !below.decode.decoded) continue;
+        const Point bars = (symbolEdge(above, true) - symbolEdge(below, true)) +
+                           (symbolEdge(above, false) - symbolEdge(below, false));
+        Point square = unitOf(Point{bars.y, -bars.x});
+        if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
+        const Point middle = (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) +
+                              symbolEdge(below, false)) *
+                             0.25;
+        const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
+        const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
+        Line squared = sampleLine(image, point, middle - reach, middle + reach, 0.5);
+        if (squared.decode.decoded) return squared;
+    }
+    return std::nullopt;
+}
+
+std::optional<Line> findReadingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+    std::optional<Line> decoding = findDecodingLine(image, axis);
+    if (!decoding) return decoding;
+    const double modulePixels = decoding->decode.moduleSamples * decoding->step;
+    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels);
+    return squared ? squared : decoding;
 }
 
 double median(std::vector<double> values) {
