@@ -135,8 +135,7 @@ KVRA2_C_API const char* kvra2_verification_cause(const kvra2_verification* verif
    KVRA2_ERROR_ARGUMENT for null, KVRA2_ERROR_UNSUPPORTED when it cannot be
    drawn (the drawing module cannot be loaded, cairo fails),
    KVRA2_ERROR_NO_MEMORY. */
-KVRA2_C_API int kvra2_verification_picture(const kvra2_verification* verification, unsigned char** png,
-                                           size_t* length);
+KVRA2_C_API int kvra2_verification_picture(const kvra2_verification* verification, unsigned char** png, size_t* length);
 
 #ifdef __cplusplus
 }

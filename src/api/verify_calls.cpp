@@ -6,8 +6,8 @@
 
 #include <kvra2/verify.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -95,7 +95,8 @@ int kvra2_verify_grey(const unsigned char* pixels, int width, int height, size_t
                       const kvra2_verify_options* options, kvra2_verification** verification) {
     if (verification == nullptr) return KVRA2_ERROR_ARGUMENT;
     *verification = nullptr;
-    if (pixels == nullptr || width < 1 || height < 1 || stride < static_cast<size_t>(width)) return KVRA2_ERROR_ARGUMENT;
+    if (pixels == nullptr || width < 1 || height < 1 || stride < static_cast<size_t>(width))
+        return KVRA2_ERROR_ARGUMENT;
     return guardedCall([&]() -> int {
         auto made = std::make_unique<kvra2_verification>();
         std::string problem;
@@ -208,7 +209,7 @@ int kvra2_verification_picture(const kvra2_verification* verification, unsigned 
         }
         auto* copy = static_cast<unsigned char*>(std::malloc(bytes.size()));
         if (copy == nullptr) return KVRA2_ERROR_NO_MEMORY;
-        std::memcpy(copy, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy);
         *png = copy;
         *length = bytes.size();
         return KVRA2_OK;

@@ -50,7 +50,8 @@ std::vector<float> scanProfile(const ReflectanceImage& image, const Aperture& ap
     const std::size_t count = static_cast<std::size_t>(length / step) + 1;
     profile.reserve(count);
     const Point unit = along * (1 / length);
-    for (std::size_t i = 0; i < count; ++i) profile.push_back(aperture.sample(image, from + unit * (static_cast<double>(i) * step)));
+    for (std::size_t i = 0; i < count; ++i)
+        profile.push_back(aperture.sample(image, from + unit * (static_cast<double>(i) * step)));
     return profile;
 }
 

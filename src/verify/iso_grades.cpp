@@ -52,12 +52,12 @@ bool parseGradeThreshold(const char* text, double& grade) {
     if (text == nullptr || *text == '\0') return false;
     if (text[1] == '\0') {
         switch (*text | 0x20) {
-            case 'a': grade = 3.5; return true;
-            case 'b': grade = 2.5; return true;
-            case 'c': grade = 1.5; return true;
-            case 'd': grade = 0.5; return true;
-            case 'f': grade = 0; return true;
-            default: break;
+        case 'a': grade = 3.5; return true;
+        case 'b': grade = 2.5; return true;
+        case 'c': grade = 1.5; return true;
+        case 'd': grade = 0.5; return true;
+        case 'f': grade = 0; return true;
+        default: break;
         }
     }
     char* end = nullptr;

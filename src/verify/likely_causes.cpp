@@ -28,8 +28,10 @@ void barWidthCause(const Verification& verification, std::vector<std::string>& c
         if (wide) {
             causes.push_back(format("bars %.2f mm too wide: ink spread; use --bwr %.2f", mm, mm));
         } else {
-            causes.push_back(format("bars %.2f mm too narrow: too little ink or too much bar width reduction; "
-                                    "lower --bwr by %.2f", mm, mm));
+            causes.push_back(
+                format("bars %.2f mm too narrow: too little ink or too much bar width reduction; "
+                       "lower --bwr by %.2f",
+                       mm, mm));
         }
         return;
     }
@@ -67,16 +69,18 @@ std::vector<std::string> likelyCauses(const Verification& verification) {
         quietRight = std::min(quietRight, line.quietRight);
     }
     if (lowestContrast < 0.70) {
-        causes.push_back(format("low symbol contrast (%.0f %%): bars too light or the ground too dark; "
-                                "print darker bars on white stock",
-                                lowestContrast * 100.0));
+        causes.push_back(
+            format("low symbol contrast (%.0f %%): bars too light or the ground too dark; "
+                   "print darker bars on white stock",
+                   lowestContrast * 100.0));
     }
-    if (lightBars) causes.push_back("bars too light: their reflectance is above half the ground's");
+    if (lightBars) causes.emplace_back("bars too light: their reflectance is above half the ground's");
     barWidthCause(verification, causes);
     if (lowestModulation < 0.70 && lowestContrast >= 0.40) {
-        causes.push_back(format("edges blurred (modulation %.2f): narrow elements do not reach full contrast; "
-                                "check the print head, the focus of the scan or use a larger X",
-                                static_cast<double>(lowestModulation)));
+        causes.push_back(
+            format("edges blurred (modulation %.2f): narrow elements do not reach full contrast; "
+                   "check the print head, the focus of the scan or use a larger X",
+                   static_cast<double>(lowestModulation)));
     }
     if (defectLine != nullptr && worstDefects > 0.15) {
         const ProfileElement& element = defectLine->parameters.elements[defectLine->worstElement];
@@ -91,16 +95,17 @@ std::vector<std::string> likelyCauses(const Verification& verification) {
                                 at, static_cast<double>(worstDefects)));
     }
     if (quietLeft < 9.9 || quietRight < 9.9) {
-        causes.push_back(format("quiet zone too narrow (left %.1f X, right %.1f X of 10 X): the symbol is too "
-                                "close to the label's edge or to other print, or the image is cropped",
-                                std::min(quietLeft, 10.0), std::min(quietRight, 10.0)));
+        causes.push_back(
+            format("quiet zone too narrow (left %.1f X, right %.1f X of 10 X): the symbol is too "
+                   "close to the label's edge or to other print, or the image is cropped",
+                   std::min(quietLeft, 10.0), std::min(quietRight, 10.0)));
     }
     if (undecoded > 0) {
-        causes.push_back(format("%d of %zu scan lines do not decode: look at the worst line's profile",
-                                undecoded, verification.lines.size()));
+        causes.push_back(format("%d of %zu scan lines do not decode: look at the worst line's profile", undecoded,
+                                verification.lines.size()));
     }
     for (const std::string& finding : verification.sizeFindings) causes.push_back(finding);
-    if (verification.expectedMatch == 0) causes.push_back("the label does not carry the expected data");
+    if (verification.expectedMatch == 0) causes.emplace_back("the label does not carry the expected data");
     return causes;
 }
 

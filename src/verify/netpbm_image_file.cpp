@@ -87,7 +87,8 @@ bool loadNetpbmImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& i
                     std::uint8_t raw = 0;
                     ok = (kind == '2' || kind == '3') ? reader.number(sample) : reader.byte(raw);
                     if (kind == '5' || kind == '6') sample = raw;
-                    if (channel == 0) value = static_cast<float>(sample > maximum ? maximum : sample) / static_cast<float>(maximum);
+                    if (channel == 0)
+                        value = static_cast<float>(sample > maximum ? maximum : sample) / static_cast<float>(maximum);
                 }
             }
             if (!ok) {

@@ -63,8 +63,8 @@ ProfileParameters measureProfile(const std::vector<float>& profile) {
             const float after = profile[i];
             element.end = static_cast<double>(i - 1) + (threshold - before) / (after - before);
         }
-        const auto span = std::minmax_element(profile.begin() + static_cast<long>(from),
-                                              profile.begin() + static_cast<long>(i));
+        const auto span =
+            std::minmax_element(profile.begin() + static_cast<long>(from), profile.begin() + static_cast<long>(i));
         element.reflectance = element.bar ? *span.first : *span.second;
         measureNonUniformity(profile, from, i, element);
         parameters.elements.push_back(element);

@@ -117,7 +117,8 @@ ReferenceDecode decodeFrom(const std::vector<ProfileElement>& elements, std::siz
         return decode;
     }
     long sum = decode.characters[0].value;
-    for (std::size_t i = 1; i + 1 < decode.characters.size(); ++i) sum += static_cast<long>(i) * decode.characters[i].value;
+    for (std::size_t i = 1; i + 1 < decode.characters.size(); ++i)
+        sum += static_cast<long>(i) * decode.characters[i].value;
     if (sum % 103 != decode.characters.back().value) {
         decode.failure = "the check character is wrong";
         return decode;

@@ -23,9 +23,9 @@ struct DecodedCharacter {
 
 struct ReferenceDecode {
     bool decoded = false;
-    std::string failure;  // why not, in plain words
+    std::string failure;                       // why not, in plain words
     std::vector<DecodedCharacter> characters;  // start to check character
-    std::size_t firstBar = 0;  // element indexes of the symbol's outer bars
+    std::size_t firstBar = 0;                  // element indexes of the symbol's outer bars
     std::size_t lastBar = 0;
     double decodability = 0;
     std::size_t worstCharacter = 0;

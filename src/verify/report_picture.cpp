@@ -35,8 +35,8 @@ struct Colour {
 };
 
 Colour gradeColour(int grade) {
-    static const Colour kColours[] = {{0.85, 0.10, 0.10}, {0.95, 0.45, 0.05}, {0.90, 0.75, 0.0},
-                                      {0.55, 0.80, 0.10}, {0.10, 0.65, 0.20}};
+    static const Colour kColours[] = {
+        {0.85, 0.10, 0.10}, {0.95, 0.45, 0.05}, {0.90, 0.75, 0.0}, {0.55, 0.80, 0.10}, {0.10, 0.65, 0.20}};
     return kColours[std::clamp(grade, 0, 4)];
 }
 
@@ -94,7 +94,9 @@ void drawProfile(cairo_t* cairo, const Verification& verification, double top) {
     if (line.profile.size() < 2) return;
     const double left = kMargin + 40;
     const double width = kWidth - left - kMargin;
-    const auto xOf = [&](double sample) { return left + sample / static_cast<double>(line.profile.size() - 1) * width; };
+    const auto xOf = [&](double sample) {
+        return left + sample / static_cast<double>(line.profile.size() - 1) * width;
+    };
     const auto yOf = [&](double reflectance) { return top + (1 - reflectance) * kPlotHeight; };
     cairo_set_source_rgb(cairo, 0.96, 0.96, 0.96);
     cairo_rectangle(cairo, left, top, width, kPlotHeight);
@@ -151,8 +153,8 @@ void drawProfile(cairo_t* cairo, const Verification& verification, double top) {
         cairo_stroke(cairo);
         text(cairo, x + 4, yOf((before.reflectance + after.reflectance) / 2), "weakest edge", 10);
     }
-    const ProfileElement& worst = line.parameters.elements.empty() ? ProfileElement{}
-                                                                   : line.parameters.elements[line.worstElement];
+    const ProfileElement& worst =
+        line.parameters.elements.empty() ? ProfileElement{} : line.parameters.elements[line.worstElement];
     // Below a twentieth of the contrast a bump is noise, not worth a mark.
     if (line.defects >= 0.05F) {
         const double x = xOf(worst.nonUniformityAt);

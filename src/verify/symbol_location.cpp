@@ -34,7 +34,8 @@ std::optional<SymbolAxis> axisOf(const ZXing::Result& result) {
 std::optional<SymbolAxis> locateSymbol(const ReflectanceImage& image) {
     std::vector<std::uint8_t> luminance(image.reflectance.size());
     for (std::size_t i = 0; i < luminance.size(); ++i) {
-        luminance[i] = static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(image.reflectance[i], 0.0F), 1.0F) * 255));
+        luminance[i] =
+            static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(image.reflectance[i], 0.0F), 1.0F) * 255));
     }
     const ZXing::ImageView view(luminance.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     ZXing::DecodeHints hints;

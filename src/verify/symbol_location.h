@@ -11,9 +11,9 @@
 namespace kvra2 {
 
 struct SymbolAxis {
-    Point start;   // one end of the symbol, image pixels
-    Point end;     // the other
-    Point across;  // unit vector along the bars
+    Point start;        // one end of the symbol, image pixels
+    Point end;          // the other
+    Point across;       // unit vector along the bars
     double spread = 0;  // how far apart the rows ZXing read were, pixels
 };
 

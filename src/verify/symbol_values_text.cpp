@@ -20,8 +20,8 @@ TransmittedData transmittedData(const std::vector<int>& values) {
     if (values.empty()) return data;
     CodeSet set = values[0] == 103 ? CodeSet::A : values[0] == 104 ? CodeSet::B : CodeSet::C;
     bool shifted = false;
-    bool extended = false;      // FNC4 latched
-    bool extendNext = false;    // one FNC4 before this character
+    bool extended = false;    // FNC4 latched
+    bool extendNext = false;  // one FNC4 before this character
     bool fnc4Pending = false;
     for (std::size_t i = 1; i < values.size(); ++i) {
         const int value = values[i];

@@ -33,7 +33,8 @@ const std::vector<ParameterRow>& parameterRows() {
          [](const ScanLine& l) { return l.grades.symbolContrast; }, "%"},
         {"minimum reflectance", [](const ScanLine& l) { return double{l.parameters.rmin} * 100; },
          [](const ScanLine& l) { return l.grades.minimumReflectance; }, "%"},
-        {"minimum edge contrast", [](const ScanLine& l) { return double{l.modulation * l.parameters.symbolContrast} * 100; },
+        {"minimum edge contrast",
+         [](const ScanLine& l) { return double{l.modulation * l.parameters.symbolContrast} * 100; },
          [](const ScanLine& l) { return l.grades.minimumEdgeContrast; }, "%"},
         {"modulation", [](const ScanLine& l) { return double{l.modulation}; },
          [](const ScanLine& l) { return l.grades.modulation; }, ""},
@@ -65,7 +66,8 @@ std::string textReport(const Verification& verification) {
         for (const ScanLine& line : verification.lines) {
             if (row.grade(line) < row.grade(*lowest)) lowest = &line;
         }
-        append(text, "%-22s  %8.2f %-3s  %c\n", row.name, row.value(*lowest), row.unit, gradeLetter(row.grade(*lowest)));
+        append(text, "%-22s  %8.2f %-3s  %c\n", row.name, row.value(*lowest), row.unit,
+               gradeLetter(row.grade(*lowest)));
     }
     text += "\nline  grade  SC    MOD   defects  decodability\n";
     for (std::size_t i = 0; i < verification.lines.size(); ++i) {

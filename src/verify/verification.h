@@ -16,7 +16,7 @@
 namespace kvra2 {
 
 struct VerifyOptions {
-    double dpi = 0;  // 0: the image's own, if any
+    double dpi = 0;                       // 0: the image's own, if any
     std::optional<std::string> expected;  // the data meant, as kvra2 takes it (bracketed for GS1)
 };
 

@@ -87,19 +87,20 @@ std::optional<Line> squareToBars(const ReflectanceImage& image, const Line& deco
     const Point across{-direction.y, direction.x};
     const Point start = symbolEdge(decoding, true);
     const Point end = symbolEdge(decoding, false);
-    const Point extra = direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
+    const Point extra =
+        direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
     const Aperture point(0);
     for (double apart = 24 * modulePixels; apart >= 2 * modulePixels; apart /= 2) {
         const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, 0.5);
         const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, 0.5);
         if (!above.decode.decoded || !below.decode.decoded) continue;
-        const Point bars = (symbolEdge(above, true) - symbolEdge(below, true)) +
-                           (symbolEdge(above, false) - symbolEdge(below, false));
+        const Point bars =
+            (symbolEdge(above, true) - symbolEdge(below, true)) + (symbolEdge(above, false) - symbolEdge(below, false));
         Point square = unitOf(Point{bars.y, -bars.x});
         if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
-        const Point middle = (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) +
-                              symbolEdge(below, false)) *
-                             0.25;
+        const Point middle =
+            (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) + symbolEdge(below, false)) *
+            0.25;
         const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
         const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
         Line squared = sampleLine(image, point, middle - reach, middle + reach, 0.5);
@@ -123,8 +124,8 @@ double median(std::vector<double> values) {
 }
 
 // How far the wide bars reach from the reading line each way, in pixels.
-void measureBarReach(const ReflectanceImage& image, const Line& line, Point across, double modulePixels,
-                     double& up, double& down) {
+void measureBarReach(const ReflectanceImage& image, const Line& line, Point across, double modulePixels, double& up,
+                     double& down) {
     std::vector<double> ups;
     std::vector<double> downs;
     const float threshold = line.parameters.globalThreshold;
@@ -206,14 +207,16 @@ ScanLine gradeLine(Line line, double modulePixels) {
 
 void checkData(const ScanLine& line, const VerifyOptions& options, Verification& verification) {
     std::vector<int> values;
-    for (std::size_t i = 0; i + 1 < line.decode.characters.size(); ++i) values.push_back(line.decode.characters[i].value);
+    for (std::size_t i = 0; i + 1 < line.decode.characters.size(); ++i)
+        values.push_back(line.decode.characters[i].value);
     const TransmittedData data = transmittedData(values);
     verification.gs1 = data.gs1;
     verification.data = data.bytes;
     if (data.gs1) {
         verification.bracketed = bracketedElementStrings(data.bytes);
         if (verification.bracketed.empty()) {
-            verification.dataFindings.push_back("the data starts with an application identifier GS1 does not define");
+            verification.dataFindings.emplace_back(
+                "the data starts with an application identifier GS1 does not define");
         } else {
             for (const Gs1Finding& finding : gs1Findings(verification.bracketed, gs1CurrentYear())) {
                 verification.dataFindings.push_back(finding.text);
@@ -268,8 +271,8 @@ void writeGradeText(Verification& verification) {
 }  // namespace
 
 int ParameterGrades::lowest() const {
-    return std::min({decode, symbolContrast, minimumReflectance, minimumEdgeContrast, modulation, defects,
-                     decodability, quietZones});
+    return std::min({decode, symbolContrast, minimumReflectance, minimumEdgeContrast, modulation, defects, decodability,
+                     quietZones});
 }
 
 Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& options) {

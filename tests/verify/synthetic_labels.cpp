@@ -55,7 +55,8 @@ Reflectances blurred(const Reflectances& image, double sigma) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             float value = 0;
-            for (int i = -radius; i <= radius; ++i) value += kernel[i + radius] * image.at(std::clamp(x + i, 0, image.width - 1), y);
+            for (int i = -radius; i <= radius; ++i)
+                value += kernel[i + radius] * image.at(std::clamp(x + i, 0, image.width - 1), y);
             across.at(x, y) = value;
         }
     }
@@ -63,7 +64,8 @@ Reflectances blurred(const Reflectances& image, double sigma) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             float value = 0;
-            for (int i = -radius; i <= radius; ++i) value += kernel[i + radius] * across.at(x, std::clamp(y + i, 0, image.height - 1));
+            for (int i = -radius; i <= radius; ++i)
+                value += kernel[i + radius] * across.at(x, std::clamp(y + i, 0, image.height - 1));
             result.at(x, y) = value;
         }
     }
@@ -137,7 +139,7 @@ Reflectances photographed(const Reflectances& image, double keystone, float farL
             const double u = static_cast<double>(x) / (photo.width - 1);
             // The right side is farther: shorter, and its columns closer.
             const double scale = 1 - keystone * u;
-            const double sourceX = (image.width - 1) * (u * (1 - keystone / 2) / (1 - keystone * u / 2)) ;
+            const double sourceX = (image.width - 1) * (u * (1 - keystone / 2) / (1 - keystone * u / 2));
             const double sourceY = cy + (y - cy) / scale;
             const float light = 1 - (1 - farLight) * static_cast<float>(u);
             photo.at(x, y) = bilinear(image, sourceX, sourceY) * light;

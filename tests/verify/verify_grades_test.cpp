@@ -164,44 +164,107 @@ const Reflectances& photographedLabel() {
 }
 
 const GradeCase kCases[] = {
-    {"whole_dots", [] { return cleanLabel(); }, {4, 4, 4, 4, 4, 4, 4, 4}, 0, nullptr,
+    {"whole_dots",
+     [] { return cleanLabel(); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     0,
+     nullptr,
      "kvra2's render: sharp, black on white, whole dots"},
-    {"grey_bars_b", [] { return withReflectances(cleanLabel(), 0.35F, 1); }, {4, 3, 4, 4, 4, 4, 4, 4}, 0,
-     "low symbol contrast", "symbol contrast 65 %"},
-    {"grey_bars_c", [] { return withReflectances(cleanLabel(), 0.48F, 1); }, {4, 2, 4, 4, 4, 4, 4, 4}, 0,
-     "low symbol contrast", "symbol contrast 52 %, the bars still below half the ground"},
-    {"light_bars", [] { return withReflectances(cleanLabel(), 0.45F, 0.85F); }, {4, 2, 0, 4, 4, 4, 4, 4}, 0,
-     "bars too light", "Rmax 0.85, Rmin 0.45: above half of Rmax"},
-    {"blur_sigma_1", [] { return blurred(cleanLabel(), 1.0); },
-     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 1.0, 2.95)), 4, 4, 4}, 1, nullptr,
+    {"grey_bars_b",
+     [] { return withReflectances(cleanLabel(), 0.35F, 1); },
+     {4, 3, 4, 4, 4, 4, 4, 4},
+     0,
+     "low symbol contrast",
+     "symbol contrast 65 %"},
+    {"grey_bars_c",
+     [] { return withReflectances(cleanLabel(), 0.48F, 1); },
+     {4, 2, 4, 4, 4, 4, 4, 4},
+     0,
+     "low symbol contrast",
+     "symbol contrast 52 %, the bars still below half the ground"},
+    {"light_bars",
+     [] { return withReflectances(cleanLabel(), 0.45F, 0.85F); },
+     {4, 2, 0, 4, 4, 4, 4, 4},
+     0,
+     "bars too light",
+     "Rmax 0.85, Rmin 0.45: above half of Rmax"},
+    {"blur_sigma_1",
+     [] { return blurred(cleanLabel(), 1.0); },
+     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 1.0, 2.95)), 4, 4, 4},
+     1,
+     nullptr,
      "modulation of the narrowest pair from the Gaussian; borderline by the aperture's disc"},
-    {"blur_sigma_2", [] { return blurred(cleanLabel(), 2.0); },
-     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 2.0, 2.95)), 4, -1, 4}, 1, "edges blurred",
+    {"blur_sigma_2",
+     [] { return blurred(cleanLabel(), 2.0); },
+     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 2.0, 2.95)), 4, -1, 4},
+     1,
+     "edges blurred",
      "modulation of the narrowest pair from the Gaussian; borderline by the aperture's disc"},
-    {"blur_sigma_2_5", [] { return blurred(cleanLabel(), 2.5); },
-     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 2.5, 2.95)), 4, -1, 4}, 1, "edges blurred",
+    {"blur_sigma_2_5",
+     [] { return blurred(cleanLabel(), 2.5); },
+     {4, 4, 4, 4, modulationGradeOf(narrowPairModulation(6, 2.5, 2.95)), 4, -1, 4},
+     1,
+     "edges blurred",
      "modulation of the narrowest pair from the Gaussian; borderline by the aperture's disc"},
     // Bars g modules wider leave every edge-to-similar-edge distance alone
     // and add 3g to the bars' sum: decodability 1 - 3g / 1.75. The quiet
     // zones are 11 X, for the last bar grows into the right one.
-    {"bars_wider_1_dot", [] { return renderLabel(widerBars(1)); },
-     {4, 4, 4, 4, 4, 4, 4, 4}, 0, "ink spread", "g = 1/6: 1 - 0.5 / 1.75 = 0.71, A"},
-    {"bars_wider_2_dots", [] { return renderLabel(widerBars(2)); },
-     {4, 4, 4, 4, 4, 4, 2, 4}, 0, "ink spread; use --bwr 0.17", "g = 1/3: 1 - 1 / 1.75 = 0.43, C"},
-    {"bars_narrower_2_dots", [] { return renderLabel(widerBars(-2)); },
-     {4, 4, 4, 4, 4, 4, 2, 4}, 0, "too narrow", "g = -1/3: 0.43, C"},
-    {"void_in_bar", [] { return withDefect(true, 0.225F); }, {4, 4, 4, 4, 4, 2, 4, 4}, 0, "void in a bar",
+    {"bars_wider_1_dot",
+     [] { return renderLabel(widerBars(1)); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     0,
+     "ink spread",
+     "g = 1/6: 1 - 0.5 / 1.75 = 0.71, A"},
+    {"bars_wider_2_dots",
+     [] { return renderLabel(widerBars(2)); },
+     {4, 4, 4, 4, 4, 4, 2, 4},
+     0,
+     "ink spread; use --bwr 0.17",
+     "g = 1/3: 1 - 1 / 1.75 = 0.43, C"},
+    {"bars_narrower_2_dots",
+     [] { return renderLabel(widerBars(-2)); },
+     {4, 4, 4, 4, 4, 4, 2, 4},
+     0,
+     "too narrow",
+     "g = -1/3: 0.43, C"},
+    {"void_in_bar",
+     [] { return withDefect(true, 0.225F); },
+     {4, 4, 4, 4, 4, 2, 4, 4},
+     0,
+     "void in a bar",
      "a light patch of 0.225 in a wide bar: defects 0.225, C"},
-    {"spot_in_space", [] { return withDefect(false, 0.275F); }, {4, 4, 4, 4, 4, 1, 4, 4}, 0, "spot in a space",
+    {"spot_in_space",
+     [] { return withDefect(false, 0.275F); },
+     {4, 4, 4, 4, 4, 1, 4, 4},
+     0,
+     "spot in a space",
      "a dark patch 0.275 deep in a wide space: defects 0.275, D"},
-    {"cropped_quiet_zone", [] { const Reflectances& l = cleanLabel(); return croppedLeft(l, barsBox(l).left - 24); },
-     {4, 4, 4, 4, 4, 4, 4, 0}, 0, "quiet zone too narrow", "4 X left of the start character"},
-    {"turned_90", [] { return rotated(cleanLabel(), 90); }, {4, 4, 4, 4, 4, 4, 4, 4}, 0, nullptr,
+    {"cropped_quiet_zone",
+     [] {
+         const Reflectances& l = cleanLabel();
+         return croppedLeft(l, barsBox(l).left - 24);
+     },
+     {4, 4, 4, 4, 4, 4, 4, 0},
+     0,
+     "quiet zone too narrow",
+     "4 X left of the start character"},
+    {"turned_90",
+     [] { return rotated(cleanLabel(), 90); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     0,
+     nullptr,
      "a quarter turn moves no pixel's value"},
-    {"turned_7", [] { return rotated(cleanLabel(), 7); }, {4, 4, 4, 4, 4, 4, 4, 4}, 1, nullptr,
+    {"turned_7",
+     [] { return rotated(cleanLabel(), 7); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     1,
+     nullptr,
      "resampled at an angle: its edges are blended over a pixel, borderline"},
-    {"photographed", [] { return photographedLabel(); },
-     {4, 4, 4, 4, -1, 4, 4, 4}, 1, nullptr,
+    {"photographed",
+     [] { return photographedLabel(); },
+     {4, 4, 4, 4, -1, 4, 4, 4},
+     1,
+     nullptr,
      "keystone narrows the far modules, the light falls to 75 %: borderline"},
 };
 
@@ -241,7 +304,9 @@ TEST_P(SyntheticLabel, GradesFollowFromConstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SyntheticLabel, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GradeCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<GradeCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(SyntheticLabelGrade, CleanRenderIsGradeFourWithItsApertureWritten) {
     const Verification verification = verify(cleanLabel());
@@ -288,7 +353,8 @@ TEST(SyntheticLabelGrade, NarrowModuleIsFoundAgainstGs1Range) {
     spec.moduleMm = 0.339F;  // 4 dots at 300 dpi: below GS1's 0.495 mm
     const Verification verification = verify(renderLabel(spec));
     ASSERT_TRUE(kvra2_verification_found(verification.get()));
-    EXPECT_TRUE(anyCauseContains(verification.get(), "0.495")) << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
+    EXPECT_TRUE(anyCauseContains(verification.get(), "0.495"))
+        << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
 }
 
 TEST(SyntheticLabelGrade, ExpectedDataIsCompared) {

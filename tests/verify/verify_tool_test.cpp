@@ -30,8 +30,8 @@ std::string readFile(const std::string& path) {
 
 // Arguments are the test's own, without quotes in them.
 ToolRun runVerify(const std::string& arguments) {
-    const std::string command = std::string("'") + KVRA2_TOOL_PATH + "' verify " + arguments +
-                                " >verify-out.txt 2>verify-err.txt";
+    const std::string command =
+        std::string("'") + KVRA2_TOOL_PATH + "' verify " + arguments + " >verify-out.txt 2>verify-err.txt";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -76,8 +76,8 @@ TEST(VerifyTool, ReadsTheRedChannelAsA660NanometreLight) {
 
 TEST(VerifyTool, KvrasOwnPngAndPbmGradeA) {
     for (const char* name : {"own.png", "own.pbm"}) {
-        const std::string command = std::string("'") + KVRA2_TOOL_PATH +
-                                    "' --gs1 --bar-height 32 -o " + name + " '(00)106141411234567897' 2>/dev/null";
+        const std::string command = std::string("'") + KVRA2_TOOL_PATH + "' --gs1 --bar-height 32 -o " + name +
+                                    " '(00)106141411234567897' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         const ToolRun run = runVerify(std::string(name) + " --dpi 300");
         EXPECT_EQ(run.status, 0) << name << run.out << run.err;
@@ -92,8 +92,13 @@ TEST(VerifyTool, ExitStatusFollowsTheThreshold) {
         int status;
     };
     const ThresholdCase cases[] = {
-        {"", 0}, {"--min-grade C", 0}, {"--min-grade 2.0", 0}, {"--min-grade B", 1}, {"--min-grade a", 1},
-        {"--expect '(00)106141411234567897'", 0}, {"--expect '(00)106141411234567880'", 1},
+        {"", 0},
+        {"--min-grade C", 0},
+        {"--min-grade 2.0", 0},
+        {"--min-grade B", 1},
+        {"--min-grade a", 1},
+        {"--expect '(00)106141411234567897'", 0},
+        {"--expect '(00)106141411234567880'", 1},
     };
     for (const ThresholdCase& threshold : cases) {
         const ToolRun run = runVerify(std::string("grey-bars.pgm ") + threshold.options);
@@ -109,8 +114,15 @@ TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
     writePgm(blank, "blank.pgm");
     std::ofstream("not-an-image.txt") << "hello";
     const char* const cases[] = {
-        "", "blank.pgm", "not-an-image.txt", "missing-file.png", "blank.pgm --dpi 0", "blank.pgm --min-grade G",
-        "blank.pgm --bogus", "blank.pgm other.pgm", "blank.pgm --report",
+        "",
+        "blank.pgm",
+        "not-an-image.txt",
+        "missing-file.png",
+        "blank.pgm --dpi 0",
+        "blank.pgm --min-grade G",
+        "blank.pgm --bogus",
+        "blank.pgm other.pgm",
+        "blank.pgm --report",
     };
     for (const char* arguments : cases) {
         const ToolRun run = runVerify(arguments);

@@ -41,8 +41,8 @@ ParseOutcome parseVerifyOptions(int argc, char** argv, VerifyToolOptions& option
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takesValue = argument == "--dpi" || argument == "--expect" || argument == "--report" ||
-                                argument == "--min-grade";
+        const bool takesValue =
+            argument == "--dpi" || argument == "--expect" || argument == "--report" || argument == "--min-grade";
         if (!optionsEnded && takesValue) {
             if (i + 1 >= argc) {
                 error = argument + " needs a value";

@@ -6,6 +6,7 @@
 #include <kvra2/symbol.h>
 #include <kvra2/verify.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -60,7 +61,8 @@ int runVerifyCommand(int argc, char** argv) {
     }
     const std::unique_ptr<kvra2_verify_options, OptionsFree> verifyOptions(rawOptions);
     kvra2_verify_options_set_dpi(rawOptions, options.dpi);
-    if (options.expected) kvra2_verify_options_set_expected(rawOptions, options.expected->data(), options.expected->size());
+    if (options.expected)
+        kvra2_verify_options_set_expected(rawOptions, options.expected->data(), options.expected->size());
     kvra2_verification* raw = nullptr;
     const int status = kvra2_verify_file(options.image.c_str(), rawOptions, &raw);
     const std::unique_ptr<kvra2_verification, VerificationFree> verification(raw);
@@ -69,7 +71,8 @@ int runVerifyCommand(int argc, char** argv) {
                      raw != nullptr ? kvra2_verification_problem(raw) : kvra2_status_text(status));
         return kExitUsage;
     }
-    const char* report = kvra2_verification_report(raw, options.json ? KVRA2_VERIFY_REPORT_JSON : KVRA2_VERIFY_REPORT_TEXT);
+    const char* report =
+        kvra2_verification_report(raw, options.json ? KVRA2_VERIFY_REPORT_JSON : KVRA2_VERIFY_REPORT_TEXT);
     std::fputs(report != nullptr ? report : "", stdout);
     std::fflush(stdout);
     bool pictureWritten = true;
@@ -81,7 +84,7 @@ int runVerifyCommand(int argc, char** argv) {
     if (!pictureWritten) return kExitUsage;
     // A grade is written to one decimal: it is that figure that must meet
     // the threshold.
-    const double grade = static_cast<double>(static_cast<long>(kvra2_verification_grade(raw) * 10 + 0.5)) / 10;
+    const double grade = static_cast<double>(std::lround(kvra2_verification_grade(raw) * 10)) / 10;
     const bool carriesData = kvra2_verification_expected(raw) != 0;
     return grade + 1e-9 >= options.minimumGrade && carriesData ? 0 : kExitBelowGrade;
 }
