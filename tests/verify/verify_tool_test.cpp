@@ -28,15 +28,21 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// Files named after the running test: the tests run side by side.
+std::string ownFile(const std::string& name) {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name;
+}
+
 // Arguments are the test's own, without quotes in them.
 ToolRun runVerify(const std::string& arguments) {
-    const std::string command =
-        std::string("'") + KVRA2_TOOL_PATH + "' verify " + arguments + " >verify-out.txt 2>verify-err.txt";
+    const std::string out = ownFile("out.txt");
+    const std::string err = ownFile("err.txt");
+    const std::string command = std::string("'") + KVRA2_TOOL_PATH + "' verify " + arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile("verify-out.txt");
-    run.err = readFile("verify-err.txt");
+    run.out = readFile(out);
+    run.err = readFile(err);
     return run;
 }
 
