@@ -3,6 +3,7 @@
 // global threshold, edges, weakest edge and worst defect marked.
 #include "verify/iso_grades.h"
 #include "verify/verification.h"
+#include "writers/pdf_text.h"
 
 #include <cairo.h>
 
@@ -196,7 +197,12 @@ bool reportPicture(const Verification& verification, const ReflectanceImage& ima
     Context cairo(cairo_create(surface.get()));
     cairo_set_source_rgb(cairo.get(), 1, 1, 1);
     cairo_paint(cairo.get());
-    cairo_select_font_face(cairo.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // The PDF writer's face: found through a fontconfig configuration that
+    // is released at exit, unlike the one cairo's own font selection uses.
+    cairo_font_face_t* face = pdfFontFace("sans-serif");
+    if (face == nullptr) return false;
+    cairo_set_font_face(cairo.get(), face);
+    cairo_font_face_destroy(face);
     cairo_set_source_rgb(cairo.get(), 0, 0, 0);
     if (!verification.found) {
         text(cairo.get(), kMargin, 26, "no grade: " + verification.problem, 16);
