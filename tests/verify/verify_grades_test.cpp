@@ -104,6 +104,9 @@ struct GradeCase {
     int tolerance;      // grade steps; 1 where the aperture makes it borderline, said in `why`
     const char* cause;  // words a likely cause must hold, or nullptr
     const char* why;
+    // ZXing reads rows and columns only: a symbol turned to an angle
+    // between is compared with its reading of the label before the turn.
+    bool zxingReadsUnturned = false;
 };
 
 const Reflectances& cleanLabel() {
@@ -260,6 +263,20 @@ const GradeCase kCases[] = {
      1,
      nullptr,
      "resampled at an angle: its edges are blended over a pixel, borderline"},
+    {"turned_30",
+     [] { return rotated(cleanLabel(), 30); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     1,
+     nullptr,
+     "resampled at an angle: its edges are blended over a pixel, borderline",
+     true},
+    {"turned_135",
+     [] { return rotated(cleanLabel(), 135); },
+     {4, 4, 4, 4, 4, 4, 4, 4},
+     1,
+     nullptr,
+     "resampled at an angle, read from its far end: borderline",
+     true},
     {"photographed",
      [] { return photographedLabel(); },
      {4, 4, 4, 4, -1, 4, 4, 4},
@@ -296,7 +313,7 @@ TEST_P(SyntheticLabel, GradesFollowFromConstruction) {
             << "no cause says '" << label.cause << "':\n"
             << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
     }
-    const DecodedSymbol zxing = decodeWithZXing(greyImage(image));
+    const DecodedSymbol zxing = decodeWithZXing(greyImage(label.zxingReadsUnturned ? cleanLabel() : image));
     ASSERT_TRUE(zxing.found);
     size_t length = 0;
     const char* data = kvra2_verification_data(verification.get(), &length, nullptr);
