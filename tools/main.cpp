@@ -6,6 +6,7 @@
 #include "job/label_job.h"
 #include "job/typed_data.h"
 #include "output/ending_signals.h"
+#include "verify/verify_command.h"
 
 #include <stdio_ext.h>
 #include <unistd.h>
@@ -113,6 +114,8 @@ int run(const ToolOptions& options) {
 }
 
 int runTool(int argc, char** argv) {
+    // kvra2 verify IMAGE ...: a command of its own, with its own options.
+    if (argc > 1 && std::strcmp(argv[1], "verify") == 0) return runVerifyCommand(argc - 1, argv + 1);
     // DATA is read in the user's character set (and so are the font name
     // handed to the platform and the lines of a batch). Loading the locale
     // is a good part of a one-label run, and every character set a locale

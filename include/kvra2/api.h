@@ -21,6 +21,7 @@
 #include <kvra2/request.h>
 #include <kvra2/status.h>
 #include <kvra2/symbol.h>
+#include <kvra2/verify.h>
 #include <kvra2/version.h>
 
 #endif

@@ -56,7 +56,8 @@ std::set<std::string> definedDynamicSymbols(const char* library) {
 std::set<std::string> declaredCFunctions() {
     std::set<std::string> names;
     const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
-    for (const char* header : {"findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h"}) {
+    for (const char* header :
+         {"findings.h", "output.h", "request.h", "status.h", "symbol.h", "verify.h", "version.h"}) {
         std::ifstream in(std::string(KVRA2_PUBLIC_HEADERS) + "/" + header);
         EXPECT_TRUE(in) << header;
         std::string line;

@@ -5,7 +5,10 @@
 void printHelp(std::FILE* out) {
     std::fputs(
         "Usage: kvra2 [OPTIONS] [DATA]\n"
-        "Render a Code 128 or GS1-128 symbol to a file.\n"
+        "       kvra2 verify IMAGE [--dpi N] [--expect DATA] [--json] [--report FILE]\n"
+        "                          [--min-grade G]\n"
+        "Render a Code 128 or GS1-128 symbol to a file; verify grades a printed one\n"
+        "(kvra2 verify --help).\n"
         "\n"
         "DATA is plain text with tilde escapes (~013 carriage return, ~999 FNC1,\n"
         "~126 tilde), or GS1 bracketed notation with --gs1, such as\n"

@@ -1,0 +1,96 @@
+// One verification of a 300 dpi scan of a logistics label (SSCC, content
+// GTIN and count: 0.508 mm modules, 32 mm bars, the text line, a little
+// blur and grain as a flatbed gives): finding the symbol, ten scan lines
+// through the aperture, grades, GS1 checks and both reports. The goal is
+// 50 ms.
+#include <kvra2/api.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Scan {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+Scan scannedLabel() {
+    const std::string data = "(00)106141411234567897(02)09501101530003(37)24";
+    kvra2_request* request = nullptr;
+    kvra2_request_create(&request);
+    kvra2_request_set_gs1(request, 1);
+    kvra2_request_set_data(request, data.data(), data.size());
+    kvra2_request_set_bar_height(request, 32);
+    kvra2_symbol* symbol = nullptr;
+    kvra2_symbol_create(request, &symbol, nullptr);
+    kvra2_request_destroy(request);
+    kvra2_description description{};
+    kvra2_symbol_describe(symbol, &description);
+    // On a page with a margin around the label, as a scanner's bed.
+    const int margin = 150;
+    Scan scan;
+    scan.width = description.width_px + 2 * margin;
+    scan.height = description.height_px + 2 * margin;
+    std::vector<unsigned char> label(static_cast<std::size_t>(description.width_px) * description.height_px);
+    kvra2_symbol_pixels(symbol, KVRA2_PIXELS_GREY8, label.data(), static_cast<std::size_t>(description.width_px),
+                        label.size(), nullptr);
+    kvra2_symbol_destroy(symbol);
+    scan.pixels.assign(static_cast<std::size_t>(scan.width) * scan.height, 235);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < description.height_px; ++y) {
+        for (int x = 0; x < description.width_px; ++x) {
+            // A three-tap blur across the bars and grain of a few levels.
+            const auto at = [&](int column) {
+                return label[static_cast<std::size_t>(y) * description.width_px +
+                             std::min(std::max(column, 0), description.width_px - 1)];
+            };
+            noise = noise * 1664525U + 1013904223U;
+            const int grain = static_cast<int>(noise >> 29) - 4;
+            const int value = (at(x - 1) + 2 * at(x) + at(x + 1)) / 4 * 220 / 255 + 15 + grain;
+            scan.pixels[static_cast<std::size_t>(y + margin) * scan.width + x + margin] =
+                static_cast<unsigned char>(std::min(std::max(value, 0), 255));
+        }
+    }
+    return scan;
+}
+
+void verifyScan(benchmark::State& state) {
+    const Scan scan = scannedLabel();
+    kvra2_verify_options* options = nullptr;
+    kvra2_verify_options_create(&options);
+    kvra2_verify_options_set_dpi(options, 300);
+    double grade = 0;
+    {
+        kvra2_verification* first = nullptr;
+        kvra2_verify_grey(scan.pixels.data(), scan.width, scan.height, static_cast<std::size_t>(scan.width), options,
+                          &first);
+        const bool found = kvra2_verification_found(first) != 0;
+        if (!found) state.SkipWithError(kvra2_verification_problem(first));
+        kvra2_verification_destroy(first);
+        if (!found) {
+            kvra2_verify_options_destroy(options);
+            return;
+        }
+    }
+    for (auto _ : state) {
+        kvra2_verification* verification = nullptr;
+        kvra2_verify_grey(scan.pixels.data(), scan.width, scan.height, static_cast<std::size_t>(scan.width), options,
+                          &verification);
+        grade = kvra2_verification_grade(verification);
+        benchmark::DoNotOptimize(grade);
+        kvra2_verification_destroy(verification);
+    }
+    kvra2_verify_options_destroy(options);
+    state.counters["grade"] = grade;
+    state.counters["goal_ms"] = 50;
+}
+
+BENCHMARK(verifyScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The tool's JPEG and TIFF readers and symbol finder: the cairo module's,
+// loaded on first use.
+#include "verify/image_readers_module.h"
+#include "writers/cairo_module.h"
+
+#include <dlfcn.h>
+
+namespace kvra2 {
+
+namespace {
+
+template <typename EntryPoint>
+EntryPoint entryPoint(const char* name) {
+    const CairoModule& module = cairoModule();
+    if (module.handle == nullptr) return nullptr;
+    return reinterpret_cast<EntryPoint>(dlsym(module.handle, name));
+}
+
+std::string unloaded() { return "the image readers cannot be loaded (" + cairoModule().problem + ")"; }
+
+}  // namespace
+
+bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
+    static const auto load = entryPoint<LoadJpegEntryPoint>(KVRA2_LOAD_JPEG_ENTRY_POINT);
+    if (load == nullptr) {
+        error = unloaded();
+        return false;
+    }
+    return load(bytes, image, error);
+}
+
+bool loadTiffImage(const std::string& path, ReflectanceImage& image, std::string& error) {
+    static const auto load = entryPoint<LoadTiffEntryPoint>(KVRA2_LOAD_TIFF_ENTRY_POINT);
+    if (load == nullptr) {
+        error = unloaded();
+        return false;
+    }
+    return load(path, image, error);
+}
+
+std::optional<SymbolAxis> locateSymbol(const ReflectanceImage& image) {
+    static const auto locate = entryPoint<LocateSymbolEntryPoint>(KVRA2_LOCATE_SYMBOL_ENTRY_POINT);
+    std::optional<SymbolAxis> axis;
+    if (locate != nullptr) locate(image, axis);
+    return axis;
+}
+
+}  // namespace kvra2

@@ -1,0 +1,70 @@
+#include "verify/iso_grades.h"
+
+#include <cstdlib>
+
+namespace kvra2 {
+
+namespace {
+
+// Grade from the lowest value each of A, B, C and D needs.
+int gradeAtLeast(double value, double a, double b, double c, double d) {
+    if (value >= a) return 4;
+    if (value >= b) return 3;
+    if (value >= c) return 2;
+    if (value >= d) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int symbolContrastGrade(double symbolContrast) { return gradeAtLeast(symbolContrast, 0.70, 0.55, 0.40, 0.20); }
+
+int minimumReflectanceGrade(double rmin, double rmax) { return rmin <= 0.5 * rmax ? 4 : 0; }
+
+int minimumEdgeContrastGrade(double edgeContrast) { return edgeContrast >= 0.15 ? 4 : 0; }
+
+int modulationGrade(double modulation) { return gradeAtLeast(modulation, 0.70, 0.60, 0.50, 0.40); }
+
+int defectsGrade(double defects) {
+    if (defects <= 0.15) return 4;
+    if (defects <= 0.20) return 3;
+    if (defects <= 0.25) return 2;
+    if (defects <= 0.30) return 1;
+    return 0;
+}
+
+int decodabilityGrade(double decodability) { return gradeAtLeast(decodability, 0.62, 0.50, 0.37, 0.25); }
+
+char gradeLetter(int grade) {
+    static const char kLetters[] = {'F', 'D', 'C', 'B', 'A'};
+    return grade >= 0 && grade <= 4 ? kLetters[grade] : '?';
+}
+
+char symbolGradeLetter(double grade) {
+    if (grade >= 3.5) return 'A';
+    if (grade >= 2.5) return 'B';
+    if (grade >= 1.5) return 'C';
+    if (grade >= 0.5) return 'D';
+    return 'F';
+}
+
+bool parseGradeThreshold(const char* text, double& grade) {
+    if (text == nullptr || *text == '\0') return false;
+    if (text[1] == '\0') {
+        switch (*text | 0x20) {
+        case 'a': grade = 3.5; return true;
+        case 'b': grade = 2.5; return true;
+        case 'c': grade = 1.5; return true;
+        case 'd': grade = 0.5; return true;
+        case 'f': grade = 0; return true;
+        default: break;
+        }
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0 && value <= 4)) return false;
+    grade = value;
+    return true;
+}
+
+}  // namespace kvra2

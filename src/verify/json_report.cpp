@@ -1,0 +1,147 @@
+// The verification for programs: every line's values and grades.
+#include "verify/iso_grades.h"
+#include "verify/verification.h"
+
+#include <cstdio>
+
+namespace kvra2 {
+
+namespace {
+
+void appendString(std::string& json, const std::string& text) {
+    json += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20 || byte >= 0x80) {
+            // Bytes above ASCII are Latin-1 in Code 128: \u00XX is their code point.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+void appendNumber(std::string& json, const char* name, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\"%s\":%.4g", name, value);
+    json += text;
+}
+
+void appendStrings(std::string& json, const char* name, const std::vector<std::string>& texts) {
+    json += '"';
+    json += name;
+    json += "\":[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) json += ',';
+        appendString(json, texts[i]);
+    }
+    json += ']';
+}
+
+void appendLine(std::string& json, const ScanLine& line) {
+    json += '{';
+    appendNumber(json, "grade", line.grade);
+    json += ",\"decoded\":";
+    json += line.decode.decoded ? "true" : "false";
+    json += ',';
+    struct Field {
+        const char* name;
+        double value;
+        int grade;
+    };
+    const Field fields[] = {
+        {"symbol_contrast", line.parameters.symbolContrast, line.grades.symbolContrast},
+        {"minimum_reflectance", line.parameters.rmin, line.grades.minimumReflectance},
+        {"minimum_edge_contrast", line.modulation * line.parameters.symbolContrast, line.grades.minimumEdgeContrast},
+        {"modulation", line.modulation, line.grades.modulation},
+        {"defects", line.defects, line.grades.defects},
+        {"decodability", line.decode.decoded ? line.decode.decodability : 0, line.grades.decodability},
+        {"decode", line.decode.decoded ? 1.0 : 0.0, line.grades.decode},
+    };
+    for (const Field& field : fields) {
+        json += '"';
+        json += field.name;
+        json += "\":{";
+        appendNumber(json, "value", field.value);
+        json += ",\"grade\":\"";
+        json += gradeLetter(field.grade);
+        json += "\"},";
+    }
+    json += "\"quiet_zones\":{";
+    appendNumber(json, "left_x", line.quietLeft);
+    json += ',';
+    appendNumber(json, "right_x", line.quietRight);
+    json += ",\"grade\":\"";
+    json += gradeLetter(line.grades.quietZones);
+    json += "\"}}";
+}
+
+}  // namespace
+
+std::string jsonReport(const Verification& verification) {
+    std::string json = "{\"found\":";
+    json += verification.found ? "true" : "false";
+    if (!verification.found) {
+        json += ",\"problem\":";
+        appendString(json, verification.problem);
+        return json + "}\n";
+    }
+    json += ',';
+    appendNumber(json, "grade", verification.grade);
+    json += ",\"grade_text\":";
+    appendString(json, verification.gradeText);
+    json += ",\"grade_letter\":\"";
+    json += symbolGradeLetter(verification.grade);
+    json += "\",";
+    appendNumber(json, "module_px", verification.modulePixels);
+    json += ',';
+    appendNumber(json, "aperture_px", verification.aperturePixels);
+    json += ',';
+    appendNumber(json, "worst_line", static_cast<double>(verification.worstLine + 1));
+    json += ",\"gs1\":";
+    json += verification.gs1 ? "true" : "false";
+    json += ",\"data\":";
+    appendString(json, verification.data);
+    if (verification.gs1) {
+        json += ",\"element_strings\":";
+        appendString(json, verification.bracketed);
+    }
+    json += ',';
+    appendStrings(json, "data_findings", verification.dataFindings);
+    if (verification.expectedMatch >= 0) {
+        json += ",\"expected_data\":";
+        json += verification.expectedMatch == 1 ? "true" : "false";
+    }
+    if (verification.measures) {
+        const SymbolMeasures& measures = *verification.measures;
+        json += ",\"size\":{";
+        appendNumber(json, "dpi", verification.dpi);
+        json += ',';
+        appendNumber(json, "module_mm", measures.moduleMm);
+        json += ',';
+        appendNumber(json, "bar_height_mm", measures.barHeightMm);
+        json += ',';
+        appendNumber(json, "length_mm", measures.lengthMm);
+        json += ',';
+        appendNumber(json, "bar_growth_mm", measures.barGrowthMm);
+        json += ',';
+        appendStrings(json, "findings", verification.sizeFindings);
+        json += '}';
+    }
+    json += ",\"lines\":[";
+    for (std::size_t i = 0; i < verification.lines.size(); ++i) {
+        if (i > 0) json += ',';
+        appendLine(json, verification.lines[i]);
+    }
+    json += "],";
+    appendStrings(json, "causes", verification.causes);
+    return json + "}\n";
+}
+
+}  // namespace kvra2

@@ -1,0 +1,41 @@
+// An image as a verifier's light sees it: one reflectance (0 dark to 1
+// white) a pixel, the red channel of a colour image standing in for 660 nm
+// light; with the resolution when the file carries one.
+#ifndef KVRA2_REFLECTANCE_IMAGE_H
+#define KVRA2_REFLECTANCE_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvra2 {
+
+struct ReflectanceImage {
+    int width = 0;
+    int height = 0;
+    std::vector<float> reflectance;  // row-major
+    double dpi = 0;                  // 0: unknown
+
+    float at(int x, int y) const { return reflectance[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Images larger than this are refused rather than allocated.
+constexpr std::size_t kLargestImagePixels = std::size_t{1} << 28;
+
+// Reads PNG, PBM (P1, P4), PGM/PPM (P2, P5, P3, P6), JPEG or TIFF, told
+// apart by their first bytes. False with a reason in error otherwise.
+bool loadReflectanceImage(const std::string& path, ReflectanceImage& image, std::string& error);
+
+// The loaders behind it, each over a whole file's bytes.
+bool loadPngImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
+bool loadNetpbmImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
+bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
+bool loadTiffImage(const std::string& path, ReflectanceImage& image, std::string& error);
+
+// Sets width and height and sizes the pixels, refusing empty or huge images.
+bool sizeReflectanceImage(ReflectanceImage& image, long width, long height, std::string& error);
+
+}  // namespace kvra2
+
+#endif

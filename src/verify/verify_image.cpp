@@ -1,0 +1,341 @@
+#include "verify/iso_grades.h"
+#include "verify/symbol_location.h"
+#include "verify/symbol_values_text.h"
+#include "verify/verification.h"
+
+#include "gs1/gs1_check.h"
+#include "gs1/gs1_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kvra2 {
+
+namespace {
+
+constexpr int kScanLines = 10;
+constexpr double kQuietZoneModules = 10.0;
+// Sampled beyond the quiet zone's edge so that a blurred edge still shows.
+constexpr double kSampledQuietZone = 10.5;
+constexpr double kMmPerInch = 25.4;
+
+struct Line {
+    Point from;
+    Point to;
+    double step = 0;
+    std::vector<float> profile;
+    ProfileParameters parameters;
+    ReferenceDecode decode;
+};
+
+Point unitOf(Point along) {
+    const double length = std::hypot(along.x, along.y);
+    return along * (1 / length);
+}
+
+Line sampleLine(const ReflectanceImage& image, const Aperture& aperture, Point from, Point to, double step) {
+    Line line;
+    // Up to the image's edge: a quiet zone that reaches it is as wide as the
+    // image shows, and no wider.
+    if (!clipToImage(image, 0, from, to)) return line;
+    line.from = from;
+    line.to = to;
+    line.step = step;
+    line.profile = scanProfile(image, aperture, from, to, step);
+    line.parameters = measureProfile(line.profile);
+    line.decode = referenceDecode(line.parameters.elements);
+    return line;
+}
+
+Point alongLine(const Line& line, double sample) {
+    return line.from + unitOf(line.to - line.from) * (sample * line.step);
+}
+
+// A line through the symbol's middle that decodes, read left to right, in
+// the direction the finder gave.
+std::optional<Line> findDecodingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+    const Point along = axis.end - axis.start;
+    const double length = std::hypot(along.x, along.y);
+    const Point extra = unitOf(along) * (0.25 * length + 16);
+    const Aperture point(0);
+    const double offsets[] = {0, 0.2, -0.2, 0.4, -0.4, 0.8, -0.8};
+    const double reach = std::max(axis.spread / 2, 4.0);
+    for (double offset : offsets) {
+        const Point shift = axis.across * (offset * reach);
+        for (int flip = 0; flip < 2; ++flip) {
+            const Point from = flip == 0 ? axis.start - extra : axis.end + extra;
+            const Point to = flip == 0 ? axis.end + extra : axis.start - extra;
+            Line line = sampleLine(image, point, from + shift, to + shift, 0.5);
+            if (line.decode.decoded) return line;
+        }
+    }
+    return std::nullopt;
+}
+
+Point symbolEdge(const Line& line, bool start) {
+    const ProfileElement& bar = line.parameters.elements[start ? line.decode.firstBar : line.decode.lastBar];
+    return alongLine(line, start ? bar.start : bar.end);
+}
+
+// The finder reads rows: at an angle its direction is not square to the
+// bars. The start and stop edges seen by two lines apart along the bars give
+// the bars' own direction; the reading line is turned square to it, through
+// the symbol's middle.
+std::optional<Line> squareToBars(const ReflectanceImage& image, const Line& decoding, double modulePixels) {
+    const Point direction = unitOf(decoding.to - decoding.from);
+    const Point across{-direction.y, direction.x};
+    const Point start = symbolEdge(decoding, true);
+    const Point end = symbolEdge(decoding, false);
+    const Point extra =
+        direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
+    const Aperture point(0);
+    for (double apart = 24 * modulePixels; apart >= 2 * modulePixels; apart /= 2) {
+        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, 0.5);
+        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, 0.5);
+        if (!above.decode.decoded || !below.decode.decoded) continue;
+        const Point bars =
+            (symbolEdge(above, true) - symbolEdge(below, true)) + (symbolEdge(above, false) - symbolEdge(below, false));
+        Point square = unitOf(Point{bars.y, -bars.x});
+        if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
+        const Point middle =
+            (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) + symbolEdge(below, false)) *
+            0.25;
+        const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
+        const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
+        Line squared = sampleLine(image, point, middle - reach, middle + reach, 0.5);
+        if (squared.decode.decoded) return squared;
+    }
+    return std::nullopt;
+}
+
+std::optional<Line> findReadingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+    std::optional<Line> decoding = findDecodingLine(image, axis);
+    if (!decoding) return decoding;
+    const double modulePixels = decoding->decode.moduleSamples * decoding->step;
+    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels);
+    return squared ? squared : decoding;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// How far the wide bars reach from the reading line each way, in pixels.
+void measureBarReach(const ReflectanceImage& image, const Line& line, Point across, double modulePixels, double& up,
+                     double& down) {
+    std::vector<double> ups;
+    std::vector<double> downs;
+    const float threshold = line.parameters.globalThreshold;
+    const double limit = std::hypot(image.width, image.height);
+    for (std::size_t i = line.decode.firstBar; i <= line.decode.lastBar; ++i) {
+        const ProfileElement& element = line.parameters.elements[i];
+        if (!element.bar || element.width() * line.step < 1.5 * modulePixels) continue;
+        const Point centre = alongLine(line, (element.start + element.end) / 2);
+        for (int sign = -1; sign <= 1; sign += 2) {
+            double reach = 0;
+            int light = 0;
+            for (double t = 0.5; t < limit; t += 0.5) {
+                const Point at = centre + across * (sign * t);
+                if (at.x < 0 || at.y < 0 || at.x >= image.width || at.y >= image.height) break;
+                if (sampleReflectance(image, at) >= threshold) {
+                    if (++light >= 3) break;
+                } else {
+                    light = 0;
+                    reach = t + 0.25;  // the edge lies within the next half pixel
+                }
+            }
+            (sign < 0 ? downs : ups).push_back(reach);
+        }
+    }
+    up = median(ups);
+    down = median(downs);
+}
+
+int apertureReferenceFor(double moduleMm) {
+    // The largest standard aperture within 80 % of X.
+    static const int kReferences[] = {20, 10, 8, 6, 5, 3};
+    for (int reference : kReferences) {
+        if (reference * kMmPerInch / 1000 <= 0.8 * moduleMm) return reference;
+    }
+    return 3;
+}
+
+ScanLine gradeLine(Line line, double modulePixels) {
+    ScanLine scan;
+    scan.from = line.from;
+    scan.to = line.to;
+    scan.step = line.step;
+    const ProfileParameters& parameters = line.parameters;
+    const ReferenceDecode& decode = line.decode;
+    ParameterGrades& grades = scan.grades;
+    grades.symbolContrast = symbolContrastGrade(parameters.symbolContrast);
+    grades.minimumReflectance = minimumReflectanceGrade(parameters.rmin, parameters.rmax);
+    std::size_t first = 0;
+    std::size_t last = parameters.elements.empty() ? 0 : parameters.elements.size() - 1;
+    if (decode.decoded) {
+        first = decode.firstBar > 0 ? decode.firstBar - 1 : 0;
+        last = std::min(decode.lastBar + 1, last);
+        const double samplesPerModule = modulePixels / line.step;
+        const ProfileElement& before = parameters.elements[first];
+        const ProfileElement& after = parameters.elements[last];
+        scan.quietLeft = decode.firstBar > 0 ? before.width() / samplesPerModule : 0;
+        scan.quietRight = last > decode.lastBar ? after.width() / samplesPerModule : 0;
+        const double tolerance = 1 / samplesPerModule;
+        grades.quietZones =
+            scan.quietLeft >= kQuietZoneModules - tolerance && scan.quietRight >= kQuietZoneModules - tolerance ? 4 : 0;
+        grades.decode = 4;
+        grades.decodability = decodabilityGrade(decode.decodability);
+    }
+    const SymbolSpan span = measureSpan(parameters, first, last);
+    const float contrast = parameters.symbolContrast > 0 ? parameters.symbolContrast : 1;
+    scan.modulation = span.minimumEdgeContrast / contrast;
+    scan.defects = span.largestNonUniformity / contrast;
+    scan.weakestEdge = span.weakestEdge;
+    scan.worstElement = span.worstElement;
+    grades.minimumEdgeContrast = minimumEdgeContrastGrade(span.minimumEdgeContrast);
+    grades.modulation = modulationGrade(scan.modulation);
+    grades.defects = defectsGrade(scan.defects);
+    scan.grade = grades.lowest();
+    scan.profile = std::move(line.profile);
+    scan.parameters = line.parameters;
+    scan.decode = line.decode;
+    return scan;
+}
+
+void checkData(const ScanLine& line, const VerifyOptions& options, Verification& verification) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i + 1 < line.decode.characters.size(); ++i)
+        values.push_back(line.decode.characters[i].value);
+    const TransmittedData data = transmittedData(values);
+    verification.gs1 = data.gs1;
+    verification.data = data.bytes;
+    if (data.gs1) {
+        verification.bracketed = bracketedElementStrings(data.bytes);
+        if (verification.bracketed.empty()) {
+            verification.dataFindings.emplace_back(
+                "the data starts with an application identifier GS1 does not define");
+        } else {
+            for (const Gs1Finding& finding : gs1Findings(verification.bracketed, gs1CurrentYear())) {
+                verification.dataFindings.push_back(finding.text);
+            }
+        }
+    }
+    if (options.expected) {
+        const std::string& shown = data.gs1 ? verification.bracketed : verification.data;
+        verification.expectedMatch = *options.expected == shown ? 1 : 0;
+    }
+}
+
+void measureSize(Verification& verification) {
+    const double mmPerPixel = kMmPerInch / verification.dpi;
+    SymbolMeasures measures;
+    measures.moduleMm = verification.modulePixels * mmPerPixel;
+    measures.barHeightMm = verification.barHeightPixels * mmPerPixel;
+    measures.barGrowthMm = verification.barGrowthModules * measures.moduleMm;
+    double quietLeft = kSampledQuietZone;
+    double quietRight = kSampledQuietZone;
+    std::size_t modules = 0;
+    for (const ScanLine& line : verification.lines) {
+        if (!line.decode.decoded) continue;
+        quietLeft = std::min(quietLeft, line.quietLeft);
+        quietRight = std::min(quietRight, line.quietRight);
+        modules = line.decode.characters.size() * 11 + 13;
+    }
+    measures.lengthMm = (static_cast<double>(modules) + 2 * kQuietZoneModules) * measures.moduleMm;
+    verification.measures = measures;
+    if (!verification.gs1) return;
+    Gs1SymbolGeometry geometry;
+    geometry.moduleWidth = measures.moduleMm;
+    geometry.barHeight = measures.barHeightMm;
+    // Only as much quiet zone as was looked at can be vouched for.
+    geometry.quietZoneLeft = std::min(quietLeft, kQuietZoneModules) * measures.moduleMm;
+    geometry.quietZoneRight = std::min(quietRight, kQuietZoneModules) * measures.moduleMm;
+    geometry.totalWidth = measures.lengthMm;
+    verification.sizeFindings = gs1GeometryWarnings(geometry);
+}
+
+void writeGradeText(Verification& verification) {
+    char text[64];
+    if (verification.apertureReference > 0) {
+        std::snprintf(text, sizeof text, "%.1f/%02d/660", verification.grade, verification.apertureReference);
+    } else {
+        // Without the resolution the aperture is known only in X.
+        std::snprintf(text, sizeof text, "%.1f/0.8X/660", verification.grade);
+    }
+    verification.gradeText = text;
+}
+
+}  // namespace
+
+int ParameterGrades::lowest() const {
+    return std::min({decode, symbolContrast, minimumReflectance, minimumEdgeContrast, modulation, defects, decodability,
+                     quietZones});
+}
+
+Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& options) {
+    Verification verification;
+    verification.dpi = options.dpi > 0 ? options.dpi : image.dpi;
+    const std::optional<SymbolAxis> axis = locateSymbol(image);
+    if (!axis) {
+        verification.problem = "no Code 128 symbol found";
+        return verification;
+    }
+    const std::optional<Line> reading = findReadingLine(image, *axis);
+    if (!reading) {
+        verification.problem = "a Code 128 symbol was seen but no line through it decodes";
+        return verification;
+    }
+    const Point direction = unitOf(reading->to - reading->from);
+    const Point across{-direction.y, direction.x};
+    verification.modulePixels = reading->decode.moduleSamples * reading->step;
+    const double modulePixels = verification.modulePixels;
+    double up = 0;
+    double down = 0;
+    measureBarReach(image, *reading, across, modulePixels, up, down);
+    verification.barHeightPixels = up + down;
+
+    double apertureDiameter = 0.8 * modulePixels;
+    if (verification.dpi > 0) {
+        verification.apertureReference = apertureReferenceFor(modulePixels * kMmPerInch / verification.dpi);
+        verification.apertureMm = verification.apertureReference * kMmPerInch / 1000;
+        apertureDiameter = verification.apertureMm * verification.dpi / kMmPerInch;
+    }
+    verification.aperturePixels = apertureDiameter;
+    const Aperture aperture(apertureDiameter);
+    const Point symbolStart = alongLine(*reading, reading->parameters.elements[reading->decode.firstBar].start);
+    const Point symbolEnd = alongLine(*reading, reading->parameters.elements[reading->decode.lastBar].end);
+    const Point margin = direction * (kSampledQuietZone * modulePixels);
+    const double step = std::clamp(modulePixels / 8, 0.25, 1.0);
+    double growth = 0;
+    int decodedLines = 0;
+    for (int i = 0; i < kScanLines; ++i) {
+        const double height = 0.1 + 0.8 * i / (kScanLines - 1);
+        const Point shift = across * (-down + height * verification.barHeightPixels);
+        Line line = sampleLine(image, aperture, symbolStart - margin + shift, symbolEnd + margin + shift, step);
+        verification.lines.push_back(gradeLine(std::move(line), modulePixels));
+        const ScanLine& graded = verification.lines.back();
+        if (graded.decode.decoded) {
+            growth += graded.decode.barGrowth;
+            ++decodedLines;
+        }
+        if (graded.grade < verification.lines[verification.worstLine].grade) {
+            verification.worstLine = verification.lines.size() - 1;
+        }
+        verification.grade += graded.grade;
+    }
+    verification.grade /= kScanLines;
+    verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
+    writeGradeText(verification);
+    verification.found = true;
+    ScanLine centre;
+    centre.decode = reading->decode;
+    checkData(centre, options, verification);
+    if (verification.dpi > 0) measureSize(verification);
+    verification.causes = likelyCauses(verification);
+    return verification;
+}
+
+}  // namespace kvra2

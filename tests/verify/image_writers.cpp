@@ -1,0 +1,70 @@
+#include "image_writers.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <tiffio.h>
+
+void writePgm(const Reflectances& image, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+    std::fprintf(file, "P5\n# a label\n%d %d\n255\n", image.width, image.height);
+    const std::vector<unsigned char> bytes = greyBytes(image);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void writeJpeg(const Reflectances& image, int dpi, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    info.density_unit = 1;
+    info.X_density = static_cast<UINT16>(dpi);
+    info.Y_density = static_cast<UINT16>(dpi);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> bytes = greyBytes(image);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &bytes[static_cast<std::size_t>(info.next_scanline) * image.width];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std::string& path) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr) throw std::runtime_error("cannot write " + path);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    const std::vector<unsigned char> grey = greyBytes(image);
+    std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char value = grey[static_cast<std::size_t>(y) * image.width + x];
+            row[x * 3] = redBars ? 255 : value;  // red: what a 660 nm light sees
+            row[x * 3 + 1] = value;
+            row[x * 3 + 2] = value;
+        }
+        TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
+    }
+    TIFFClose(tiff);
+}

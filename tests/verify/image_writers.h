@@ -1,0 +1,16 @@
+// Synthetic labels written as the files a scanner or camera makes, each
+// carrying its resolution: PGM, JPEG (JFIF density), TIFF (its tags).
+#ifndef KVRA2_TEST_IMAGE_WRITERS_H
+#define KVRA2_TEST_IMAGE_WRITERS_H
+
+#include "synthetic_labels.h"
+
+#include <string>
+
+void writePgm(const Reflectances& image, const std::string& path);
+void writeJpeg(const Reflectances& image, int dpi, const std::string& path);
+// Colour, the bars in red's complement so that only the red channel sees
+// them as a 660 nm light would: red bars vanish, cyan ones are dark.
+void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std::string& path);
+
+#endif

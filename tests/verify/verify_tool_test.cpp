@@ -1,0 +1,160 @@
+// `kvra2 verify` on image files: each format read with its resolution, the
+// reports, the picture, and the exit status against --min-grade.
+#include "image_writers.h"
+#include "synthetic_labels.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Files named after the running test: the tests run side by side.
+std::string ownFile(const std::string& name) {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name;
+}
+
+// Arguments are the test's own, without quotes in them.
+ToolRun runVerify(const std::string& arguments) {
+    const std::string out = ownFile("out.txt");
+    const std::string err = ownFile("err.txt");
+    const std::string command = std::string("'") + KVRA2_TOOL_PATH + "' verify " + arguments + " >" + out + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+const Reflectances& label() {
+    static const Reflectances image = renderLabel();
+    return image;
+}
+
+TEST(VerifyTool, GradesEachImageFormatWithItsResolution) {
+    struct FileCase {
+        const char* name;
+        void (*write)(const std::string&);
+    };
+    const FileCase files[] = {
+        {"label.pgm", [](const std::string& path) { writePgm(label(), path); }},
+        {"label.jpg", [](const std::string& path) { writeJpeg(label(), 300, path); }},
+        {"label.tif", [](const std::string& path) { writeColourTiff(label(), 300, false, path); }},
+    };
+    for (const FileCase& file : files) {
+        SCOPED_TRACE(file.name);
+        file.write(file.name);
+        // PGM carries no resolution: it is given.
+        const std::string dpi = std::string(file.name).find(".pgm") != std::string::npos ? " --dpi 300" : "";
+        const ToolRun run = runVerify(std::string(file.name) + dpi + " --json");
+        EXPECT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_NE(run.out.find("\"grade_letter\":\"A\""), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"module_mm\":0.508"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"element_strings\":\"(00)106141411234567897\""), std::string::npos) << run.out;
+    }
+}
+
+TEST(VerifyTool, ReadsTheRedChannelAsA660NanometreLight) {
+    // Red bars on white vanish under red light: no symbol.
+    writeColourTiff(label(), 300, true, "red-bars.tif");
+    EXPECT_EQ(runVerify("red-bars.tif").status, 2);
+}
+
+TEST(VerifyTool, KvrasOwnPngAndPbmGradeA) {
+    for (const char* name : {"own.png", "own.pbm"}) {
+        const std::string command = std::string("'") + KVRA2_TOOL_PATH + "' --gs1 --bar-height 32 -o " + name +
+                                    " '(00)106141411234567897' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const ToolRun run = runVerify(std::string(name) + " --dpi 300");
+        EXPECT_EQ(run.status, 0) << name << run.out << run.err;
+        EXPECT_NE(run.out.find("grade 4.0/10/660 (A)"), std::string::npos) << run.out;
+    }
+}
+
+TEST(VerifyTool, ExitStatusFollowsTheThreshold) {
+    writePgm(withReflectances(label(), 0.48F, 1), "grey-bars.pgm");  // symbol contrast C
+    struct ThresholdCase {
+        const char* options;
+        int status;
+    };
+    const ThresholdCase cases[] = {
+        {"", 0},
+        {"--min-grade C", 0},
+        {"--min-grade 2.0", 0},
+        {"--min-grade B", 1},
+        {"--min-grade a", 1},
+        {"--expect '(00)106141411234567897'", 0},
+        {"--expect '(00)106141411234567880'", 1},
+    };
+    for (const ThresholdCase& threshold : cases) {
+        const ToolRun run = runVerify(std::string("grey-bars.pgm ") + threshold.options);
+        EXPECT_EQ(run.status, threshold.status) << threshold.options << "\n" << run.out << run.err;
+    }
+}
+
+TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
+    Reflectances blank;
+    blank.width = 64;
+    blank.height = 32;
+    blank.values.assign(64 * 32, 1);
+    writePgm(blank, "blank.pgm");
+    std::ofstream("not-an-image.txt") << "hello";
+    const char* const cases[] = {
+        "",
+        "blank.pgm",
+        "not-an-image.txt",
+        "missing-file.png",
+        "blank.pgm --dpi 0",
+        "blank.pgm --min-grade G",
+        "blank.pgm --bogus",
+        "blank.pgm other.pgm",
+        "blank.pgm --report",
+    };
+    for (const char* arguments : cases) {
+        const ToolRun run = runVerify(arguments);
+        EXPECT_EQ(run.status, 2) << "'" << arguments << "'";
+        EXPECT_NE(run.err.find("kvra2 verify: "), std::string::npos) << arguments;
+    }
+}
+
+TEST(VerifyTool, ReportPictureIsWrittenAndCausesNamed) {
+    LabelSpec spec;
+    spec.barWidthReductionDots = -2;
+    spec.quietZoneModules = 11;
+    writePgm(renderLabel(spec), "ink-spread.pgm");
+    std::remove("ink-spread-report.png");
+    const ToolRun run = runVerify("ink-spread.pgm --dpi 300 --report ink-spread-report.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("bars 0.17 mm too wide: ink spread; use --bwr 0.17"), std::string::npos) << run.out;
+    EXPECT_EQ(readFile("ink-spread-report.png").substr(0, 4), "\x89PNG");
+}
+
+TEST(VerifyTool, HelpNamesEveryOption) {
+    const ToolRun run = runVerify("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--dpi", "--expect", "--json", "--report", "--min-grade"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
