@@ -53,7 +53,8 @@ class Pixels:
         return numpy.asarray(self.data)
 
     def to_image(self) -> Any:
-        """A PIL.Image: "L" for GREY8 (sharing buffer), "1" for BILEVEL, "RGBA" for ARGB32."""
+        """A PIL.Image: "L" for GREY8 (sharing buffer); "1" for BILEVEL, "RGBA" for ARGB32 (copies,
+        as Pillow's layouts of those differ from the library's)."""
         from PIL import Image
 
         size = (self.width, self.height)
@@ -61,9 +62,9 @@ class Pixels:
             return Image.frombuffer("L", size, self.buffer, "raw", "L", self.stride, 1)
         if self.layout == PixelLayout.BILEVEL:
             # Pillow's "1" is 1 for white; ours is 1 for dark.
-            return Image.frombuffer("1", size, self.buffer, "raw", "1;I", self.stride, 1)
+            return Image.frombuffer("1", size, bytes(self.buffer), "raw", "1;I", self.stride, 1)
         raw = "BGRA" if sys.byteorder == "little" else "ARGB"
-        return Image.frombuffer("RGBA", size, self.buffer, "raw", raw, self.stride, 1)
+        return Image.frombuffer("RGBA", size, bytes(self.buffer), "raw", raw, self.stride, 1)
 
     def __len__(self) -> int:
         return len(self.buffer)
