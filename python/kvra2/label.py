@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import ctypes
 import os
-import tempfile
+import secrets
 from dataclasses import dataclass
 from typing import Any, Dict, List, Optional, Tuple, Union
 
@@ -338,12 +338,10 @@ class Label:
                 raise error_for(Status.ARGUMENT, message=f"{path!r} has no extension to name a format")
             format = extension
         content = self.write(format)
-        folder = os.path.dirname(path) or "."
-        descriptor, temporary = tempfile.mkstemp(dir=folder, prefix=".kvra2-", suffix=".tmp")
+        descriptor, temporary = _temporary_beside(path)
         try:
             with os.fdopen(descriptor, "wb") as out:
                 out.write(content)
-            os.chmod(temporary, 0o666 & ~_umask())
             os.replace(temporary, path)
         except BaseException:
             try:
@@ -423,10 +421,16 @@ def _rebuild(data: Optional[Data], options: Dict[str, Any]) -> Label:
     return Label(data, **options)
 
 
-def _umask() -> int:
-    mask = os.umask(0)
-    os.umask(mask)
-    return mask
+def _temporary_beside(path: str) -> Tuple[int, str]:
+    """A new file of our own in path's folder, created with the umask's mode as path would be."""
+    folder, name = os.path.split(path)
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | getattr(os, "O_NOFOLLOW", 0)
+    while True:
+        temporary = os.path.join(folder, f".{name}.{secrets.token_hex(6)}.tmp")
+        try:
+            return os.open(temporary, flags, 0o666), temporary
+        except FileExistsError:
+            continue
 
 
 def encode(data: Optional[Data] = None, gs1: Optional[bool] = None, **options: Any) -> str:
