@@ -22,6 +22,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import kvra2  # noqa: E402
 
+_CHUNK = 16
+
 
 def numbered(path: str, number: int) -> str:
     stem, extension = os.path.splitext(path)
@@ -62,12 +64,13 @@ def main() -> int:
             output = fresh("python")
             start = time.perf_counter()
 
-            def render(numbered_line):
-                number, line = numbered_line
-                kvra2.Label(line, gs1=True).save(numbered(output, number))
+            def render(first):
+                for number in range(first, min(first + _CHUNK, len(lines) + 1)):
+                    kvra2.Label(lines[number - 1], gs1=True).save(numbered(output, number))
 
+            # Tasks of a few labels each: a task per label would time the pool's own queue.
             with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-                for _ in pool.map(render, enumerate(lines, start=1), chunksize=64):
+                for _ in pool.map(render, range(1, len(lines) + 1, _CHUNK)):
                     pass
             return time.perf_counter() - start
 

@@ -12,6 +12,7 @@ import ctypes
 import ctypes.util
 import os
 from pathlib import Path
+from types import SimpleNamespace
 from typing import Optional
 
 SONAME = "libkvra2.so.1"
@@ -146,19 +147,31 @@ def _candidates() -> list:
     return found
 
 
-def _load() -> ctypes.CDLL:
+# The calls that do the work: through CDLL, which releases the GIL for
+# them. The others (setters, accessors, releases) take microseconds, less
+# than handing the GIL over and back would cost other threads, so they are
+# called through PyDLL, which keeps it.
+_RELEASING_THE_GIL = frozenset(
+    ["kvra2_symbol_create", "kvra2_encode", "kvra2_request_check", "kvra2_write_memory", "kvra2_symbol_pixels"]
+)
+
+
+def _load() -> SimpleNamespace:
     problems = []
     for candidate in _candidates():
         try:
-            library = ctypes.CDLL(candidate)
+            releasing = ctypes.CDLL(candidate)
+            keeping = ctypes.PyDLL(candidate)  # the same library, loaded once
         except OSError as error:
             problems.append(str(error))
             continue
+        functions = SimpleNamespace(path=candidate)
         for name, (result, arguments) in _PROTOTYPES.items():
-            function = getattr(library, name)
+            function = getattr(releasing if name in _RELEASING_THE_GIL else keeping, name)
             function.restype = result
             function.argtypes = arguments
-        return library
+            setattr(functions, name, function)
+        return functions
     raise ImportError("kvra2: cannot load libkvra2 (set KVRA2_LIBRARY to its path): " + "; ".join(problems))
 
 

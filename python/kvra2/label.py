@@ -292,15 +292,18 @@ class Label:
 
     def write(self, format: Union[Format, str]) -> bytes:
         """The file in the format (kvra2.Format or "png", ...), the bytes the kvra2 tool writes."""
-        chosen = _format_of(format)
+        chosen = int(_format_of(format))
         pointer = ctypes.c_void_p()
         length = ctypes.c_size_t()
-        found = ctypes.c_void_p()
-        status = lib.kvra2_write_memory(
-            self._symbol, int(chosen), ctypes.byref(pointer), ctypes.byref(length), ctypes.byref(found)
-        )
+        # Writing makes no findings but its failure's reason: asked for only then.
+        status = lib.kvra2_write_memory(self._symbol, chosen, ctypes.byref(pointer), ctypes.byref(length), None)
+        if status != Status.OK:
+            found = ctypes.c_void_p()
+            again = lib.kvra2_write_memory(self._symbol, chosen, ctypes.byref(pointer), ctypes.byref(length),
+                                           ctypes.byref(found))
+            lib.kvra2_free(pointer)
+            _check(again if again != Status.OK else status, found)
         try:
-            _check(status, found)
             return ctypes.string_at(pointer, length.value) if pointer else b""
         finally:
             lib.kvra2_free(pointer)
