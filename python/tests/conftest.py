@@ -31,6 +31,7 @@ def run_tool(tool: str, *arguments: str, cwd=None) -> subprocess.CompletedProces
 def example_environment() -> dict:
     """The environment a child Python needs to import this package."""
     environment = dict(os.environ)
+    environment["KVRA2_LIBRARY"] = os.path.abspath(kvra2._library.lib.path)  # the library under test
     environment["PYTHONPATH"] = os.pathsep.join(
         [str(PACKAGE_ROOT)] + ([environment["PYTHONPATH"]] if environment.get("PYTHONPATH") else [])
     )

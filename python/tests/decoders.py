@@ -8,8 +8,13 @@ import zxingcpp
 
 
 def zxing_texts(grey: numpy.ndarray) -> List[str]:
-    """Texts ZXing reads in an 8-bit grey image (0 black)."""
-    return [result.text for result in zxingcpp.read_barcodes(numpy.ascontiguousarray(grey, dtype=numpy.uint8))]
+    """The text ZXing reads in an 8-bit grey image (0 black), as a list of none or one.
+
+    One symbol, not read_barcodes: Debian's ZXing-C++ 1.4 fails an assertion
+    (and aborts) merging the results of a tall linear symbol's scan lines.
+    """
+    result = zxingcpp.read_barcode(numpy.ascontiguousarray(grey, dtype=numpy.uint8))
+    return [result.text] if result is not None and result.valid else []
 
 
 def zbar_texts(grey: numpy.ndarray) -> List[str]:
