@@ -14,6 +14,8 @@ KVRA2_PACKAGES=(
   libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
   libxml2-utils
+  python3 python3-venv python3-setuptools python3-pip python3-pytest python3-numpy python3-pil
+  python3-dask python3-distributed python3-zxing-cpp python3-zbar librsvg2-bin
 )
 
 # The peers the benchmarks are timed against (zint's library and its CLI),
