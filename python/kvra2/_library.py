@@ -2,7 +2,8 @@
 
 The library is looked for, in order: the file named by KVRA2_LIBRARY; the
 build tree this package sits in (``build/src``), when it is run from a
-clone; the installed library by its soname. ctypes releases the GIL for
+clone; the installed library by its soname; the build tree's library that
+``pip install ./python`` found (kvra2/_built_with.py). ctypes releases the GIL for
 every call, so the C work of many threads runs in parallel.
 """
 
@@ -144,6 +145,12 @@ def _candidates() -> list:
     system = ctypes.util.find_library("kvra2")
     if system is not None and system != SONAME:
         found.append(system)
+    try:
+        from ._built_with import LIBRARY  # written when pip installed the package
+    except ImportError:
+        LIBRARY = None
+    if LIBRARY:
+        found.append(LIBRARY)
     return found
 
 

@@ -89,14 +89,20 @@ def test_the_readme_example_runs(tmp_path):
 
 
 def test_pip_installs_the_package_offline(tmp_path):
-    """pip install --no-build-isolation of a copy of python/ into a venv, then the README's line."""
-    source = tmp_path / "source"
+    """pip install --no-build-isolation into a venv from a clone, then the README's line."""
+    import kvra2
+
+    clone = tmp_path / "clone"  # python/ and the library built beside it, as in a clone
+    source = clone / "python"
     shutil.copytree(PACKAGE_ROOT, source, ignore=shutil.ignore_patterns("build", "*.egg-info", "__pycache__"))
+    (clone / "build").symlink_to(Path(kvra2._library.lib.path).resolve().parent.parent)  # build/src/libkvra2...
+    built = clone / "build" / "src" / "libkvra2.so.1"
     venv = tmp_path / "venv"
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", "--without-pip", str(venv)], check=True)
     python = str(venv / "bin" / "python")
     environment = example_environment()
     del environment["PYTHONPATH"]  # the installed copy, not the tree's
+    del environment["KVRA2_LIBRARY"]  # found as pip saw it in the clone
     done = subprocess.run(
         [python, "-m", "pip", "install", "--no-build-isolation", "--no-index", "--no-deps", str(source)],
         env=environment, capture_output=True, text=True, timeout=300, check=False,
@@ -106,9 +112,11 @@ def test_pip_installs_the_package_offline(tmp_path):
     done = subprocess.run([python, "-c", line], cwd=tmp_path, env=environment, capture_output=True, text=True,
                           check=False)
     assert done.returncode == 0, done.stderr
-    where = subprocess.run([python, "-c", "import kvra2; print(kvra2.__file__)"], cwd=tmp_path, env=environment,
-                           capture_output=True, text=True, check=True).stdout
-    assert where.startswith(str(venv))
+    where, library = subprocess.run(
+        [python, "-c", "import kvra2; print(kvra2.__file__); print(kvra2._library.lib.path)"],
+        cwd=tmp_path, env=environment, capture_output=True, text=True, check=True,
+    ).stdout.split()
+    assert where.startswith(str(venv)) and library == str(built)
     for stored in ["py.typed", "__init__.py"]:
         assert (Path(where).parent / stored).is_file()
     with Image.open(tmp_path / "l.png") as image:
