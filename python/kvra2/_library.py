@@ -120,6 +120,7 @@ _PROTOTYPES = {
     "kvra2_findings_at": (ctypes.POINTER(Finding), [_p, _size]),
     "kvra2_findings_destroy": (None, [_p]),
     "kvra2_write_memory": (_int, [_p, _int, _pp, ctypes.POINTER(_size), _pp]),
+    "kvra2_write_fd": (_int, [_p, _int, _int, _pp]),
 }
 
 
@@ -159,7 +160,8 @@ def _candidates() -> list:
 # than handing the GIL over and back would cost other threads, so they are
 # called through PyDLL, which keeps it.
 _RELEASING_THE_GIL = frozenset(
-    ["kvra2_symbol_create", "kvra2_encode", "kvra2_request_check", "kvra2_write_memory", "kvra2_symbol_pixels"]
+    ["kvra2_symbol_create", "kvra2_encode", "kvra2_request_check", "kvra2_write_memory", "kvra2_write_fd",
+     "kvra2_symbol_pixels"]
 )
 
 

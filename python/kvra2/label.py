@@ -340,11 +340,15 @@ class Label:
             if not extension:
                 raise error_for(Status.ARGUMENT, message=f"{path!r} has no extension to name a format")
             format = extension
-        content = self.write(format)
+        chosen = int(_format_of(format))
         descriptor, temporary = _temporary_beside(path)
         try:
-            with os.fdopen(descriptor, "wb") as out:
-                out.write(content)
+            try:
+                # The library writes the descriptor itself, without the GIL.
+                found = ctypes.c_void_p()
+                _check(lib.kvra2_write_fd(self._symbol, chosen, descriptor, ctypes.byref(found)), found)
+            finally:
+                os.close(descriptor)
             os.replace(temporary, path)
         except BaseException:
             try:
