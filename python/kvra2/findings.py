@@ -30,11 +30,8 @@ class Finding:
         return self.message
 
 
-def _kind(value: int) -> FindingKind:
-    try:
-        return FindingKind(value)
-    except ValueError:  # a kind newer than this package
-        return value  # type: ignore[return-value]
+_KINDS = {kind.value: kind for kind in FindingKind}
+_SEVERITIES = {severity.value: severity for severity in Severity}
 
 
 def take_findings(handle: ctypes.c_void_p) -> List[Finding]:
@@ -47,8 +44,8 @@ def take_findings(handle: ctypes.c_void_p) -> List[Finding]:
             item = lib.kvra2_findings_at(handle, index).contents
             found.append(
                 Finding(
-                    kind=_kind(item.kind),
-                    severity=Severity(item.severity),
+                    kind=_KINDS.get(item.kind, item.kind),  # a kind newer than this package stays a number
+                    severity=_SEVERITIES.get(item.severity, item.severity),
                     ai=(item.ai or b"").decode("ascii", "replace"),
                     position=None if item.position < 0 else int(item.position),
                     message=(item.message or b"").decode("utf-8", "replace"),

@@ -3,8 +3,8 @@
 from __future__ import annotations
 
 import ctypes
+import itertools
 import os
-import secrets
 from dataclasses import dataclass
 from typing import Any, Dict, List, Optional, Tuple, Union
 
@@ -428,12 +428,16 @@ def _rebuild(data: Optional[Data], options: Dict[str, Any]) -> Label:
     return Label(data, **options)
 
 
+_temporaries = itertools.count()
+
+
 def _temporary_beside(path: str) -> Tuple[int, str]:
     """A new file of our own in path's folder, created with the umask's mode as path would be."""
     folder, name = os.path.split(path)
     flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | getattr(os, "O_NOFOLLOW", 0)
     while True:
-        temporary = os.path.join(folder, f".{name}.{secrets.token_hex(6)}.tmp")
+        # O_EXCL makes the name ours; the counter only keeps the threads apart.
+        temporary = os.path.join(folder, f".{name}.{os.getpid()}.{next(_temporaries)}.tmp")
         try:
             return os.open(temporary, flags, 0o666), temporary
         except FileExistsError:
