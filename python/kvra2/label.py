@@ -37,7 +37,7 @@ _SETTERS = {
     "quiet_zone": ("kvra2_request_set_quiet_zone", lambda v: (float(v),)),
     "text": ("kvra2_request_set_text", lambda v: (int(bool(v)),)),
     "text_size": ("kvra2_request_set_text_size", lambda v: (float(v),)),
-    "font": ("kvra2_request_set_text_font", lambda v: (_font_bytes(v),)),
+    "text_font": ("kvra2_request_set_text_font", lambda v: (_font_bytes(v),)),
     "text_fit": ("kvra2_request_set_text_fit", lambda v: (int(bool(v)),)),
     "dpi": ("kvra2_request_set_dpi", lambda v: (float(v),)),
     "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
@@ -50,10 +50,10 @@ _OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit",
 
 def _font_bytes(family: str) -> bytes:
     if not isinstance(family, str):
-        raise TypeError("font: a family name (str) is needed")
+        raise TypeError("text_font: a family name (str) is needed")
     encoded = family.encode("utf-8")
     if b"\0" in encoded or len(encoded) > LONGEST_FONT_NAME:
-        raise error_for(Status.ARGUMENT, message=f"font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
+        raise error_for(Status.ARGUMENT, message=f"text_font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
     return encoded
 
 
@@ -198,7 +198,7 @@ class Label:
     GS1 findings warnings. module_width, bar_height, margin_x, margin_y:
     millimetres; quiet_zone: modules left and right (margin_x wins).
     bar_width_reduction in bar_width_reduction_unit ("mm" or "dots").
-    text, text_size (points), font (family), text_fit. dpi; layout
+    text, text_size (points), text_font (family), text_fit. dpi; layout
     (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
     0xAARRGGBB (ground alpha 0: transparent).
@@ -229,7 +229,7 @@ class Label:
         bar_width_reduction_unit: Optional[Union[Unit, str]] = None,
         text: Optional[bool] = None,
         text_size: Optional[float] = None,
-        font: Optional[str] = None,
+        text_font: Optional[str] = None,
         text_fit: Optional[bool] = None,
         dpi: Optional[float] = None,
         layout: Optional[Layout] = None,

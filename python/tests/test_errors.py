@@ -19,7 +19,7 @@ BAD_INPUT = [
     ("ABC", {"rotation": 45}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
     ("ABC", {"layout": 7}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
     ("ABC", {"format": "gif"}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
-    ("ABC", {"font": "F" * 32}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
+    ("ABC", {"text_font": "F" * 32}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
     ("ABC", {"bars": 1 << 32}, kvra2.ArgumentError, kvra2.Status.ARGUMENT),
     ("ABC", {"module_width": 0.01}, kvra2.GeometryError, kvra2.Status.GEOMETRY),
     ("ABC", {"format": "zpl", "dpi": 250}, kvra2.GeometryError, kvra2.Status.GEOMETRY),
@@ -51,7 +51,7 @@ def test_a_format_that_cannot_hold_the_label_raises_on_writing(format, options):
     "call",
     [
         lambda: kvra2.Label(42),
-        lambda: kvra2.Label("ABC", font=3),
+        lambda: kvra2.Label("ABC", text_font=3),
         lambda: kvra2.Label("ABC", colour=1),
         lambda: kvra2.encode("ABC", colour=1),
         lambda: kvra2.check(dpi="many"),

@@ -63,14 +63,28 @@ def test_every_format_reads_back(format, data, gs1, scanned):
     assert zbar_texts(grey) == [scanned]
 
 
-@pytest.mark.parametrize("format", ["png", "svg", "pbm", "zpl", "pdf"])
+ALL_FORMATS = ("png", "svg", "pbm", "zpl", "pdf")
+# The keywords against the tool's options for them: (keywords, options, formats).
+TOOL_CASES = [
+    ({}, [], ALL_FORMATS),
+    ({"rotation": 90, "module_width": 0.33, "text": False}, ["--rotate", "90", "--module-width", "0.33", "--no-text"],
+     ALL_FORMATS),
+    ({"dpi": 203, "bar_height": 15, "margin_y": 2}, ["--dpi", "203", "--bar-height", "15", "--margin-y", "2"],
+     ALL_FORMATS),
+    ({"text_font": "DejaVu Serif", "text_size": 9, "margin_x": 3}, ["--font", "DejaVu Serif", "--text-size", "9",
+     "--margin-x", "3"], ALL_FORMATS),
+    ({"quiet_zone": 12, "bar_width_reduction": 1, "bar_width_reduction_unit": "dots"},
+     ["--quiet-zone", "12", "--bwr", "1dot"], ALL_FORMATS),
+    ({"layout": kvra2.Layout.WHOLE_DOTS, "gs1_check": False}, ["--snap", "--no-check"], ("svg",)),
+    ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
+    ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
+     "180"], ("png", "svg", "pdf")),
+]
+
+
 @pytest.mark.parametrize(
-    "options, arguments",
-    [
-        ({}, []),
-        ({"rotation": 90, "module_width": 0.33, "text": False}, ["--rotate", "90", "--module-width", "0.33", "--no-text"]),
-        ({"dpi": 203, "bar_height": 15, "margin_y": 2}, ["--dpi", "203", "--bar-height", "15", "--margin-y", "2"]),
-    ],
+    "format, options, arguments",
+    [(format, options, arguments) for options, arguments, formats in TOOL_CASES for format in formats],
 )
 def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     output = tmp_path / f"label.{format}"
@@ -123,3 +137,9 @@ def test_save_leaves_no_temporary_when_the_write_fails(tmp_path):
     with pytest.raises(kvra2.GeometryError):
         kvra2.Label("ABC", dpi=250).save(tmp_path / "label.zpl")
     assert list(tmp_path.iterdir()) == []
+
+
+def test_escapes_stand_for_bytes_unless_turned_off():
+    assert kvra2.Label("~065~066").modules() == kvra2.Label("AB").modules()
+    assert kvra2.Label("~065", escapes=False).modules() == kvra2.encode("~065", escapes=False) != kvra2.encode("A")
+    assert kvra2.Label("~065", escapes=False).text_line().text == "~065"
