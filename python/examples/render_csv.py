@@ -4,8 +4,8 @@
     render_csv.py serials.csv --column serial --template '(01)09501101530003(21){}' --gs1 -o out/label.png
 
 Row N (after the header) is written to out/label-NNNN.png, the names
-kvra2 --batch gives line N. The C calls run without the GIL, so the
-threads render in parallel.
+kvra2 --batch gives line N. Making and writing a label run without the
+GIL, so the threads render in parallel.
 """
 
 import argparse

@@ -3,8 +3,9 @@
 The library is looked for, in order: the file named by KVRA2_LIBRARY; the
 build tree this package sits in (``build/src``), when it is run from a
 clone; the installed library by its soname; the build tree's library that
-``pip install ./python`` found (kvra2/_built_with.py). ctypes releases the GIL for
-every call, so the C work of many threads runs in parallel.
+``pip install ./python`` found (kvra2/_built_with.py). The calls that make,
+draw and write a symbol release the GIL, so many threads run them in
+parallel.
 """
 
 from __future__ import annotations

@@ -208,7 +208,7 @@ class Label:
     warnings of a symbol that was made are in ``findings``.
 
     A Label never changes; any number of threads may write it at once, and
-    the C work runs without the GIL.
+    making, drawing and writing it run without the GIL.
     """
 
     __slots__ = ("_data", "_options", "_symbol", "findings")
