@@ -1,6 +1,7 @@
 """Shared fixtures: the kvra2 tool of the same build, and the decoders."""
 
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -22,6 +23,11 @@ def tool() -> str:
     if not os.access(path, os.X_OK):
         pytest.fail(f"no kvra2 tool at {path}: build the project, or set KVRA2_TOOL")
     return path
+
+
+def comparable(content: bytes) -> bytes:
+    """A file without the time of writing that PDF pages carry (to the second)."""
+    return re.sub(rb"/CreationDate \(D:\d{14}Z\)", b"/CreationDate (D:0Z)", content)
 
 
 def run_tool(tool: str, *arguments: str, cwd=None) -> subprocess.CompletedProcess:

@@ -10,7 +10,7 @@ import pytest
 from PIL import Image
 
 import kvra2
-from conftest import run_tool
+from conftest import comparable, run_tool
 from decoders import zbar_texts, zxing_texts
 
 # (data, gs1, what a scanner reads)
@@ -91,15 +91,15 @@ def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     done = run_tool(tool, "--gs1", *arguments, "-o", str(output), "(01)09501101530003(21)ABC")
     assert done.returncode == 0, done.stderr
     label = kvra2.Label("(01)09501101530003(21)ABC", gs1=True, format=format, **options)
-    assert label.write(format) == output.read_bytes()
+    assert comparable(label.write(format)) == comparable(output.read_bytes())
     label.save(tmp_path / f"saved.{format}")
-    assert (tmp_path / f"saved.{format}").read_bytes() == output.read_bytes()
+    assert comparable((tmp_path / f"saved.{format}").read_bytes()) == comparable(output.read_bytes())
 
 
 def test_format_methods_are_write():
     label = kvra2.Label("ABC")
     for name, format in [("png", kvra2.Format.PNG), ("svg", "svg"), ("pbm", "PBM"), ("zpl", ".zpl"), ("pdf", 5)]:
-        assert getattr(label, name)() == label.write(format)
+        assert comparable(getattr(label, name)()) == comparable(label.write(format))
 
 
 def test_svg_has_a_rectangle_per_bar():

@@ -4,6 +4,7 @@ import os
 from concurrent.futures import ThreadPoolExecutor
 
 import kvra2
+from conftest import comparable
 
 
 def render(serial: int) -> bytes:
@@ -20,9 +21,12 @@ def test_a_thread_pool_renders_what_one_thread_renders():
 
 def test_threads_share_one_label():
     label = kvra2.Label("SHARED 123")
-    expected = [label.png(), label.pdf(), label.modules()]
+    def files(_=None):
+        return [label.png(), comparable(label.pdf()), label.modules()]
+
+    expected = files()
     with ThreadPoolExecutor(max_workers=8) as pool:
-        results = list(pool.map(lambda _: [label.png(), label.pdf(), label.modules()], range(64)))
+        results = list(pool.map(files, range(64)))
     assert all(result == expected for result in results)
 
 
