@@ -1,0 +1,65 @@
+"""kvra2: Code 128 and GS1-128 labels from Python, over libkvra2's C interface.
+
+    >>> import kvra2
+    >>> label = kvra2.Label("(00)106141411234567897", gs1=True)
+    >>> open("label.png", "wb").write(label.png())
+
+A Label is made once (encoded, checked, laid out) and written as PNG, SVG,
+PBM, ZPL or PDF bytes, drawn into pixels or read as its module string.
+Failures raise kvra2.Error subclasses that carry the C status and findings.
+"""
+
+from ._library import lib as _lib
+from .constants import Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .errors import (
+    ArgumentError,
+    BufferTooSmallError,
+    DataError,
+    Error,
+    GeometryError,
+    Gs1Error,
+    NoMemoryError,
+    RenderError,
+    UnsupportedError,
+    WriteError,
+)
+from .findings import Finding
+from .label import BarRun, Description, Label, TextLine, check, encode
+from .pixels import Pixels
+
+__version__ = "1.1.0"
+
+
+def library_version() -> str:
+    """The version of the libkvra2 in use, such as "1.1.0"."""
+    return _lib.kvra2_version_string().decode()
+
+
+__all__ = [
+    "ArgumentError",
+    "BarRun",
+    "BufferTooSmallError",
+    "DataError",
+    "Description",
+    "Error",
+    "Finding",
+    "FindingKind",
+    "Format",
+    "GeometryError",
+    "Gs1Error",
+    "Label",
+    "Layout",
+    "NoMemoryError",
+    "PixelLayout",
+    "Pixels",
+    "RenderError",
+    "Severity",
+    "Status",
+    "TextLine",
+    "Unit",
+    "UnsupportedError",
+    "WriteError",
+    "check",
+    "encode",
+    "library_version",
+]

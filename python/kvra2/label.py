@@ -1,0 +1,479 @@
+"""kvra2.Label: one Code 128 or GS1-128 label, made once, written as often as wanted."""
+
+from __future__ import annotations
+
+import ctypes
+import itertools
+import os
+from dataclasses import dataclass
+from typing import Any, Dict, List, Optional, Tuple, Union
+
+from ._library import Bar as _CBar
+from ._library import Description as _CDescription
+from ._library import TextLine as _CTextLine
+from ._library import lib
+from .constants import LONGEST_DATA, LONGEST_FONT_NAME, Format, Layout, PixelLayout, Status, Unit
+from .errors import Error, error_for
+from .findings import Finding, take_findings
+from .pixels import Pixels
+
+Data = Union[str, bytes]
+
+# The colours the C request starts with, needed when only one is given.
+_BLACK = 0xFF000000
+_WHITE = 0xFFFFFFFF
+
+_EXTENSIONS = {"png": Format.PNG, "svg": Format.SVG, "pbm": Format.PBM, "zpl": Format.ZPL, "pdf": Format.PDF}
+
+# Keyword option: (C setter, conversion of the Python value to its arguments).
+_SETTERS = {
+    "gs1": ("kvra2_request_set_gs1", lambda v: (int(bool(v)),)),
+    "escapes": ("kvra2_request_set_escapes", lambda v: (int(bool(v)),)),
+    "gs1_check": ("kvra2_request_set_gs1_check", lambda v: (int(bool(v)),)),
+    "module_width": ("kvra2_request_set_module_width", lambda v: (float(v),)),
+    "bar_height": ("kvra2_request_set_bar_height", lambda v: (float(v),)),
+    "margin_x": ("kvra2_request_set_margin_x", lambda v: (float(v),)),
+    "margin_y": ("kvra2_request_set_margin_y", lambda v: (float(v),)),
+    "quiet_zone": ("kvra2_request_set_quiet_zone", lambda v: (float(v),)),
+    "text": ("kvra2_request_set_text", lambda v: (int(bool(v)),)),
+    "text_size": ("kvra2_request_set_text_size", lambda v: (float(v),)),
+    "text_font": ("kvra2_request_set_text_font", lambda v: (_font_bytes(v),)),
+    "text_fit": ("kvra2_request_set_text_fit", lambda v: (int(bool(v)),)),
+    "dpi": ("kvra2_request_set_dpi", lambda v: (float(v),)),
+    "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
+    "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
+    "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
+}
+
+_OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
+
+
+def _font_bytes(family: str) -> bytes:
+    if not isinstance(family, str):
+        raise TypeError("text_font: a family name (str) is needed")
+    encoded = family.encode("utf-8")
+    if b"\0" in encoded or len(encoded) > LONGEST_FONT_NAME:
+        raise error_for(Status.ARGUMENT, message=f"text_font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
+    return encoded
+
+
+def _format_of(value: Union[Format, int, str]) -> Format:
+    if isinstance(value, str):
+        try:
+            return _EXTENSIONS[value.lower().lstrip(".")]
+        except KeyError:
+            raise error_for(Status.ARGUMENT, message=f"unknown format {value!r} (png, svg, pbm, zpl, pdf)") from None
+    try:
+        return Format(value)
+    except ValueError:
+        raise error_for(Status.ARGUMENT, message=f"unknown format {value!r}") from None
+
+
+def _data_bytes(data: Data) -> bytes:
+    """The data's bytes: str as Latin-1, the characters Code 128 carries."""
+    if isinstance(data, (bytes, bytearray, memoryview)):
+        encoded = bytes(data)
+    elif isinstance(data, str):
+        try:
+            encoded = data.encode("latin-1")
+        except UnicodeEncodeError as error:
+            raise error_for(
+                Status.DATA,
+                message=f"data: {data[error.start]!r} at {error.start} is not a character of "
+                "ISO 8859-1 (Latin-1), which are those Code 128 carries",
+            ) from None
+    else:
+        raise TypeError(f"data: str or bytes is needed, not {type(data).__name__}")
+    if len(encoded) > LONGEST_DATA:
+        raise error_for(Status.ARGUMENT, message=f"data: {len(encoded)} bytes, at most {LONGEST_DATA}")
+    if b"\0" in encoded:
+        raise error_for(Status.ARGUMENT, message="data: a NUL byte is not allowed")
+    return encoded
+
+
+def _check(status: int, findings: Any = None, what: str = "") -> List[Finding]:
+    found = take_findings(findings) if findings is not None else []
+    if status != Status.OK:
+        if what and not found:
+            raise error_for(status, message=f"{what}: {lib.kvra2_status_text(status).decode()}")
+        raise error_for(status, found)
+    return found
+
+
+class _Request:
+    """A C request built from keyword options; released with the object."""
+
+    __slots__ = ("handle",)
+
+    def __init__(self, data: Optional[Data], options: Dict[str, Any]) -> None:
+        self.handle = ctypes.c_void_p()
+        _check(lib.kvra2_request_create(ctypes.byref(self.handle)))
+        if data is not None:
+            encoded = _data_bytes(data)
+            _check(lib.kvra2_request_set_data(self.handle, encoded, len(encoded)), what="data")
+        for name, value in options.items():
+            if value is None or name not in _SETTERS:
+                continue
+            setter, convert = _SETTERS[name]
+            status = getattr(lib, setter)(self.handle, *convert(value))
+            if status != Status.OK:
+                raise error_for(status, message=f"{name}: {value!r} is outside its range")
+        reduction = options.get("bar_width_reduction")
+        if reduction is not None:
+            unit = options.get("bar_width_reduction_unit") or Unit.MM
+            unit = Unit[unit.upper()] if isinstance(unit, str) else Unit(unit)
+            if lib.kvra2_request_set_bar_width_reduction(self.handle, float(reduction), int(unit)) != Status.OK:
+                raise error_for(Status.ARGUMENT, message=f"bar_width_reduction: {reduction!r} is outside its range")
+        bars, ground = options.get("bars"), options.get("ground")
+        if bars is not None or ground is not None:
+            bars = _BLACK if bars is None else int(bars)
+            ground = _WHITE if ground is None else int(ground)
+            if not (0 <= bars <= 0xFFFFFFFF and 0 <= ground <= 0xFFFFFFFF):
+                raise error_for(Status.ARGUMENT, message="bars, ground: colours are 0xAARRGGBB")
+            _check(lib.kvra2_request_set_colours(self.handle, bars, ground), what="colours")
+
+    def __del__(self) -> None:
+        if self.handle:
+            lib.kvra2_request_destroy(self.handle)
+            self.handle = ctypes.c_void_p()
+
+
+@dataclass(frozen=True)
+class Description:
+    """The symbol's layout in millimetres (before rotation) and its image in pixels (after)."""
+
+    width_mm: float
+    height_mm: float
+    module_width_mm: float
+    bar_height_mm: float
+    margin_x_mm: float
+    margin_y_mm: float
+    bar_width_reduction_mm: float
+    dpi: float
+    whole_dots: bool
+    rotation: int
+    width_px: int
+    height_px: int
+    module_count: int
+    bar_count: int
+
+
+@dataclass(frozen=True)
+class BarRun:
+    """Bar modules drawn as one rectangle, in mm from the upper-left corner, before rotation."""
+
+    x_mm: float
+    y_mm: float
+    width_mm: float
+    height_mm: float
+    first_module: int
+    module_count: int
+
+
+@dataclass(frozen=True)
+class TextLine:
+    """The text line under the bars: upper-left corner in mm, size in points, its text (Latin-1)."""
+
+    x_mm: float
+    y_mm: float
+    size_pt: float
+    band_mm: float
+    text: str
+    font: str
+
+
+class Label:
+    """One label: the data encoded, checked and laid out by libkvra2.
+
+    Every keyword left at None keeps the C interface's default: data
+    "Code 128", plain with "~ddd" escapes; module 0.5 mm, bars 25 mm,
+    margins 5 mm (at least ten modules left and right), no bar width
+    reduction; text line shown, 12 pt Helvetica, shrunk to fit; 300 dpi,
+    meant for PNG, whole dots; upright, black on white; GS1 findings are
+    errors.
+
+    data: str (its characters must be Latin-1) or bytes; GS1's bracketed
+    notation with gs1=True, such as "(01)09501101530003(10)AB1".
+    escapes: False takes plain data byte for byte. gs1_check: False makes
+    GS1 findings warnings. module_width, bar_height, margin_x, margin_y:
+    millimetres; quiet_zone: modules left and right (margin_x wins).
+    bar_width_reduction in bar_width_reduction_unit ("mm" or "dots").
+    text, text_size (points), text_font (family), text_fit. dpi; layout
+    (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
+    label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
+    0xAARRGGBB (ground alpha 0: transparent).
+
+    Raises a kvra2.Error subclass: ArgumentError for a value out of range,
+    DataError, Gs1Error, GeometryError when no symbol can be made. The
+    warnings of a symbol that was made are in ``findings``.
+
+    A Label never changes; any number of threads may write it at once, and
+    making, drawing and writing it run without the GIL.
+    """
+
+    __slots__ = ("_data", "_options", "_symbol", "findings")
+
+    def __init__(
+        self,
+        data: Optional[Data] = None,
+        gs1: Optional[bool] = None,
+        *,
+        escapes: Optional[bool] = None,
+        gs1_check: Optional[bool] = None,
+        module_width: Optional[float] = None,
+        bar_height: Optional[float] = None,
+        margin_x: Optional[float] = None,
+        margin_y: Optional[float] = None,
+        quiet_zone: Optional[float] = None,
+        bar_width_reduction: Optional[float] = None,
+        bar_width_reduction_unit: Optional[Union[Unit, str]] = None,
+        text: Optional[bool] = None,
+        text_size: Optional[float] = None,
+        text_font: Optional[str] = None,
+        text_fit: Optional[bool] = None,
+        dpi: Optional[float] = None,
+        layout: Optional[Layout] = None,
+        format: Optional[Union[Format, str]] = None,
+        rotation: Optional[int] = None,
+        bars: Optional[int] = None,
+        ground: Optional[int] = None,
+    ) -> None:
+        options = dict(locals())
+        del options["self"], options["data"]
+        self._data = data
+        self._options = {name: value for name, value in options.items() if value is not None}
+        self._symbol = ctypes.c_void_p()
+        request = _Request(data, self._options)
+        found = ctypes.c_void_p()
+        status = lib.kvra2_symbol_create(request.handle, ctypes.byref(self._symbol), ctypes.byref(found))
+        self.findings: List[Finding] = _check(status, found)
+
+    def __del__(self) -> None:
+        symbol = getattr(self, "_symbol", None)
+        if symbol:
+            lib.kvra2_symbol_destroy(symbol)
+            self._symbol = ctypes.c_void_p()
+
+    # The value --------------------------------------------------------------
+
+    @property
+    def data(self) -> Optional[Data]:
+        """The data as given (None: the library's default)."""
+        return self._data
+
+    @property
+    def options(self) -> Dict[str, Any]:
+        """The keyword options given (those left to the defaults are absent)."""
+        return dict(self._options)
+
+    def replace(self, **changes: Any) -> "Label":
+        """A new Label with some options (or ``data``) changed."""
+        options = dict(self._options)
+        data = changes.pop("data", self._data)
+        options.update(changes)
+        return Label(data, **options)
+
+    def __reduce__(self) -> Tuple[Any, ...]:
+        return (_rebuild, (self._data, self._options))
+
+    def __eq__(self, other: object) -> bool:
+        if not isinstance(other, Label):
+            return NotImplemented
+        return self._data == other._data and self._options == other._options
+
+    def __hash__(self) -> int:
+        return hash((self._data, tuple(sorted(self._options.items()))))
+
+    def __repr__(self) -> str:
+        parts = [repr(self._data)] + [f"{k}={v!r}" for k, v in self._options.items()]
+        return f"kvra2.Label({', '.join(parts)})"
+
+    # Files ------------------------------------------------------------------
+
+    def write(self, format: Union[Format, str]) -> bytes:
+        """The file in the format (kvra2.Format or "png", ...), the bytes the kvra2 tool writes."""
+        chosen = int(_format_of(format))
+        pointer = ctypes.c_void_p()
+        length = ctypes.c_size_t()
+        # Writing makes no findings but its failure's reason: asked for only then.
+        status = lib.kvra2_write_memory(self._symbol, chosen, ctypes.byref(pointer), ctypes.byref(length), None)
+        if status != Status.OK:
+            found = ctypes.c_void_p()
+            again = lib.kvra2_write_memory(self._symbol, chosen, ctypes.byref(pointer), ctypes.byref(length),
+                                           ctypes.byref(found))
+            lib.kvra2_free(pointer)
+            _check(again if again != Status.OK else status, found)
+        try:
+            return ctypes.string_at(pointer, length.value) if pointer else b""
+        finally:
+            lib.kvra2_free(pointer)
+
+    def png(self) -> bytes:
+        """The label as PNG."""
+        return self.write(Format.PNG)
+
+    def svg(self) -> bytes:
+        """The label as SVG (millimetres, one rectangle per bar)."""
+        return self.write(Format.SVG)
+
+    def pbm(self) -> bytes:
+        """The label as bilevel PBM (P4)."""
+        return self.write(Format.PBM)
+
+    def zpl(self) -> bytes:
+        """The label as a ZPL II graphic field."""
+        return self.write(Format.ZPL)
+
+    def pdf(self) -> bytes:
+        """The label as one PDF page its size."""
+        return self.write(Format.PDF)
+
+    def save(self, path: Union[str, "os.PathLike[str]"], format: Optional[Union[Format, str]] = None) -> None:
+        """Writes the file to path, in the format its extension names unless format is given.
+
+        The file appears whole or not at all: it is written to a temporary
+        file in the same folder and renamed over path.
+        """
+        path = os.fspath(path)
+        if format is None:
+            extension = os.path.splitext(path)[1]
+            if not extension:
+                raise error_for(Status.ARGUMENT, message=f"{path!r} has no extension to name a format")
+            format = extension
+        chosen = int(_format_of(format))
+        descriptor, temporary = _temporary_beside(path)
+        try:
+            try:
+                # The library writes the descriptor itself, without the GIL.
+                found = ctypes.c_void_p()
+                _check(lib.kvra2_write_fd(self._symbol, chosen, descriptor, ctypes.byref(found)), found)
+            finally:
+                os.close(descriptor)
+            os.replace(temporary, path)
+        except BaseException:
+            try:
+                os.unlink(temporary)
+            except FileNotFoundError:
+                pass
+            raise
+
+    # The symbol -------------------------------------------------------------
+
+    def modules(self) -> str:
+        """The module string: '1' a bar module, '0' a space, start to stop, no quiet zones."""
+        return lib.kvra2_symbol_modules(self._symbol).decode("ascii")
+
+    def describe(self) -> Description:
+        """The layout in millimetres and the image size in pixels."""
+        c = _CDescription()
+        _check(lib.kvra2_symbol_describe(self._symbol, ctypes.byref(c)))
+        return Description(
+            c.width_mm,
+            c.height_mm,
+            c.module_width_mm,
+            c.bar_height_mm,
+            c.margin_x_mm,
+            c.margin_y_mm,
+            c.bar_width_reduction_mm,
+            c.dpi,
+            bool(c.whole_dots),
+            c.rotation,
+            c.width_px,
+            c.height_px,
+            c.module_count,
+            c.bar_count,
+        )
+
+    def bars(self) -> List[BarRun]:
+        """The bars, left to right, as rectangles in millimetres."""
+        runs = []
+        c = _CBar()
+        for index in range(self.describe().bar_count):
+            _check(lib.kvra2_symbol_bar(self._symbol, index, ctypes.byref(c)))
+            runs.append(BarRun(c.x_mm, c.y_mm, c.width_mm, c.height_mm, c.first_module, c.module_count))
+        return runs
+
+    def text_line(self) -> Optional[TextLine]:
+        """The text line under the bars, or None when there is none."""
+        c = _CTextLine()
+        _check(lib.kvra2_symbol_text_line(self._symbol, ctypes.byref(c)))
+        if not c.shown:
+            return None
+        return TextLine(
+            c.x_mm, c.y_mm, c.size_pt, c.band_mm, (c.text or b"").decode("latin-1"), (c.font or b"").decode()
+        )
+
+    def pixels(self, layout: PixelLayout = PixelLayout.GREY8) -> Pixels:
+        """The label drawn at its dpi into new memory (see kvra2.Pixels)."""
+        layout = PixelLayout(layout)
+        size = self.describe()
+        pixels = Pixels(layout, size.width_px, size.height_px)
+        found = ctypes.c_void_p()
+        status = lib.kvra2_symbol_pixels(
+            self._symbol, int(layout), pixels._address(), pixels.stride, len(pixels.buffer), ctypes.byref(found)
+        )
+        _check(status, found)
+        return pixels
+
+    # Notebooks --------------------------------------------------------------
+
+    def _repr_png_(self) -> bytes:
+        return self.png()
+
+    def _repr_svg_(self) -> str:
+        return self.svg().decode("utf-8")
+
+
+def _rebuild(data: Optional[Data], options: Dict[str, Any]) -> Label:
+    return Label(data, **options)
+
+
+_temporaries = itertools.count()
+
+
+def _temporary_beside(path: str) -> Tuple[int, str]:
+    """A new file of our own in path's folder, created with the umask's mode as path would be."""
+    folder, name = os.path.split(path)
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | getattr(os, "O_NOFOLLOW", 0)
+    while True:
+        # O_EXCL makes the name ours; the counter only keeps the threads apart.
+        temporary = os.path.join(folder, f".{name}.{os.getpid()}.{next(_temporaries)}.tmp")
+        try:
+            return os.open(temporary, flags, 0o666), temporary
+        except FileExistsError:
+            continue
+
+
+def encode(data: Optional[Data] = None, gs1: Optional[bool] = None, **options: Any) -> str:
+    """The module string alone, with the data and GS1 checks but no layout (options as Label's)."""
+    _reject_unknown(options)
+    options["gs1"] = gs1
+    request = _Request(data, options)
+    modules = ctypes.c_void_p()
+    found = ctypes.c_void_p()
+    status = lib.kvra2_encode(request.handle, ctypes.byref(modules), ctypes.byref(found))
+    try:
+        _check(status, found)
+        return ctypes.string_at(modules).decode("ascii")
+    finally:
+        lib.kvra2_free(modules)
+
+
+def check(**options: Any) -> List[Finding]:
+    """Findings about the options alone, before any data: the warnings every label of them shares.
+
+    Raises GeometryError for settings no symbol can honour.
+    """
+    _reject_unknown(options)
+    request = _Request(None, options)
+    found = ctypes.c_void_p()
+    return _check(lib.kvra2_request_check(request.handle, ctypes.byref(found)), found)
+
+
+def _reject_unknown(options: Dict[str, Any]) -> None:
+    unknown = sorted(set(options) - set(_OPTIONS))
+    if unknown:
+        raise TypeError(f"unknown option(s): {', '.join(unknown)}")
+
+
+__all__ = ["Label", "Description", "BarRun", "TextLine", "encode", "check", "Error"]

@@ -1,0 +1,145 @@
+"""Every format written, compared with the tool's file and read back by the decoders."""
+
+import io
+import re
+import subprocess
+import xml.etree.ElementTree as ElementTree
+
+import numpy
+import pytest
+from PIL import Image
+
+import kvra2
+from conftest import comparable, run_tool
+from decoders import zbar_texts, zxing_texts
+
+# (data, gs1, what a scanner reads)
+SYMBOLS = [
+    ("(00)106141411234567897", True, "00106141411234567897"),
+    ("(01)09501101530003(17)250101(10)AB-12", True, "010950110153000317250101" + "10AB-12"),
+    ("Hello, World 123", False, "Hello, World 123"),
+    ("0123456789012345", False, "0123456789012345"),
+]
+
+
+def grey_of_image(content: bytes) -> numpy.ndarray:
+    with Image.open(io.BytesIO(content)) as image:
+        return numpy.asarray(image.convert("L"))
+
+
+def grey_of_zpl(content: bytes) -> numpy.ndarray:
+    """The ^GFA graphic field as grey pixels (ZPL's 1 bits print black)."""
+    text = content.decode("ascii")
+    width = int(re.search(r"\^PW(\d+)", text).group(1))
+    match = re.search(r"\^GFA,(\d+),(\d+),(\d+),([0-9A-F\s]+)\^FS", text)
+    assert match, text[:200]
+    total, row_bytes, hex_digits = int(match.group(1)), int(match.group(3)), re.sub(r"\s", "", match.group(4))
+    assert len(hex_digits) == 2 * total
+    bits = numpy.unpackbits(numpy.frombuffer(bytes.fromhex(hex_digits), dtype=numpy.uint8))
+    rows = bits.reshape(total // row_bytes, row_bytes * 8)[:, :width]
+    return numpy.where(rows == 1, 0, 255).astype(numpy.uint8)
+
+
+def rendered(command, content: bytes) -> numpy.ndarray:
+    done = subprocess.run(command, input=content, capture_output=True, check=True)
+    return grey_of_image(done.stdout)
+
+
+READERS = {
+    "png": grey_of_image,
+    "pbm": grey_of_image,
+    "zpl": grey_of_zpl,
+    "pdf": lambda content: rendered(["pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", "-"], content),
+    "svg": lambda content: rendered(["rsvg-convert", "-d", "300", "-p", "300", "-b", "white", "-f", "png"], content),
+}
+
+
+@pytest.mark.parametrize("format", sorted(READERS))
+@pytest.mark.parametrize("data, gs1, scanned", SYMBOLS)
+def test_every_format_reads_back(format, data, gs1, scanned):
+    content = kvra2.Label(data, gs1=gs1).write(format)
+    grey = READERS[format](content)
+    assert zxing_texts(grey) == [scanned]
+    assert zbar_texts(grey) == [scanned]
+
+
+ALL_FORMATS = ("png", "svg", "pbm", "zpl", "pdf")
+# The keywords against the tool's options for them: (keywords, options, formats).
+TOOL_CASES = [
+    ({}, [], ALL_FORMATS),
+    ({"rotation": 90, "module_width": 0.33, "text": False}, ["--rotate", "90", "--module-width", "0.33", "--no-text"],
+     ALL_FORMATS),
+    ({"dpi": 203, "bar_height": 15, "margin_y": 2}, ["--dpi", "203", "--bar-height", "15", "--margin-y", "2"],
+     ALL_FORMATS),
+    ({"text_font": "DejaVu Serif", "text_size": 9, "margin_x": 3}, ["--font", "DejaVu Serif", "--text-size", "9",
+     "--margin-x", "3"], ALL_FORMATS),
+    ({"quiet_zone": 12, "bar_width_reduction": 1, "bar_width_reduction_unit": "dots"},
+     ["--quiet-zone", "12", "--bwr", "1dot"], ALL_FORMATS),
+    ({"layout": kvra2.Layout.WHOLE_DOTS, "gs1_check": False}, ["--snap", "--no-check"], ("svg",)),
+    ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
+    ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
+     "180"], ("png", "svg", "pdf")),
+]
+
+
+@pytest.mark.parametrize(
+    "format, options, arguments",
+    [(format, options, arguments) for options, arguments, formats in TOOL_CASES for format in formats],
+)
+def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
+    output = tmp_path / f"label.{format}"
+    done = run_tool(tool, "--gs1", *arguments, "-o", str(output), "(01)09501101530003(21)ABC")
+    assert done.returncode == 0, done.stderr
+    label = kvra2.Label("(01)09501101530003(21)ABC", gs1=True, format=format, **options)
+    assert comparable(label.write(format)) == comparable(output.read_bytes())
+    label.save(tmp_path / f"saved.{format}")
+    assert comparable((tmp_path / f"saved.{format}").read_bytes()) == comparable(output.read_bytes())
+
+
+def test_format_methods_are_write():
+    label = kvra2.Label("ABC")
+    for name, format in [("png", kvra2.Format.PNG), ("svg", "svg"), ("pbm", "PBM"), ("zpl", ".zpl"), ("pdf", 5)]:
+        assert comparable(getattr(label, name)()) == comparable(label.write(format))
+
+
+def test_svg_has_a_rectangle_per_bar():
+    label = kvra2.Label("Code 128", text=False)
+    root = ElementTree.fromstring(label.svg())
+    bars = root.findall("{http://www.w3.org/2000/svg}g/{http://www.w3.org/2000/svg}rect")
+    assert len(bars) == label.describe().bar_count == len(label.bars())
+    assert [float(b.get("x")) for b in bars] == pytest.approx([b.x_mm for b in label.bars()], abs=1e-4)
+
+
+def test_modules_are_those_of_encode():
+    label = kvra2.Label("(00)106141411234567897", gs1=True)
+    modules = label.modules()
+    assert set(modules) == {"0", "1"} and modules.startswith("11010011100")  # Start C
+    assert modules == kvra2.encode("(00)106141411234567897", gs1=True)
+    assert len(modules) == label.describe().module_count
+    assert sum(bar.module_count for bar in label.bars()) == modules.count("1")
+
+
+def test_notebook_representations():
+    label = kvra2.Label("ABC")
+    assert label._repr_png_() == label.png()
+    assert label._repr_svg_().startswith("<?xml")
+
+
+def test_save_refuses_a_path_without_a_format(tmp_path):
+    label = kvra2.Label("ABC")
+    for name in ["label", "label.gif"]:
+        with pytest.raises(kvra2.ArgumentError):
+            label.save(tmp_path / name)
+    assert list(tmp_path.iterdir()) == []  # no temporary left behind
+
+
+def test_save_leaves_no_temporary_when_the_write_fails(tmp_path):
+    with pytest.raises(kvra2.GeometryError):
+        kvra2.Label("ABC", dpi=250).save(tmp_path / "label.zpl")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_escapes_stand_for_bytes_unless_turned_off():
+    assert kvra2.Label("~065~066").modules() == kvra2.Label("AB").modules()
+    assert kvra2.Label("~065", escapes=False).modules() == kvra2.encode("~065", escapes=False) != kvra2.encode("A")
+    assert kvra2.Label("~065", escapes=False).text_line().text == "~065"
