@@ -88,7 +88,10 @@ TOOL_CASES = [
 )
 def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     output = tmp_path / f"label.{format}"
-    done = run_tool(tool, "--gs1", *arguments, "-o", str(output), "(01)09501101530003(21)ABC")
+    # The tool's own defaults where the library's differ: ZPL as a
+    # printer-drawn field, the shortest symbol.
+    done = run_tool(tool, "--gs1", "--zpl", "hex", "--code-sets", "rules", *arguments, "-o", str(output),
+                    "(01)09501101530003(21)ABC")
     assert done.returncode == 0, done.stderr
     label = kvra2.Label("(01)09501101530003(21)ABC", gs1=True, format=format, **options)
     assert comparable(label.write(format)) == comparable(output.read_bytes())
