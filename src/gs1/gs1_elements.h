@@ -1,5 +1,5 @@
-// Splits GS1 bracketed data into element strings, reading the brackets the
-// way the library's GS1 path does.
+// Element strings as the GS1 check reads them, and the legacy bracket
+// reading of the 21 exports' GS1 path.
 #ifndef KVRA2_GS1_ELEMENTS_H
 #define KVRA2_GS1_ELEMENTS_H
 
@@ -12,7 +12,15 @@ namespace kvra2 {
 struct Gs1Element {
     std::string ai;
     std::string data;
-    std::size_t offset = 0;  // of the identifier's '(' in the data text
+    std::size_t offset = 0;  // of the identifier in the data text as given
+};
+
+// A finding with what it is about: the AI ("" for the whole label) and the
+// offset of its '(' in the data text (-1 for the whole label).
+struct Gs1Finding {
+    std::string ai;
+    long position;
+    std::string text;
 };
 
 struct Gs1ElementStrings {
@@ -20,9 +28,9 @@ struct Gs1ElementStrings {
     std::vector<Gs1Element> elements;
 };
 
-// A '(' opens an identifier when a ')' follows it anywhere later; a group of
-// up to four bytes is the identifier, a longer group is data, as is a '('
-// that no ')' follows.
+// The exports' reading: a '(' opens an identifier when a ')' follows it
+// anywhere later; a group of up to four bytes is the identifier, a longer
+// group is data, as is a '(' that no ')' follows.
 Gs1ElementStrings splitGs1Elements(const std::string& dataText);
 
 // The text as a message shows it: control and non-ASCII bytes as \xNN, so

@@ -1,5 +1,7 @@
 #include "label/label_request.h"
 
+#include "gs1/gs1_geometry.h"
+
 namespace kvra2 {
 
 SymbolRequest symbolRequestOf(const LabelRequest& label) {
@@ -8,7 +10,11 @@ SymbolRequest symbolRequestOf(const LabelRequest& label) {
     request.escapes = label.escapes;
     SymbolGeometry& g = request.geometry;
     if (label.moduleWidth) g.moduleWidth = *label.moduleWidth;
-    if (label.barHeight) g.barHeight = *label.barHeight;
+    if (label.barHeight) {
+        g.barHeight = *label.barHeight;
+    } else if (label.gs1) {
+        g.barHeight = static_cast<float>(kGs1_128LowestBars);
+    }
     if (label.marginX) g.marginX = *label.marginX;
     if (label.marginY) g.marginY = *label.marginY;
     request.textLine.shown = label.textShown;
