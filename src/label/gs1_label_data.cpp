@@ -51,16 +51,12 @@ Status readGs1LabelData(const LabelRequest& request, Gs1LabelData& data, Diagnos
     if (request.completeCheckDigits) completeCheckDigits(data.elements, findings);
     data.symbolText = gs1SymbolText(data.elements, kFnc1Byte);
     data.humanReadable = gs1HumanReadable(data.elements);
-    // Read back as a scanner reads the symbol; an AI GS1 does not define
-    // stops the scan, and its own finding says so.
+    // Read back as a scanner reads the symbol.
     Gs1Reading scanned = scanGs1ElementStrings(data.symbolText, 0, isFnc1);
-    if (scanned.errors.empty() && !sameElementStrings(scanned.elements, data.elements)) {
-        findings.push_back(gs1Diagnostic(
-            false, {"", -1,
-                    "the symbol would scan as " + printableGs1Text(gs1HumanReadable(scanned.elements)) +
-                        ", not as the element strings given, " + printableGs1Text(data.humanReadable) +
-                        ": a field of predefined length has another length, or a value holds FNC1"}));
-        return Status::Gs1;
+    data.scansAsGiven = scanned.errors.empty() && sameElementStrings(scanned.elements, data.elements);
+    if (!data.scansAsGiven) {
+        data.scannedAs = scanned.errors.empty() ? "a scanner reads " + gs1HumanReadable(scanned.elements)
+                                                : "in the symbol's data, " + scanned.errors[0].text;
     }
     return Status::Ok;
 }
@@ -68,7 +64,18 @@ Status readGs1LabelData(const LabelRequest& request, Gs1LabelData& data, Diagnos
 Status checkGs1LabelData(const LabelRequest& request, const Gs1LabelData& data, Diagnostics& findings) {
     std::vector<Gs1Finding> found = gs1ElementFindings(data.elements, gs1CurrentYear());
     for (const Gs1Finding& finding : found) findings.push_back(gs1Diagnostic(!request.gs1Errors, finding));
-    return request.gs1Errors && !found.empty() ? Status::Gs1 : Status::Ok;
+    const bool refused = request.gs1Errors && !found.empty();
+    if (!data.scansAsGiven) {
+        // Errors among the findings say why; warnings alone do not.
+        if (!refused) {
+            findings.push_back(gs1Diagnostic(
+                false, {"", -1,
+                        "the symbol would not scan as " + printableGs1Text(data.humanReadable) + ": " +
+                            printableGs1Text(data.scannedAs) + "; it is not written"}));
+        }
+        return Status::Gs1;
+    }
+    return refused ? Status::Gs1 : Status::Ok;
 }
 
 Status describeGs1LabelData(const Gs1LabelData& data, SymbolRequest request, SymbolDescription& symbol,

@@ -54,7 +54,8 @@ struct LabelRequest {
 
 // The symbol request of the label's settings, before any rounding to dots;
 // its data is the label's data when that fits a symbol request. A GS1
-// label's bars are GS1's minimum height for logistics labels unless given.
+// label's bars are GS1's minimum height for logistics labels, and its
+// module one GS1 allows at the dpi, unless given.
 SymbolRequest symbolRequestOf(const LabelRequest& label);
 
 }  // namespace kvra2
