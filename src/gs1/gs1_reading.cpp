@@ -71,15 +71,19 @@ int hexValue(char c) {
     return (c >= 'a' ? c - 'a' : c - 'A') + 10;
 }
 
-// Percent-decoded text; false for a '%' without two hexadecimal digits.
-bool percentDecoded(const std::string& text, std::string& decoded) {
+// Percent-decoded text; false for a '%' without two hexadecimal digits,
+// whose offset goes to badPercent.
+bool percentDecoded(const std::string& text, std::string& decoded, std::size_t& badPercent) {
     decoded.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
             decoded += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
+        if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) {
+            badPercent = i;
+            return false;
+        }
         decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
         i += 2;
     }
@@ -243,9 +247,10 @@ Gs1Reading readGs1DigitalLink(const std::string& text) {
         std::size_t next = text.find('/', p + 1);
         if (next == std::string::npos || next > query) next = query;
         Segment segment{"", p + 1};
-        if (!percentDecoded(text.substr(p + 1, next - p - 1), segment.text)) {
-            return failed(static_cast<long>(p + 1), "a '%' in the path segment " + characterAt(p + 1) +
-                                                        " is not followed by two hexadecimal digits");
+        std::size_t bad = 0;
+        if (!percentDecoded(text.substr(p + 1, next - p - 1), segment.text, bad)) {
+            return failed(static_cast<long>(p + 1 + bad),
+                          "the '%' " + characterAt(p + 1 + bad) + " is not followed by two hexadecimal digits");
         }
         segments.push_back(std::move(segment));
         p = next;
@@ -279,9 +284,11 @@ Gs1Reading readGs1DigitalLink(const std::string& text) {
         }
         Gs1Element element{key, "", at};
         std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
-        if (!percentDecoded(value, element.data)) {
-            return failed(static_cast<long>(at), "(" + key + ") in the query: a '%' is not followed by two "
-                                                            "hexadecimal digits");
+        std::size_t bad = 0;
+        if (!percentDecoded(value, element.data, bad)) {
+            const std::size_t percent = at + equals + 1 + bad;
+            return failed(static_cast<long>(percent),
+                          "the '%' " + characterAt(percent) + " is not followed by two hexadecimal digits");
         }
         reading.elements.push_back(std::move(element));
     }
