@@ -76,8 +76,8 @@ int kvra2_request_set_gs1_check(kvra2_request* request, int errors) {
 }
 
 int kvra2_request_set_gs1_input(kvra2_request* request, int form) {
-    bool known = form == KVRA2_GS1_INPUT_BRACKETS || form == KVRA2_GS1_INPUT_SCANNED ||
-                 form == KVRA2_GS1_INPUT_DIGITAL_LINK;
+    bool known =
+        form == KVRA2_GS1_INPUT_BRACKETS || form == KVRA2_GS1_INPUT_SCANNED || form == KVRA2_GS1_INPUT_DIGITAL_LINK;
     return change(request, known, [&](LabelRequest& r) { r.gs1Input = static_cast<kvra2::Gs1InputForm>(form); });
 }
 

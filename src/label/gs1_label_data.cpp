@@ -27,10 +27,10 @@ void completeCheckDigits(std::vector<Gs1Element>& elements, Diagnostics& finding
     for (Gs1Element& e : elements) {
         const std::string typed = e.data;
         if (!completeGs1CheckDigit(e)) continue;
-        Diagnostic note = gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
-                                                "(" + e.ai + ") " + printableGs1Text(typed) + ": check digit " +
-                                                    e.data.back() + " added, (" + e.ai + ") " +
-                                                    printableGs1Text(e.data)});
+        Diagnostic note =
+            gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
+                                  "(" + e.ai + ") " + printableGs1Text(typed) + ": check digit " + e.data.back() +
+                                      " added, (" + e.ai + ") " + printableGs1Text(e.data)});
         note.note = true;
         findings.push_back(std::move(note));
     }
@@ -68,10 +68,10 @@ Status checkGs1LabelData(const LabelRequest& request, const Gs1LabelData& data, 
     if (!data.scansAsGiven) {
         // Errors among the findings say why; warnings alone do not.
         if (!refused) {
-            findings.push_back(gs1Diagnostic(
-                false, {"", -1,
-                        "the symbol would not scan as " + printableGs1Text(data.humanReadable) + ": " +
-                            printableGs1Text(data.scannedAs) + "; it is not written"}));
+            findings.push_back(
+                gs1Diagnostic(false, {"", -1,
+                                      "the symbol would not scan as " + printableGs1Text(data.humanReadable) + ": " +
+                                          printableGs1Text(data.scannedAs) + "; it is not written"}));
         }
         return Status::Gs1;
     }

@@ -82,7 +82,10 @@ const FormCase kFormCases[] = {
      "]C1" + kGtin + "21X7\x1d" + "17261231", ""},
     // A literal '(' in a value: one element string, no FNC1 before it.
     {"EscapedParenthesis", kBrackets, "(99)A\\(B", "]C199A(B", ""},
-    {"EscapedParenthesisThenAi", kBrackets, "(01)09501101530003(10)A\\(B(21)X", "]C1" + kGtin + "10A(B\x1d" "21X",
+    {"EscapedParenthesisThenAi", kBrackets, "(01)09501101530003(10)A\\(B(21)X",
+     "]C1" + kGtin +
+         "10A(B\x1d"
+         "21X",
      ""},
     {"EmptyParenthesesInAValue", kBrackets, "(99)A\\()B", "]C199A()B", ""},
     {"DigitsInParenthesesInAValue", kBrackets, "(99)A\\(1)B", "]C199A(1)B", ""},
@@ -107,8 +110,7 @@ const FormCase kFormCases[] = {
      "(8007) FR116: too short for an IBAN: 5 characters, an IBAN has more than 10"},
     {"SignedDocumentWithoutSerial", kBrackets, "(253)9501101530003(8030)AbC", "",
      "(253) 9501101530003: its serial component must be present with a digital signature (8030) on the label"},
-    {"UnknownAiScanned", kScanned, "0109501101530003^23X", "",
-     "no AI that GS1 defines begins '23X' at character 18"},
+    {"UnknownAiScanned", kScanned, "0109501101530003^23X", "", "no AI that GS1 defines begins '23X' at character 18"},
     {"DoubledSeparator", kScanned, "991234^^10AB", "", "no AI that GS1 defines begins '^10AB' at character 8"},
     {"WrongCheckDigitScanned", kScanned, "0109501101530004", "",
      "(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3"},
@@ -177,7 +179,8 @@ const CheckDigitCase kCheckDigitCases[] = {
     {"PhysicalLocation", "(414)950110153000", "(414) 950110153000: check digit 3 added, (414) 9501101530003",
      "]C14149501101530003"},
     {"InvoicingParty", "(415)950110153000(8020)1", "(415) 950110153000: check digit 3 added, (415) 9501101530003",
-     "]C141595011015300038020" "1"},
+     "]C141595011015300038020"
+     "1"},
     {"ProductionLocation", "(416)950110153000", "(416) 950110153000: check digit 3 added, (416) 9501101530003",
      "]C14169501101530003"},
     {"Party", "(417)950110153000", "(417) 950110153000: check digit 3 added, (417) 9501101530003",

@@ -141,8 +141,9 @@ bool readGs1Input(const char* text, int& form, std::string& error) {
     } else if (word == "digital-link") {
         form = KVRA2_GS1_INPUT_DIGITAL_LINK;
     } else {
-        error = "--gs1-input: '" + printableText(word) + "' is no form of GS1 data; give brackets, scanned or "
-                                                         "digital-link";
+        error = "--gs1-input: '" + printableText(word) +
+                "' is no form of GS1 data; give brackets, scanned or "
+                "digital-link";
         return false;
     }
     return true;
