@@ -1,6 +1,8 @@
 // The GS1 check run through the binary: each finding is one line naming the
 // AI, its value and the rule; they refuse the data (--check, the default),
 // with --no-check they only warn.
+#include "decoders.h"
+#include "image_files.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -196,6 +198,84 @@ TEST_F(Gs1Geometry, ABatchSaysTheSizeRulesOnceAndTheLengthPerLabel) {
     EXPECT_EQ(std::count_if(said.begin(), said.end(),
                             [](const std::string& l) { return l.find("bar height") != std::string::npos; }),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+// GS1's notation and the other input forms through the binary.
+class Gs1Notation : public ScratchFolderTest {};
+
+TEST_F(Gs1Notation, AnEscapedParenthesisScansAsItself) {
+    ToolRun run = runTool({"--gs1", "-o", pathOf("p.png"), "(99)A\\(B"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::optional<PngFile> png = readPng(fileContents(pathOf("p.png")));
+    ASSERT_TRUE(png);
+    DecodedSymbol read = decodeWithZXing(png->image);
+    EXPECT_EQ(read.symbologyIdentifier + read.bytes, "]C199A(B");
+}
+
+TEST_F(Gs1Notation, AParenthesisThatOpensNoAiIsRefusedWithTheEscape) {
+    for (const char* check : {"--check", "--no-check"}) {
+        ToolRun run = runTool({"--gs1", check, "-o", pathOf("p.png"), "(99)A(B"});
+        EXPECT_EQ(run.exitCode, 1) << check;
+        EXPECT_EQ(linesOf(run.err), std::vector<std::string>{"kvra2: '(' at character 6 opens no AI of two to four "
+                                                             "digits; write \\( for a '(' in a value"})
+            << check;
+        EXPECT_FALSE(fileExists(pathOf("p.png"))) << check;
+    }
+}
+
+TEST_F(Gs1Notation, EachFormGivesTheSameSymbol) {
+    const std::vector<std::vector<std::string>> forms = {
+        {"(01)09501101530003(10)AB12(17)261231"},
+        {"--gs1-input", "scanned", "0109501101530003" "10AB12^17261231"},
+        {"--gs1-input", "digital-link", "https://id.gs1.org/01/09501101530003/10/AB12?17=261231"},
+    };
+    for (const std::vector<std::string>& form : forms) {
+        std::vector<std::string> args = {"--gs1", "--pattern"};
+        args.insert(args.end(), form.begin(), form.end());
+        ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 0) << form.back() << run.err;
+        EXPECT_EQ(run.out, runTool({"--gs1", "--pattern", forms[0][0]}).out) << form.back();
+    }
+}
+
+TEST_F(Gs1Notation, CheckDigitsAreCompletedOnRequestAndSaid) {
+    ToolRun run = runTool({"--gs1", "--gs1-check-digits", "-o", pathOf("l.png"), "(00)10614141123456789"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(linesOf(run.err), std::vector<std::string>{"kvra2: (00) 10614141123456789: check digit 7 added, (00) "
+                                                         "106141411234567897"});
+    std::optional<PngFile> png = readPng(fileContents(pathOf("l.png")));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(decodeWithZXing(png->image).bytes, "00106141411234567897");
+
+    ToolRun without = runTool({"--gs1", "-o", pathOf("m.png"), "(00)10614141123456789"});
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_EQ(linesOf(without.err),
+              std::vector<std::string>{"kvra2: (00) 10614141123456789: 17 characters, N18 needs 18"});
+}
+
+TEST_F(Gs1Notation, TheFormOptionsNeedGs1AndAKnownForm) {
+    struct Misuse {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Misuse misuses[] = {
+        {{"--gs1-input", "scanned", "0109501101530003"},
+         "kvra2: --gs1-input names the form of GS1 data and needs --gs1"},
+        {{"--gs1-check-digits", "x"}, "kvra2: --gs1-check-digits completes GS1 check digits and needs --gs1"},
+        {{"--gs1", "--gs1-input", "zint", "x"},
+         "kvra2: --gs1-input: 'zint' is no form of GS1 data; give brackets, scanned or digital-link"},
+    };
+    for (const Misuse& m : misuses) {
+        ToolRun run = runTool(m.args);
+        EXPECT_EQ(run.exitCode, 2) << m.line;
+        ASSERT_FALSE(linesOf(run.err).empty()) << m.line;
+        EXPECT_EQ(linesOf(run.err)[0], m.line);
+    }
 }
 
 }  // namespace
