@@ -231,7 +231,9 @@ TEST_F(Gs1Notation, AParenthesisThatOpensNoAiIsRefusedWithTheEscape) {
 TEST_F(Gs1Notation, EachFormGivesTheSameSymbol) {
     const std::vector<std::vector<std::string>> forms = {
         {"(01)09501101530003(10)AB12(17)261231"},
-        {"--gs1-input", "scanned", "0109501101530003" "10AB12^17261231"},
+        {"--gs1-input", "scanned",
+         "0109501101530003"
+         "10AB12^17261231"},
         {"--gs1-input", "digital-link", "https://id.gs1.org/01/09501101530003/10/AB12?17=261231"},
     };
     for (const std::vector<std::string>& form : forms) {
