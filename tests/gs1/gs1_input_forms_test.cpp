@@ -2,14 +2,19 @@
 // and finding, and for every accepted label the symbol read back by ZXing as
 // exactly the element strings checked, FNC1 (GS) where GS1 puts it and
 // nowhere else.
+#include "gs1/gs1_syntax_table.h"
+
 #include "decoders.h"
+#include "gs1_valid_samples.h"
 #include "module_image.h"
 
 #include <kvra2/api.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,6 +234,62 @@ TEST(Gs1InputFormSetter, RefusesAnUnknownForm) {
     EXPECT_EQ(kvra2_request_set_gs1_input(nullptr, kScanned), KVRA2_ERROR_ARGUMENT);
     EXPECT_EQ(kvra2_request_set_gs1_check_digits(nullptr, 1), KVRA2_ERROR_ARGUMENT);
     kvra2_request_destroy(request);
+}
+
+}  // namespace
+
+namespace {
+
+// The element strings of a bracketed label without '\(' as a scanner reports
+// them: GS after every field GS1 does not predefine, but the last.
+std::string elementStringOf(const std::string& label) {
+    std::string read = "]C1";
+    bool separatorPending = false;
+    for (std::size_t p = 0; p < label.size();) {
+        std::size_t close = label.find(')', p);
+        std::size_t next = std::min(label.find('(', close), label.size());
+        std::string ai = label.substr(p + 1, close - p - 1);
+        if (separatorPending) read += '\x1d';
+        read += ai + label.substr(close + 1, next - close - 1);
+        const kvra2::Gs1AiRule* rule = kvra2::findGs1AiRule(ai);
+        separatorPending = rule == nullptr || !rule->predefinedLength;
+        p = next;
+    }
+    return read;
+}
+
+// With GS1 findings as warnings, so that labels beyond one symbol's 48
+// characters are drawn too.
+Encoded encodeUnchecked(int form, const std::string& data) {
+    kvra2_request* request = nullptr;
+    EXPECT_EQ(kvra2_request_create(&request), KVRA2_OK);
+    kvra2_request_set_data(request, data.data(), data.size());
+    kvra2_request_set_gs1(request, 1);
+    kvra2_request_set_gs1_check(request, 0);
+    kvra2_request_set_gs1_input(request, form);
+    char* modules = nullptr;
+    Encoded result;
+    result.status = kvra2_encode(request, &modules, nullptr);
+    if (modules != nullptr) result.modules = modules;
+    kvra2_free(modules);
+    kvra2_request_destroy(request);
+    return result;
+}
+
+// Every AI of the dictionary, in brackets and in the scanned form.
+TEST(Gs1InputFormSweep, EveryValidSampleScansAsItsElementStrings) {
+    for (int i = 0; i < kGs1ValidSampleCount; ++i) {
+        const std::string label = kGs1ValidSamples[i].label;
+        if (label.size() > KVRA2_LONGEST_DATA) continue;
+        const std::string expected = elementStringOf(label);
+        std::string caretForm = expected.substr(3);
+        std::replace(caretForm.begin(), caretForm.end(), '\x1d', '^');
+        for (const auto& [form, data] : {std::pair<int, std::string>{kBrackets, label}, {kScanned, caretForm}}) {
+            Encoded result = encodeUnchecked(form, data);
+            ASSERT_EQ(result.status, KVRA2_OK) << data;
+            EXPECT_EQ(scanned(result.modules), expected) << data;
+        }
+    }
 }
 
 }  // namespace
