@@ -293,3 +293,55 @@ TEST(Gs1InputFormSweep, EveryValidSampleScansAsItsElementStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Place {
+    std::string ai;
+    long position;
+};
+
+// The AI and the offset in the data as given of the first finding.
+Place firstFindingOf(int form, const std::string& data) {
+    kvra2_request* request = nullptr;
+    EXPECT_EQ(kvra2_request_create(&request), KVRA2_OK);
+    kvra2_request_set_data(request, data.data(), data.size());
+    kvra2_request_set_gs1(request, 1);
+    kvra2_request_set_gs1_input(request, form);
+    char* modules = nullptr;
+    kvra2_findings* findings = nullptr;
+    EXPECT_EQ(kvra2_encode(request, &modules, &findings), KVRA2_ERROR_GS1) << data;
+    Place place{"?", -2};
+    if (kvra2_findings_count(findings) > 0) {
+        const kvra2_finding* f = kvra2_findings_at(findings, 0);
+        place = {f->ai, f->position};
+    }
+    kvra2_free(modules);
+    kvra2_findings_destroy(findings);
+    kvra2_request_destroy(request);
+    return place;
+}
+
+// A finding points into the data as the caller wrote it, in every form.
+TEST(Gs1InputFormFindings, NameTheAiWhereTheCallerWroteIt) {
+    struct Case {
+        int form;
+        std::string data;
+        std::string ai;
+        long position;
+    };
+    const Case cases[] = {
+        {kBrackets, "(10)A\\(B(01)09501101530004", "01", 8},
+        {kScanned, "]C110AB^0109501101530004", "01", 8},
+        {kDigitalLink, "https://id.gs1.org/01/09501101530004/10/AB", "01", 19},
+        {kDigitalLink, "https://id.gs1.org/01/09501101530003?17=261332", "17", 37},
+        {kBrackets, "(99)A(B", "", 5},
+    };
+    for (const Case& c : cases) {
+        Place place = firstFindingOf(c.form, c.data);
+        EXPECT_EQ(place.ai, c.ai) << c.data;
+        EXPECT_EQ(place.position, c.position) << c.data;
+    }
+}
+
+}  // namespace
