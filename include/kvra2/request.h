@@ -52,7 +52,9 @@ enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
 
 /* A new request with the defaults: data "Code 128", plain, escapes on;
    module 0.5 mm, bars 25 mm (with GS1 on, unless set: GS1's minimum for
-   logistics labels, 31.75 mm), margins 5 mm (and at least ten modules left
+   logistics labels, 31.75 mm, rounded up to whole dots, and a module of
+   whole dots GS1 allows where 0.5 mm would round far off or below it),
+   margins 5 mm (and at least ten modules left
    and right), no bar width reduction; text line shown, 12 pt Helvetica,
    shrunk to fit; 300 dpi, PNG, whole dots; upright, black on white; GS1
    findings are errors. *request receives it (null on failure).
@@ -84,7 +86,9 @@ KVRA2_C_API int kvra2_request_set_gs1(kvra2_request* request, int gs1);
 KVRA2_C_API int kvra2_request_set_escapes(kvra2_request* request, int escapes);
 
 /* Non-zero (the default): GS1 findings are errors, and kvra2_symbol_create()
-   makes no symbol; zero: they are warnings. */
+   makes no symbol; zero: they are warnings. Either way data that names no
+   element strings, or whose symbol would scan as other element strings
+   than those checked, is an error (KVRA2_ERROR_GS1). */
 KVRA2_C_API int kvra2_request_set_gs1_check(kvra2_request* request, int errors);
 
 /* Lengths in millimetres: finite and positive (margins: zero or more). */

@@ -1,6 +1,7 @@
 #include "label/label_request.h"
 
 #include "gs1/gs1_geometry.h"
+#include "label/print_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,17 @@ float gs1DefaultBarHeight(float dpi) {
     return static_cast<float>(dots * kMmPerInch / static_cast<double>(dpi));
 }
 
-// The library's module where its nearest whole dots stay within GS1's
-// range, else the narrowest whole dots GS1 allows (two dots at 72 dpi).
+// The library's module where its nearest whole dots are within GS1's range
+// and close enough to say nothing of; else whole dots: those nearest, or the
+// narrowest GS1 allows (two dots at 72 dpi).
 float gs1DefaultModuleWidth(float dpi) {
-    const float usual = kDefaultSymbolRequest.geometry.moduleWidth;
+    const double usual = kDefaultSymbolRequest.geometry.moduleWidth;
     const double dotMm = kMmPerInch / static_cast<double>(dpi);
-    double dots = std::max(1.0, std::round(static_cast<double>(usual) / dotMm));
-    if (dots * dotMm >= kGs1_128SmallestModule) return usual;
-    return static_cast<float>(std::ceil(kGs1_128SmallestModule / dotMm) * dotMm);
+    double dots = std::max(1.0, std::round(usual / dotMm));
+    if (dots * dotMm < kGs1_128SmallestModule) dots = std::ceil(kGs1_128SmallestModule / dotMm);
+    const double whole = dots * dotMm;
+    if (std::fabs(whole - usual) <= kNotableModuleChange * usual) return static_cast<float>(usual);
+    return static_cast<float>(whole);
 }
 
 }  // namespace

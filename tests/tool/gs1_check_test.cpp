@@ -149,7 +149,7 @@ class Gs1Geometry : public ScratchFolderTest {};
 // The defaults pass GS1 at the printers' resolutions: bars of 31.75 mm
 // rounded up to whole dots, a module GS1 allows.
 TEST_F(Gs1Geometry, DefaultLabelsPassGs1WithoutAWord) {
-    for (const char* dpi : {"300", "203", "600", "150", "72"}) {
+    for (const char* dpi : {"300", "203", "600", "150", "96", "72", "50"}) {
         ToolRun run = runTool({"--gs1", "--dpi", dpi, "-o", pathOf("g.png"), "(00)106141411234567897"});
         EXPECT_EQ(run.exitCode, 0) << dpi;
         EXPECT_EQ(run.err, "") << dpi;
