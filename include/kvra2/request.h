@@ -8,7 +8,8 @@
    Distinct requests share nothing.
 
    Every setter returns KVRA2_OK, or KVRA2_ERROR_ARGUMENT (the request
-   unchanged) for a null request or a value outside the range it names. */
+   unchanged) for a null request or a value outside the range it names;
+   the setters that copy a text may also return KVRA2_ERROR_NO_MEMORY. */
 #ifndef KVRA2_REQUEST_H
 #define KVRA2_REQUEST_H
 

@@ -1,4 +1,8 @@
 #include "api/api_objects.h"
+#include "label/printable_text.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace kvra2 {
 
@@ -33,5 +37,18 @@ const kvra2_finding* kvra2_findings_at(const kvra2_findings* findings, size_t in
 }
 
 void kvra2_findings_destroy(kvra2_findings* findings) { delete findings; }
+
+size_t kvra2_printable_text(const char* bytes, size_t length, char* out, size_t out_size) {
+    // At most four bytes for one: "\\x1b".
+    char escape[8];
+    size_t total = 0;
+    for (size_t i = 0; bytes != nullptr && i < length; ++i) {
+        const size_t n = kvra2::escapeByte(static_cast<unsigned char>(bytes[i]), escape);
+        if (out != nullptr && total < out_size) std::memcpy(out + total, escape, std::min(n, out_size - total));
+        total += n;
+    }
+    if (out != nullptr && out_size > 0) out[std::min(total, out_size - 1)] = '\0';
+    return total;
+}
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -22,13 +23,19 @@ bool knownFormat(int format) { return format >= KVRA2_FORMAT_PNG && format <= KV
 struct Callback {
     kvra2_write_callback write;
     void* context;
+    int failure = 0;  // the errno of the first refusal
 };
 
+// Once a piece is refused the file has a hole: nothing more is offered, and
+// the refusal is the call's outcome even when the writer goes on regardless.
 ssize_t writeToCallback(void* cookie, const char* bytes, size_t length) {
-    const auto* callback = static_cast<const Callback*>(cookie);
-    int failure = callback->write(callback->context, bytes, length);
-    if (failure == 0) return static_cast<ssize_t>(length);
-    errno = failure > 0 ? failure : EIO;
+    auto* callback = static_cast<Callback*>(cookie);
+    if (callback->failure == 0) {
+        int failure = callback->write(callback->context, bytes, length);
+        if (failure == 0) return static_cast<ssize_t>(length);
+        callback->failure = failure > 0 ? failure : EIO;
+    }
+    errno = callback->failure;
     return -1;
 }
 
@@ -47,12 +54,23 @@ int writeAllToFd(void* context, const void* bytes, size_t length) {
 }
 
 // Writes the label into out, then closes out; a failed close is a failed
-// write (the last bytes were not taken).
-Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Diagnostics& found) {
-    Status status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+// write (the last bytes were not taken), and so is a stream that refused
+// bytes the writer did not notice. refused, read once out is closed: the
+// errno of a refusal the destination remembers, else 0.
+Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Diagnostics& found, const int& refused) {
+    Status status = Status::Ok;
+    try {
+        status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+    } catch (const std::bad_alloc&) {
+        // The stream (and a memory stream's buffer) goes with the failure.
+        std::fclose(out);
+        found.clear();
+        return Status::NoMemory;
+    }
+    const bool lost = std::ferror(out) != 0;
     const bool closed = std::fclose(out) == 0;
-    if (status == Status::Ok && !closed) {
-        const int code = errno;
+    if (status == Status::Ok && (lost || !closed || refused != 0)) {
+        const int code = refused != 0 ? refused : errno != 0 ? errno : EIO;
         kvra2::Diagnostic failure{false, kvra2::systemError(code).reason, kvra2::FindingKind::Output};
         failure.systemError = code;
         found.push_back(std::move(failure));
@@ -69,7 +87,7 @@ Status writeThrough(const kvra2_symbol* symbol, int format, kvra2_write_callback
     functions.write = writeToCallback;
     std::FILE* out = fopencookie(&callback, "w", functions);
     if (out == nullptr) return Status::NoMemory;
-    return writeAndClose(*symbol, format, out, found);
+    return writeAndClose(*symbol, format, out, found, callback.failure);
 }
 
 }  // namespace
@@ -78,7 +96,7 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
                        kvra2_findings** findings) {
     if (bytes != nullptr) *bytes = nullptr;
     if (length != nullptr) *length = 0;
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
+    int status = kvra2::guarded(findings, [&](Diagnostics& found) {
         if (symbol == nullptr || bytes == nullptr || length == nullptr || !knownFormat(format)) {
             return Status::Argument;
         }
@@ -86,15 +104,26 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
         size_t size = 0;
         std::FILE* out = open_memstream(&memory, &size);
         if (out == nullptr) return Status::NoMemory;
-        Status status = writeAndClose(*symbol, format, out, found);
-        if (status != Status::Ok) {
+        const int noRefusal = 0;  // memory refuses nothing; ferror covers its growth failing
+        Status written = writeAndClose(*symbol, format, out, found, noRefusal);
+        if (written != Status::Ok) {
             std::free(memory);
-            return status;
+            return written;
         }
+        // Closing gives the buffer its final size; when that fails, glibc
+        // frees it and leaves null.
+        if (memory == nullptr) return Status::NoMemory;
         *bytes = reinterpret_cast<unsigned char*>(memory);
         *length = size;
         return Status::Ok;
     });
+    // The findings list can still fail the call once the file is made.
+    if (status != KVRA2_OK && bytes != nullptr && length != nullptr) {
+        std::free(*bytes);
+        *bytes = nullptr;
+        *length = 0;
+    }
+    return status;
 }
 
 int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_callback callback, void* context,

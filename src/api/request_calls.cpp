@@ -29,8 +29,13 @@ int change(kvra2_request* request, bool ok, Set&& set) {
 
 int kvra2_request_create(kvra2_request** request) {
     if (request == nullptr) return kArgument;
-    *request = new (std::nothrow) kvra2_request();
-    return *request == nullptr ? KVRA2_ERROR_NO_MEMORY : kOk;
+    *request = nullptr;
+    try {
+        *request = new kvra2_request();
+    } catch (const std::bad_alloc&) {
+        return KVRA2_ERROR_NO_MEMORY;
+    }
+    return kOk;
 }
 
 int kvra2_request_copy(const kvra2_request* source, kvra2_request** copy) {

@@ -24,27 +24,39 @@ int kvra2_request_check(const kvra2_request* request, kvra2_findings** findings)
 
 int kvra2_encode(const kvra2_request* request, char** modules, kvra2_findings** findings) {
     if (modules != nullptr) *modules = nullptr;
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
+    int status = kvra2::guarded(findings, [&](Diagnostics& found) {
         if (request == nullptr || modules == nullptr) return Status::Argument;
         kvra2::ModuleString encoded;
-        Status status = kvra2::encodeLabel(request->value, encoded, found);
+        Status encodedStatus = kvra2::encodeLabel(request->value, encoded, found);
         // malloc'ed by the encoder, so kvra2_free releases it.
-        if (status == Status::Ok) *modules = encoded.release();
-        return status;
+        if (encodedStatus == Status::Ok) *modules = encoded.release();
+        return encodedStatus;
     });
+    // The findings list can still fail the call once the modules are made.
+    if (status != KVRA2_OK && modules != nullptr) {
+        std::free(*modules);
+        *modules = nullptr;
+    }
+    return status;
 }
 
 int kvra2_symbol_create(const kvra2_request* request, kvra2_symbol** symbol, kvra2_findings** findings) {
     if (symbol != nullptr) *symbol = nullptr;
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
+    int status = kvra2::guarded(findings, [&](Diagnostics& found) {
         if (request == nullptr || symbol == nullptr) return Status::Argument;
         auto made = std::make_unique<kvra2_symbol>();
-        Status status = kvra2::makeLabel(request->value, made->label, found);
-        if (status != Status::Ok) return status;
+        Status labelStatus = kvra2::makeLabel(request->value, made->label, found);
+        if (labelStatus != Status::Ok) return labelStatus;
         kvra2::forEachBar(made->label.symbol, [&](const kvra2::BarRun& bar) { made->bars.push_back(bar); });
         *symbol = made.release();
         return Status::Ok;
     });
+    // The findings list can still fail the call once the symbol is made.
+    if (status != KVRA2_OK && symbol != nullptr) {
+        delete *symbol;
+        *symbol = nullptr;
+    }
+    return status;
 }
 
 void kvra2_symbol_destroy(kvra2_symbol* symbol) { delete symbol; }

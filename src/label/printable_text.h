@@ -4,6 +4,7 @@
 #ifndef KVRA2_PRINTABLE_TEXT_H
 #define KVRA2_PRINTABLE_TEXT_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace kvra2 {
 // A backslash stays as it is, so that a message already escaped (the GS1
 // findings) passes unchanged.
 std::string printableText(std::string_view bytes);
+
+// One byte as printableText writes it, into escape; its length (1 to 4).
+std::size_t escapeByte(unsigned char byte, char (&escape)[8]);
 
 }  // namespace kvra2
 

@@ -131,13 +131,20 @@ bool writePdf(const SymbolDescription& symbol, const PageStyle& style, std::FILE
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     bool drawn = false;
+    int drawErrno = 0;
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+        errno = 0;
         drawn = drawSymbol(cr.get(), symbol, style);
+        drawErrno = errno;
         cairo_show_page(cr.get());
         status = cairo_status(cr.get());
     }
     cairo_surface_finish(surface.get());
+    if (!drawn && drawErrno == ENOMEM) {
+        error = WriteError{"out of memory", ENOMEM};
+        return false;
+    }
     if (!drawn) {
         error = WriteError{std::string("no font for the text line's family '") + symbol.textLine.font + "'", 0};
         return false;

@@ -5,6 +5,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace kvra2 {
@@ -75,9 +76,17 @@ cairo_font_face_t* pdfFontFace(const char* family) {
     FcConfig* config = fontConfiguration();
     if (config == nullptr) return nullptr;
     FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (pattern == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    // A family left out for want of memory would match another face.
+    if (!FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family)) ||
+        !FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"))) {
+        FcPatternDestroy(pattern);
+        errno = ENOMEM;
+        return nullptr;
+    }
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -88,6 +97,7 @@ cairo_font_face_t* pdfFontFace(const char* family) {
     cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
     FcPatternDestroy(match);
     if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_font_face_status(face) == CAIRO_STATUS_NO_MEMORY) errno = ENOMEM;
         cairo_font_face_destroy(face);
         return nullptr;
     }

@@ -12,8 +12,8 @@
 namespace kvra2 {
 
 // The face fontconfig gives for family, else for the generic sans-serif
-// family, as the library falls back to it; null without memory. The caller
-// destroys it.
+// family, as the library falls back to it; null without memory (errno
+// ENOMEM). The caller destroys it.
 cairo_font_face_t* pdfFontFace(const char* family);
 
 // The text in charset as UTF-8; a byte the character set has no character

@@ -1,5 +1,6 @@
-// The manual page: every option --help lists is in it, it is installed, and
-// -V is --version.
+// The manual page: every option --help lists is in it, so are the
+// environment variables and files the tool uses, it is installed, and -V is
+// --version.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -7,6 +8,7 @@
 
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,36 @@ TEST(ManPage, StatesTheExitStatuses) {
     std::size_t section = page.find(".SH EXIT STATUS");
     ASSERT_NE(section, std::string::npos);
     for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) EXPECT_NE(page.find(status, section), std::string::npos);
+}
+
+// The text of one ".SH" section, up to the next.
+std::string manSection(const std::string& page, const std::string& name) {
+    std::size_t start = page.find(".SH " + name + "\n");
+    if (start == std::string::npos) return std::string();
+    std::size_t end = page.find("\n.SH ", start + 1);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+struct SectionNames {
+    const char* section;
+    std::vector<std::string> names;
+};
+
+// What the tool reads from its environment and keeps on disk: a variable
+// or file the code looks at that the page leaves out is a user's surprise.
+TEST(ManPage, NamesTheEnvironmentAndFilesTheToolUses) {
+    std::string page = fileContents(manPagePath());
+    const SectionNames cases[] = {
+        {"ENVIRONMENT", {"LC_ALL", "LC_CTYPE", "LANG", "XDG_CACHE_HOME", "HOME", "FREETYPE_PROPERTIES"}},
+        {"FILES", {"$XDG_CACHE_HOME/kvra2/", "~/.cache/kvra2/", "fonts.cache", "glyphs.cache"}},
+    };
+    for (const SectionNames& expected : cases) {
+        std::string section = manSection(page, expected.section);
+        ASSERT_FALSE(section.empty()) << "no .SH " << expected.section;
+        for (const std::string& name : expected.names) {
+            EXPECT_NE(section.find(name), std::string::npos) << name << " is not in " << expected.section;
+        }
+    }
 }
 
 class InstalledManPage : public ScratchFolderTest {};

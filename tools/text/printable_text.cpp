@@ -1,25 +1,9 @@
 #include "text/printable_text.h"
 
-#include <cstdio>
+#include <kvra2/findings.h>
 
 std::string printableText(std::string_view bytes) {
-    std::string shown;
-    shown.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown.push_back(c);
-        } else if (byte == '\n') {
-            shown += "\\n";
-        } else if (byte == '\r') {
-            shown += "\\r";
-        } else if (byte == '\t') {
-            shown += "\\t";
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            shown += escape;
-        }
-    }
+    std::string shown(kvra2_printable_text(bytes.data(), bytes.size(), nullptr, 0), '\0');
+    kvra2_printable_text(bytes.data(), bytes.size(), shown.data(), shown.size() + 1);
     return shown;
 }
