@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(BrokenElementStrings, Gs1Findings, ::testing::ValuesIn(
 // geometry passes GS1's size rules; bars set below GS1's height are a size
 // warning.
 TEST(Gs1Findings, SoundElementStringsHaveNoFindingsByDefault) {
-    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ"}) {
+    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ", "(99)A\\(B"}) {
         SCOPED_TRACE(data);
         Request request = requestFor({data, true});
         ASSERT_TRUE(request);
