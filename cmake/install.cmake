@@ -27,9 +27,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/kvra2.1 DESTINATION ${CMAKE_INSTALL_MA
 # Every header goes to a folder of the project's own: the platform's have
 # generic names (windows_types.h, gdiplus.h) that must not land beside other
 # packages' headers. The CMake package and the pkg-config file put that
-# folder on the include path, so hosts still write #include "kvra2.h".
+# folder on the include path, so hosts still write #include "kvra2.h", and
+# its parent, for the C interface's #include <kvra2/api.h>.
 set(KVRA2_INSTALL_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kvra2)
 install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${KVRA2_INSTALL_HEADER_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kvra2/
+  DESTINATION ${KVRA2_INSTALL_HEADER_DIR}
+  FILES_MATCHING PATTERN "*.h")
 # gdiplus.h with the headers it includes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/gdiplus/include/
   DESTINATION ${KVRA2_INSTALL_HEADER_DIR}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), then configures and
 # builds into build/. Sourced by ./run and ./test; quick when nothing changed.
+# A script that sets KVRA2_BUILD_TARGETS (an array) before sourcing gets only
+# those targets built; without it, everything is.
 set -euo pipefail
 
 KVRA2_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +15,7 @@ KVRA2_PACKAGES=(
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils
+  libxml2-utils abigail-tools
 )
 
 # The peers the benchmarks are timed against (zint's library and its CLI),
@@ -65,7 +67,7 @@ configure_and_build() {
       status=$?
   fi
   if [ "$status" -eq 0 ]; then
-    cmake --build "$KVRA2_BUILD" 2>&1 | awk -v file="$log" '
+    cmake --build "$KVRA2_BUILD" ${KVRA2_BUILD_TARGETS[@]+--target "${KVRA2_BUILD_TARGETS[@]}"} 2>&1 | awk -v file="$log" '
       { print > file; fflush(file) }
       !told && /^\[[0-9]+\/[0-9]+\]/ && !/Re-checking globbed directories/ {
         print "building..." > "/dev/stderr"; told = 1

@@ -1,5 +1,6 @@
 // `cmake --install` into a temporary prefix, then hosts built against the
-// installed tree alone: through find_package(kvra2) and through pkg-config.
+// installed tree alone, a C++ one and a C99 one: through find_package(kvra2)
+// and through pkg-config.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -8,6 +9,11 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -29,9 +35,26 @@ protected:
 // each, 13 for the stop; (134 x 0.5 + 2 x 5) mm at 300 dpi.
 const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
 
+// The C host (installed_host/host.c): an SSCC label, made with a warning
+// of GS1's size rules (its bars are shorter than GS1's logistic labels
+// ask for), in the four formats; then a GTIN with a wrong check digit and a
+// 13th month, each a GS1 error at its element.
+const std::string kCHostOutput =
+    "finding kind 3 severity 1 ai '' position -1 message yes\n"
+    "png: written\n"
+    "svg: written\n"
+    "zpl: written\n"
+    "pdf: written\n"
+    "flawed: the GS1 data breaks GS1's rules\n"
+    "finding kind 2 severity 2 ai '01' position 0 message yes\n"
+    "finding kind 2 severity 2 ai '17' position 18 message yes\n";
+
+// How a C host is compiled: C99, every warning an error.
+const std::string kCFlags = "-std=c99 -Wall -Werror -pedantic";
+
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file :
-         {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/gdiplus.h"), std::string("/bin/kvra2")}) {
+    for (const std::string& file : {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/api.h"),
+                                    std::string("/include/kvra2/gdiplus.h"), std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
     for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
@@ -61,7 +84,8 @@ TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
     EXPECT_EQ(namesIn(prefix + "/include"), std::vector<std::string>{"kvra2"});
     std::vector<std::string> headers = namesIn(prefix + "/include/kvra2");
     for (const char* header :
-         {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
+         {"kvra2.h", "api.h", "findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h",
+          "visibility.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
         EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
     }
 }
@@ -136,6 +160,35 @@ TEST_F(Installed, PlatformLibraryExportsExactlyItsApi) {
     EXPECT_EQ(definedDynamicSymbols(libDir() + "/libgdiplus-standin.so"), kPlatformExports);
 }
 
+// The C functions the headers in a folder declare, by name.
+std::set<std::string> declaredCFunctions(const std::string& headerDir) {
+    std::set<std::string> names;
+    const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
+    for (const std::string& header : namesIn(headerDir)) {
+        std::ifstream in(headerDir + "/" + header);
+        EXPECT_TRUE(in) << header;
+        std::string line;
+        std::smatch match;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, match, declaration)) names.insert(match[1]);
+        }
+    }
+    return names;
+}
+
+// A C host links the names the headers declare: each is exported as it is
+// written, unmangled, and every unmangled name is one of them (the 21
+// legacy exports are C++ and mangled).
+TEST_F(Installed, LibraryExportsTheCFunctionsUnmangled) {
+    const std::set<std::string> declared = declaredCFunctions(prefix + "/include/kvra2");
+    EXPECT_GT(declared.size(), 30u);
+    std::set<std::string> unmangled;
+    for (const std::string& name : definedDynamicSymbols(libDir() + "/libkvra2.so")) {
+        if (name.rfind("_Z", 0) != 0) unmangled.insert(name);
+    }
+    EXPECT_EQ(unmangled, declared);
+}
+
 // The entries of a binary's run paths (RPATH and RUNPATH), as readelf shows them.
 std::vector<std::string> runPathEntries(const std::string& binary) {
     ToolRun readelf = runProgram({"readelf", "-d", binary});
@@ -190,13 +243,17 @@ TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
     std::string build = pathOf("cmake-host");
     ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build, "-G", "Ninja",
                                     "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release",
-                                    std::string("-DCMAKE_CXX_FLAGS=") + KVRA2_HOST_FLAGS});
+                                    std::string("-DCMAKE_CXX_FLAGS=") + KVRA2_HOST_FLAGS,
+                                    std::string("-DCMAKE_C_FLAGS=") + KVRA2_HOST_FLAGS});
     ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
     ToolRun compile = runProgram({"cmake", "--build", build});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     ToolRun host = runProgram({build + "/host"});
     ASSERT_EQ(host.exitCode, 0) << host.err;
     EXPECT_EQ(host.out, kHostOutput);
+    ToolRun cHost = runProgram({build + "/c_host"});
+    EXPECT_EQ(cHost.exitCode, 0) << cHost.err;
+    EXPECT_EQ(cHost.out, kCHostOutput);
 }
 
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
@@ -208,6 +265,83 @@ TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, kHostOutput);
+}
+
+TEST_F(Installed, PkgConfigCHostBuildsWithItsFlags) {
+    std::string host = pathOf("pc-c-host");
+    ToolRun compile = runProgram({"sh", "-c", "cc $3 $4 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
+                                  std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c", host, kCFlags, KVRA2_HOST_FLAGS},
+                                 "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
+    ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+    ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kCHostOutput);
+}
+
+// A path with its "." and ".." resolved, or "" when it does not exist.
+std::string resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// Installed under a standard prefix (DESTDIR puts /usr/local in a scratch
+// root), the pkg-config file names that prefix's folders and nothing else:
+// no run path and no build tree, so a host links and the loader finds the
+// library where it finds every other one, once ldconfig has run.
+class InstalledUnderStandardPrefix : public ScratchFolderTest {};
+
+TEST_F(InstalledUnderStandardPrefix, PkgConfigFlagsNameThePrefixAlone) {
+    const std::string root = pathOf("root");
+    ToolRun install =
+        runProgram({"cmake", "--install", KVRA2_BINARY_DIR, "--prefix", "/usr/local"}, "", {"DESTDIR=" + root});
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const std::string prefix = resolved(root) + "/usr/local";
+    const std::string libDir = prefix + "/" + KVRA2_INSTALL_LIBDIR;
+    const std::vector<std::string> environment = {"PKG_CONFIG_PATH=" + libDir + "/pkgconfig",
+                                                  "PKG_CONFIG_LIBDIR=/nonexistent"};
+
+    ToolRun cflags = runProgram({"pkg-config", "--cflags", "kvra2"}, "", environment);
+    ASSERT_EQ(cflags.exitCode, 0) << cflags.err;
+    ToolRun libs = runProgram({"pkg-config", "--libs", "kvra2"}, "", environment);
+    ASSERT_EQ(libs.exitCode, 0) << libs.err;
+    std::vector<std::string> includeDirs;
+    std::vector<std::string> libraryDirs;
+    std::vector<std::string> others;
+    std::istringstream flags(cflags.out + " " + libs.out);
+    for (std::string flag; flags >> flag;) {
+        if (flag.rfind("-I", 0) == 0) {
+            includeDirs.push_back(resolved(flag.substr(2)));
+        } else if (flag.rfind("-L", 0) == 0) {
+            libraryDirs.push_back(resolved(flag.substr(2)));
+        } else {
+            others.push_back(flag);
+        }
+    }
+    EXPECT_EQ(includeDirs, (std::vector<std::string>{prefix + "/include", prefix + "/include/kvra2"}));
+    EXPECT_EQ(libraryDirs, std::vector<std::string>{libDir});
+    EXPECT_EQ(others, (std::vector<std::string>{"-lkvra2", "-lgdiplus-standin"}));
+    ToolRun variable = runProgram({"pkg-config", "--variable=libdir", "kvra2"}, "", environment);
+    EXPECT_EQ(resolved(variable.out.substr(0, variable.out.find('\n'))), libDir);
+
+    // The loader looks libraries up by soname: each has its link.
+    for (const char* link : {"/libkvra2.so.1", "/libgdiplus-standin.so.1"}) {
+        EXPECT_TRUE(fileExists(libDir + link)) << link;
+    }
+    ToolRun readelf = runProgram({"readelf", "-d", libDir + "/libkvra2.so"});
+    EXPECT_NE(readelf.out.find("(SONAME)             Library soname: [libkvra2.so.1]"), std::string::npos)
+        << readelf.out;
+
+    // The C host, built with those flags alone, runs with the prefix's
+    // library folder as the loader's standard path.
+    const std::string host = pathOf("c-host");
+    ToolRun compile = runProgram({"sh", "-c", "cc $3 $4 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
+                                  std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c", host, kCFlags, KVRA2_HOST_FLAGS},
+                                 "", environment);
+    ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+    EXPECT_TRUE(runPathEntries(host).empty());
+    ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kCHostOutput);
 }
 
 }  // namespace
