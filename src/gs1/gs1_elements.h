@@ -1,5 +1,4 @@
-// Element strings as the GS1 check reads them, and the legacy bracket
-// reading of the 21 exports' GS1 path.
+// Element strings as the GS1 check reads them.
 #ifndef KVRA2_GS1_ELEMENTS_H
 #define KVRA2_GS1_ELEMENTS_H
 
@@ -16,7 +15,8 @@ struct Gs1Element {
 };
 
 // A finding with what it is about: the AI ("" for the whole label) and the
-// offset of its '(' in the data text (-1 for the whole label).
+// offset in the data text as given of its AI, or of the notation at fault
+// (-1 for the whole label).
 struct Gs1Finding {
     std::string ai;
     long position;
@@ -27,11 +27,6 @@ struct Gs1ElementStrings {
     std::string leadingData;  // anything before the first identifier
     std::vector<Gs1Element> elements;
 };
-
-// The exports' reading: a '(' opens an identifier when a ')' follows it
-// anywhere later; a group of up to four bytes is the identifier, a longer
-// group is data, as is a '(' that no ')' follows.
-Gs1ElementStrings splitGs1Elements(const std::string& dataText);
 
 // The text as a message shows it: control and non-ASCII bytes as \xNN, so
 // that a finding stays on one line.
