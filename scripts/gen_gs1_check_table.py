@@ -7,7 +7,8 @@ usage: scripts/gen_gs1_check_table.py [--into FOLDER]
 Writes src/gs1/gs1_syntax_table.cpp: one rule per AI (ranges spelt out)
 with each component's character set, shortest and longest length, whether it
 may be left out and the linters it must pass, and the AI's mandatory
-associations and exclusions as the dictionary writes them. Writes
+associations and exclusions as the dictionary writes them, and its place
+in a GS1 Digital Link URI (primary key with its qualifiers, data attribute). Writes
 src/gs1/gs1_code_lists.cpp: the codes of each list-based linter, sorted,
 so that the tool never reads a data file at run time.
 """
@@ -21,7 +22,7 @@ MAX_COMPONENTS = 5  # Gs1AiRule::components
 MAX_LINTERS = 4     # Gs1Component::linters
 # The room of each text array, terminator included (gs1_syntax_table.h and
 # gs1_code_lists.h).
-ROOM = {"linter": 16, "ai": 5, "format": 32, "req": 72, "ex": 40, "title": 40, "list": 16, "code": 8}
+ROOM = {"linter": 16, "ai": 5, "format": 32, "req": 72, "ex": 40, "title": 40, "qualifiers": 24, "list": 16, "code": 8}
 
 
 def fitting(kind, text, where):
@@ -60,6 +61,8 @@ def syntax_table():
         text += (f"    {{{fitting('ai', e.ai, e.ai)}, {'true' if e.predefined_length else 'false'}, "
                  f"{fitting('format', e.format, e.ai)}, {fitting('req', e.req, e.ai)}, "
                  f"{fitting('ex', e.ex, e.ai)}, {fitting('title', ascii_title(e.title), e.ai)}, "
+                 f"{'true' if e.dl_primary_key else 'false'}, {fitting('qualifiers', e.dl_qualifiers, e.ai)}, "
+                 f"{'true' if e.dl_attribute else 'false'}, "
                  f"{len(e.components)},\n"
                  f"     {{{components}}}}},\n")
     text += "};\n\nconst int kGs1AiRuleCount = static_cast<int>(sizeof kGs1AiRules / sizeof kGs1AiRules[0]);\n"

@@ -47,6 +47,12 @@ class Entry:
         self.req = row["req"]
         self.ex = row["ex"]
         self.title = row["title"]
+        self.dl_attribute = row["dl_attribute"] == "1"
+        # "dlpkey" or "dlpkey=22,10,21|235": a Digital Link primary key and
+        # the sequences of key qualifiers that may follow it in the path.
+        key = row["dlpkey"]
+        self.dl_primary_key = key.startswith("dlpkey")
+        self.dl_qualifiers = key.partition("=")[2]
 
     @property
     def format(self):

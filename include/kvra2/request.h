@@ -58,7 +58,10 @@ enum {
 enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
 
 /* A new request with the defaults: data "Code 128", plain, escapes on;
-   module 0.5 mm, bars 25 mm, margins 5 mm (and at least ten modules left
+   module 0.5 mm, bars 25 mm (with GS1 on, unless set: GS1's minimum for
+   logistics labels, 31.75 mm, rounded up to whole dots, and a module of
+   whole dots GS1 allows where 0.5 mm would round far off or below it),
+   margins 5 mm (and at least ten modules left
    and right), no bar width reduction; text line shown, 12 pt Helvetica,
    centred under the bars 1 mm below them, shrunk to fit; 300 dpi, PNG,
    whole dots; upright, black on white; GS1 findings are errors; the
@@ -77,7 +80,7 @@ KVRA2_C_API void kvra2_request_destroy(kvra2_request* request);
 /* The data: length bytes (up to KVRA2_LONGEST_DATA, no NUL among them),
    copied. In plain mode "~ddd" escapes stand for a byte (001-127) or FNC1
    (999) unless escapes are off; in GS1 mode the data is GS1's bracketed
-   notation. */
+   notation or the form kvra2_request_set_gs1_input() names. */
 KVRA2_C_API int kvra2_request_set_data(kvra2_request* request, const char* data, size_t length);
 
 /* The request's data (not NUL-terminated) and its length in *length;
@@ -92,7 +95,9 @@ KVRA2_C_API int kvra2_request_set_gs1(kvra2_request* request, int gs1);
 KVRA2_C_API int kvra2_request_set_escapes(kvra2_request* request, int escapes);
 
 /* Non-zero (the default): GS1 findings are errors, and kvra2_symbol_create()
-   makes no symbol; zero: they are warnings. */
+   makes no symbol; zero: they are warnings. Either way data that names no
+   element strings, or whose symbol would scan as other element strings
+   than those checked, is an error (KVRA2_ERROR_GS1). */
 KVRA2_C_API int kvra2_request_set_gs1_check(kvra2_request* request, int errors);
 
 /* Lengths in millimetres: finite and positive (margins: zero or more). */
@@ -157,6 +162,34 @@ KVRA2_C_API int kvra2_request_format(const kvra2_request* request);
 
 /* A quarter turn clockwise: 0, 90, 180 or 270 degrees. */
 KVRA2_C_API int kvra2_request_set_rotation(kvra2_request* request, int degrees);
+
+/* Forms of GS1 data (kvra2_request_set_gs1_input). Each is read into the
+   element strings the symbol carries, and GS1's check reads those. */
+enum {
+    /* GS1's bracketed notation: "(01)09501101530003(10)A\(B", where "\("
+       is a literal '(' in a value and any other '(' must open an AI; the
+       notation "[01]09501101530003[10]A(B" is read too. The default. */
+    KVRA2_GS1_INPUT_BRACKETS = 0,
+    /* Element strings as a scanner reports them, FNC1 written as '^' or GS
+       (0x1D): "0109501101530003^10AB"; "]C1" may stand first. */
+    KVRA2_GS1_INPUT_SCANNED = 1,
+    /* A GS1 Digital Link URI: primary key and key qualifiers in the path,
+       data attributes in the query, as GS1's rules place them:
+       "https://id.gs1.org/01/09501101530003/10/AB12?17=261231". */
+    KVRA2_GS1_INPUT_DIGITAL_LINK = 2
+};
+
+/* The form of GS1 data: KVRA2_GS1_INPUT_BRACKETS, _SCANNED or
+   _DIGITAL_LINK. Data that names no element strings in its form is an
+   error finding (KVRA2_FINDING_GS1, kvra2_symbol_create() fails with
+   KVRA2_ERROR_GS1) even when GS1 findings are warnings. */
+KVRA2_C_API int kvra2_request_set_gs1_input(kvra2_request* request, int form);
+
+/* Non-zero: the value of an AI that ends in a GS1 mod-10 check digit
+   ((00), (01), (02), (03), (410)-(417), (8017), (8018)) that is one digit
+   short gets its check digit, with a finding of KVRA2_SEVERITY_NOTE saying
+   so. Zero (the default): a missing or wrong digit is a GS1 finding. */
+KVRA2_C_API int kvra2_request_set_gs1_check_digits(kvra2_request* request, int complete);
 
 /* Colours as 0xAARRGGBB: the bars and text, and the ground (alpha 0 leaves
    it transparent). Contrast that scanners may not read is a warning. */

@@ -80,6 +80,16 @@ int kvra2_request_set_gs1_check(kvra2_request* request, int errors) {
     return change(request, true, [&](LabelRequest& r) { r.gs1Errors = errors != 0; });
 }
 
+int kvra2_request_set_gs1_input(kvra2_request* request, int form) {
+    bool known =
+        form == KVRA2_GS1_INPUT_BRACKETS || form == KVRA2_GS1_INPUT_SCANNED || form == KVRA2_GS1_INPUT_DIGITAL_LINK;
+    return change(request, known, [&](LabelRequest& r) { r.gs1Input = static_cast<kvra2::Gs1InputForm>(form); });
+}
+
+int kvra2_request_set_gs1_check_digits(kvra2_request* request, int complete) {
+    return change(request, true, [&](LabelRequest& r) { r.completeCheckDigits = complete != 0; });
+}
+
 int kvra2_request_set_module_width(kvra2_request* request, float mm) {
     return change(request, positive(mm), [&](LabelRequest& r) { r.moduleWidth = mm; });
 }

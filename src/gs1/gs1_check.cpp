@@ -3,6 +3,7 @@
 #include "gs1/gs1_element_check.h"
 #include "gs1/gs1_elements.h"
 #include "gs1/gs1_label_rules.h"
+#include "gs1/gs1_reading.h"
 #include "gs1/gs1_syntax_table.h"
 
 #include <ctime>
@@ -36,19 +37,21 @@ std::vector<std::string> checkGs1DataInYear(const std::string& dataText, int cur
 }
 
 std::vector<Gs1Finding> gs1Findings(const std::string& dataText, int currentYear) {
+    Gs1Reading reading = readGs1Brackets(dataText);
+    if (!reading.errors.empty()) return reading.errors;
+    return gs1ElementFindings(reading.elements, currentYear);
+}
+
+std::vector<Gs1Finding> gs1ElementFindings(const std::vector<Gs1Element>& elements, int currentYear) {
     std::vector<Gs1Finding> findings;
     auto about = [&findings](const Gs1Element& element, const std::string& problem) {
         findings.push_back({element.ai, static_cast<long>(element.offset), named(element) + ": " + problem});
     };
-    const Gs1ElementStrings strings = splitGs1Elements(dataText);
-    if (!strings.leadingData.empty()) {
-        findings.push_back({"", 0, "data '" + printableGs1Text(strings.leadingData) + "' stands before the first AI"});
-    }
-    if (strings.elements.empty() && strings.leadingData.empty()) findings.push_back({"", -1, "no AI in the data"});
+    if (elements.empty()) findings.push_back({"", -1, "no AI in the data"});
 
     const Gs1LintContext context{currentYear};
     std::vector<Gs1LabelElement> label;
-    for (const Gs1Element& element : strings.elements) {
+    for (const Gs1Element& element : elements) {
         const Gs1AiRule* rule = findGs1AiRule(element.ai);
         label.push_back({&element, rule});
         if (rule == nullptr) {
@@ -58,6 +61,8 @@ std::vector<Gs1Finding> gs1Findings(const std::string& dataText, int currentYear
         for (const std::string& problem : gs1FieldProblems(*rule, element.data, context)) about(element, problem);
     }
     for (const Gs1LabelFinding& finding : gs1LabelFindings(label)) about(*finding.element, finding.problem);
+    Gs1ElementStrings strings;
+    strings.elements = elements;
     std::string length = gs1SymbolLengthProblem(strings);
     if (!length.empty()) findings.push_back({"", -1, length});
     return findings;

@@ -4,21 +4,20 @@
 #ifndef KVRA2_GS1_CHECK_H
 #define KVRA2_GS1_CHECK_H
 
+#include "gs1/gs1_elements.h"
+
 #include <string>
 #include <vector>
 
 namespace kvra2 {
 
-// A finding with what it is about: the AI ("" for the whole label) and the
-// offset of its '(' in the data text (-1 for the whole label).
-struct Gs1Finding {
-    std::string ai;
-    long position;
-    std::string text;
-};
-
-// One finding per rule broken, in the order checkGs1Data lists them.
+// One finding per rule broken, in the order checkGs1Data lists them, for
+// data in GS1's bracketed notation; a notation error alone when the data
+// names no element strings.
 std::vector<Gs1Finding> gs1Findings(const std::string& dataText, int currentYear);
+
+// The same for element strings already read, in any input form.
+std::vector<Gs1Finding> gs1ElementFindings(const std::vector<Gs1Element>& elements, int currentYear);
 
 // The current year, whose century two-digit years take.
 int gs1CurrentYear();

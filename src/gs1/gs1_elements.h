@@ -1,5 +1,4 @@
-// Splits GS1 bracketed data into element strings, reading the brackets the
-// way the library's GS1 path does.
+// Element strings as the GS1 check reads them.
 #ifndef KVRA2_GS1_ELEMENTS_H
 #define KVRA2_GS1_ELEMENTS_H
 
@@ -12,18 +11,22 @@ namespace kvra2 {
 struct Gs1Element {
     std::string ai;
     std::string data;
-    std::size_t offset = 0;  // of the identifier's '(' in the data text
+    std::size_t offset = 0;  // of the identifier in the data text as given
+};
+
+// A finding with what it is about: the AI ("" for the whole label) and the
+// offset in the data text as given of its AI, or of the notation at fault
+// (-1 for the whole label).
+struct Gs1Finding {
+    std::string ai;
+    long position;
+    std::string text;
 };
 
 struct Gs1ElementStrings {
     std::string leadingData;  // anything before the first identifier
     std::vector<Gs1Element> elements;
 };
-
-// A '(' opens an identifier when a ')' follows it anywhere later; a group of
-// up to four bytes is the identifier, a longer group is data, as is a '('
-// that no ')' follows.
-Gs1ElementStrings splitGs1Elements(const std::string& dataText);
 
 // The text as a message shows it: control and non-ASCII bytes as \xNN, so
 // that a finding stays on one line.

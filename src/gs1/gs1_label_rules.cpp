@@ -63,6 +63,36 @@ void checkPairings(const std::vector<Gs1LabelElement>& label, const Gs1LabelElem
     }
 }
 
+// The AI of a digital signature, which signs a serialised key: GS1's rule
+// beside the dictionary's rows.
+const char kDigitalSignatureAi[] = "8030";
+
+// A Digital Link primary key whose last component is optional is one with
+// a serial part: (253), (255) and (8003) in GS1's dictionary.
+bool hasOptionalSerial(const Gs1AiRule& rule) {
+    return rule.dlPrimaryKey && rule.componentCount > 0 && rule.components[rule.componentCount - 1].optional;
+}
+
+std::size_t requiredLength(const Gs1AiRule& rule) {
+    std::size_t length = 0;
+    for (int i = 0; i < rule.componentCount; ++i) {
+        if (!rule.components[i].optional) length += static_cast<std::size_t>(rule.components[i].shortest);
+    }
+    return length;
+}
+
+void checkSignedKeys(const std::vector<Gs1LabelElement>& label, std::vector<Gs1LabelFinding>& findings) {
+    if (!present(label, kDigitalSignatureAi)) return;
+    for (const Gs1LabelElement& e : label) {
+        if (e.rule == nullptr || !hasOptionalSerial(*e.rule)) continue;
+        if (e.element->data.size() <= requiredLength(*e.rule)) {
+            findings.push_back({e.element, std::string("its serial component must be present with a digital "
+                                                       "signature (") +
+                                               kDigitalSignatureAi + ") on the label"});
+        }
+    }
+}
+
 }  // namespace
 
 bool gs1AiMatches(const std::string& pattern, const std::string& ai) {
@@ -105,6 +135,7 @@ std::vector<Gs1LabelFinding> gs1LabelFindings(const std::vector<Gs1LabelElement>
         checkAssociations(label, e, findings);
         checkPairings(label, e, reportedPairs, findings);
     }
+    checkSignedKeys(label, findings);
     return findings;
 }
 

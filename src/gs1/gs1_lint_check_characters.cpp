@@ -17,6 +17,8 @@ constexpr std::string_view kCset82 =
 constexpr std::string_view kCset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 const int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
 
+constexpr std::size_t kLongestTooShortIban = 10;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -53,7 +55,11 @@ std::string lintCsumAlpha(const std::string& component) {
 }
 
 std::string lintIban(const std::string& component) {
-    if (component.size() < 5) return "too short for an IBAN";
+    // The shortest IBAN of any country has more than ten characters.
+    if (component.size() <= kLongestTooShortIban) {
+        return "too short for an IBAN: " + std::to_string(component.size()) + " characters, an IBAN has more than " +
+               std::to_string(kLongestTooShortIban);
+    }
     for (char c : component) {
         if (!isDigit(c) && !(c >= 'A' && c <= 'Z')) {
             return std::string("'") + c + "' has no place in an IBAN: upper-case letters and digits only";

@@ -49,9 +49,9 @@ std::string lintZero(const std::string& component) { return allZeros(component) 
 
 std::string lintNonZero(const std::string& component) { return allZeros(component) ? "must not be zero" : ""; }
 
-// A lone 0 is the number zero, not a prefix.
+// GS1 refuses a lone 0 as well.
 std::string lintNoZeroPrefix(const std::string& component) {
-    return component.size() > 1 && component[0] == '0' ? "must not start with 0" : "";
+    return !component.empty() && component[0] == '0' ? "must not start with 0" : "";
 }
 
 std::string lintHasNonDigit(const std::string& component) {

@@ -18,6 +18,7 @@ constexpr int kGs1FormatRoom = 32;
 constexpr int kGs1AssociationRoom = 72;
 constexpr int kGs1ExclusionRoom = 40;
 constexpr int kGs1TitleRoom = 40;
+constexpr int kGs1QualifierRoom = 24;
 
 // One component of a field, such as "N6,yymmd0" or "[X..17]".
 struct Gs1Component {
@@ -36,6 +37,13 @@ struct Gs1AiRule {
     char req[kGs1AssociationRoom];  // mandatory associations, e.g. "01,03,8006" or "01+21 8020"
     char ex[kGs1ExclusionRoom];     // AIs or patterns ("310n") that must not appear with it
     char title[kGs1TitleRoom];
+    // Its place in a GS1 Digital Link URI: a primary key of the path, with
+    // the sequences of key qualifiers that may follow it ("22,10,21|235":
+    // 22, 10, 21 in this order, each optional, or 235), and whether it may
+    // stand in the query as a data attribute.
+    bool dlPrimaryKey;
+    char dlQualifiers[kGs1QualifierRoom];
+    bool dlAttribute;
     int componentCount;
     Gs1Component components[5];
 };

@@ -1,8 +1,8 @@
 #include "label/label.h"
 
 #include "gdiplus.h"
-#include "gs1/gs1_check.h"
 #include "label/gs1_geometry_findings.h"
+#include "label/gs1_label_data.h"
 #include "label/print_geometry.h"
 #include "label/printable_text.h"
 #include "label/text_fit.h"
@@ -68,21 +68,6 @@ std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1
     return quoted + "nothing is left to encode" + after;
 }
 
-// The GS1 findings of the data, as warnings or as errors; Status::Gs1 when
-// they are errors.
-Status checkGs1(const LabelRequest& request, Diagnostics& findings) {
-    if (!request.gs1) return Status::Ok;
-    std::vector<Gs1Finding> found = gs1Findings(request.data, gs1CurrentYear());
-    // A finding quotes the data, which may hold any byte.
-    for (Gs1Finding& finding : found) {
-        Diagnostic about{!request.gs1Errors, printableText(finding.text), FindingKind::Gs1};
-        about.ai = std::move(finding.ai);
-        about.position = finding.position;
-        findings.push_back(std::move(about));
-    }
-    return request.gs1Errors && !found.empty() ? Status::Gs1 : Status::Ok;
-}
-
 // The symbol of the data under the settled request; nothing, with the reason
 // in findings, when the data yields none.
 Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDescription& symbol,
@@ -99,6 +84,20 @@ Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDesc
         return symbol.failure == SymbolFailure::NoMemory ? Status::NoMemory : Status::Data;
     }
     return Status::Ok;
+}
+
+// The symbol of the request's data; for GS1 data only after it reads as
+// element strings, with GS1's findings after the symbol, since data that
+// yields no symbol needs none on top.
+Status describeAndCheck(const LabelRequest& label, const SymbolRequest& request, SymbolDescription& symbol,
+                        Diagnostics& findings) {
+    if (!label.gs1 || label.data.empty()) return describeData(label, request, symbol, findings);
+    Gs1LabelData data;
+    Status status = readGs1LabelData(label, data, findings);
+    if (status != Status::Ok) return status;
+    status = describeGs1LabelData(data, request, symbol, findings);
+    if (status != Status::Ok) return status;
+    return checkGs1LabelData(label, data, findings);
 }
 
 Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& findings) {
@@ -160,9 +159,7 @@ Status checkLabelRequest(const LabelRequest& request, Diagnostics& findings) {
 
 Status encodeLabel(const LabelRequest& request, ModuleString& modules, Diagnostics& findings) {
     SymbolDescription symbol;
-    Status status = describeData(request, symbolRequestOf(request), symbol, findings);
-    if (status != Status::Ok) return status;
-    status = checkGs1(request, findings);
+    Status status = describeAndCheck(request, symbolRequestOf(request), symbol, findings);
     if (status != Status::Ok) return status;
     modules = std::move(symbol.modules);
     return Status::Ok;
@@ -173,10 +170,7 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
     SymbolRequest settled;
     Status status = settle(request, settled, findings);
     if (status != Status::Ok) return status;
-    // Data that yields no symbol needs no GS1 findings on top.
-    status = describeData(request, settled, label.symbol, findings);
-    if (status != Status::Ok) return status;
-    status = checkGs1(request, findings);
+    status = describeAndCheck(request, settled, label.symbol, findings);
     if (status != Status::Ok) return status;
     if (request.gs1) {
         addGs1SizeWarnings(label.symbol.geometry, findings);

@@ -5,6 +5,7 @@
 #define KVRA2_LABEL_REQUEST_H
 
 #include "core/kvra2_core.h"
+#include "gs1/gs1_reading.h"
 #include "writers/output_format.h"
 #include "writers/page_style.h"
 #include "writers/zpl_form.h"
@@ -35,6 +36,8 @@ struct LabelRequest {
     bool escapes = true;    // plain data: tilde escapes are read
     bool gs1Errors = true;  // GS1 findings stop the label; else warnings
     bool shortest = false;  // code sets by a shortest path, not the look-ahead rules
+    Gs1InputForm gs1Input = Gs1InputForm::Brackets;
+    bool completeCheckDigits = false;  // GS1: a key one digit short gets its mod-10 check digit
     float dpi = 300.0f;
     LayoutMode layout = LayoutMode::Auto;
     OutputFormat format = OutputFormat::Png;  // what the label is laid out for
@@ -61,7 +64,9 @@ struct LabelRequest {
 };
 
 // The symbol request of the label's settings, before any rounding to dots;
-// its data is the label's data when that fits a symbol request.
+// its data is the label's data when that fits a symbol request. A GS1
+// label's bars are GS1's minimum height for logistics labels, and its
+// module one GS1 allows at the dpi, unless given.
 SymbolRequest symbolRequestOf(const LabelRequest& label);
 
 }  // namespace kvra2

@@ -13,9 +13,6 @@ namespace kvra2 {
 
 namespace {
 
-// A module width off the request by more than this is worth a warning.
-constexpr double kNotableModuleChange = 0.05;
-
 // Code 128 wants ten modules of clear space each side; the library's
 // margin stays the least, so that narrow modules keep today's margin.
 constexpr double kQuietZoneModules = 10;

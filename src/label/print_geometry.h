@@ -13,6 +13,9 @@
 
 namespace kvra2 {
 
+// A module width off the request by more than this is worth a warning.
+inline constexpr double kNotableModuleChange = 0.05;
+
 // A bar width reduction as a user would write it: "0.05", "1dot", "2dots".
 std::string writtenLength(const DotLength& length);
 

@@ -15,6 +15,9 @@ struct BrokenGs1 {
     const char* name;
     std::string data;
     std::vector<Finding> expected;  // kind, severity as errors, ai, position and message
+    // Refused with the check off too: the data names no element strings, or
+    // its symbol would scan as other ones.
+    bool refusedEvenSo = false;
 };
 
 const BrokenGs1 kBrokenGs1[] = {
@@ -28,10 +31,14 @@ const BrokenGs1 kBrokenGs1[] = {
      {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "01", 0, 0, "(01) 0950110153000: 13 characters, N14 needs 14"}}},
     {"LongWeight",
      "(01)09501101530003(3103)1234567",
-     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "3103", 18, 0, "(3103) 1234567: 7 characters, N6 needs 6"}}},
+     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "3103", 18, 0, "(3103) 1234567: 7 characters, N6 needs 6"}},
+     true},
     {"NoBrackets",
      "not gs1 at all",
-     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "", 0, 0, "data 'not gs1 at all' stands before the first AI"}}},
+     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "", 0, 0,
+       "data 'not gs1 at all' stands before the first AI; GS1's notation begins with an AI in parentheses, such as "
+       "(01)"}},
+     true},
     {"BatchWithoutItem",
      "(10)ABC",
      {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "10", 0, 0,
@@ -90,6 +97,13 @@ TEST_P(Gs1Findings, AreWarningsWithTheCheckOffAndTheSymbolIsMade) {
     Request request = requestFor(settings);
     ASSERT_TRUE(request);
     MadeSymbol made = symbolFor(request.get());
+    if (c.refusedEvenSo) {
+        EXPECT_EQ(made.status, KVRA2_ERROR_GS1) << kvra2_status_text(made.status);
+        EXPECT_EQ(made.symbol, nullptr);
+        ASSERT_FALSE(made.findings.empty());
+        EXPECT_EQ(made.findings.back().severity, KVRA2_SEVERITY_ERROR);
+        return;
+    }
     ASSERT_EQ(made.status, KVRA2_OK) << kvra2_status_text(made.status);
     ASSERT_NE(made.symbol, nullptr);
     expectFindings(ofKind(made.findings, KVRA2_FINDING_GS1), c.expected, KVRA2_SEVERITY_WARNING);
@@ -102,19 +116,25 @@ INSTANTIATE_TEST_SUITE_P(BrokenElementStrings, Gs1Findings, ::testing::ValuesIn(
                              return std::string(named.param.name);
                          });
 
-// Sound element strings are no GS1 findings; their 25 mm bars are below
-// GS1's height, a size warning.
-TEST(Gs1Findings, SoundElementStringsHaveOnlyTheSizeWarning) {
-    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ"}) {
+// Sound element strings are no GS1 findings, and a GS1 request's default
+// geometry passes GS1's size rules; bars set below GS1's height are a size
+// warning.
+TEST(Gs1Findings, SoundElementStringsHaveNoFindingsByDefault) {
+    for (const char* data : {"(01)09501101530003(17)260101", "(01)09501101530003(10)AB-123(21)XYZ", "(99)A\\(B"}) {
         SCOPED_TRACE(data);
         Request request = requestFor({data, true});
         ASSERT_TRUE(request);
         MadeSymbol made = symbolFor(request.get());
         ASSERT_EQ(made.status, KVRA2_OK);
-        ASSERT_EQ(made.findings.size(), 1u);
-        EXPECT_EQ(made.findings[0].kind, KVRA2_FINDING_GS1_SIZE);
-        EXPECT_EQ(made.findings[0].severity, KVRA2_SEVERITY_WARNING);
-        EXPECT_EQ(made.findings[0].position, -1);
+        EXPECT_TRUE(made.findings.empty()) << made.findings[0].message;
+
+        ASSERT_EQ(kvra2_request_set_bar_height(request.get(), 25), KVRA2_OK);
+        MadeSymbol low = symbolFor(request.get());
+        ASSERT_EQ(low.status, KVRA2_OK);
+        ASSERT_EQ(low.findings.size(), 1u);
+        EXPECT_EQ(low.findings[0].kind, KVRA2_FINDING_GS1_SIZE);
+        EXPECT_EQ(low.findings[0].severity, KVRA2_SEVERITY_WARNING);
+        EXPECT_EQ(low.findings[0].position, -1);
     }
 }
 

@@ -39,7 +39,7 @@ const BadInput kBadInputs[] = {
      "the data is 100 bytes long, the library takes at most 99"},
     {"DataEmpty", {"-o", "@/x.png", ""}, kData, "the data is empty"},
     {"DataYieldsNoPattern", {"-o", "@/x.svg", "~000"}, kData, "'~000' yields no symbol"},
-    {"Gs1YieldsNoPattern", {"-o", "@/x.png", "--gs1", "()"}, kData, "'()' yields no symbol"},
+    {"Gs1YieldsNoPattern", {"-o", "@/x.png", "--gs1", "()"}, kData, "'(' at character 1 opens no AI"},
     // --pattern refuses what rendering refuses, even when escapes would shorten it.
     {"PatternDataTooLong",
      {"--pattern", std::string(94, 'a') + "~065~066"},

@@ -35,12 +35,11 @@ protected:
 // each, 13 for the stop; (134 x 0.5 + 2 x 5) mm at 300 dpi.
 const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
 
-// The C host (installed_host/host.c): an SSCC label, made with a warning
-// of GS1's size rules (its bars are shorter than GS1's logistic labels
-// ask for), in the four formats; then a GTIN with a wrong check digit and a
-// 13th month, each a GS1 error at its element.
+// The C host (installed_host/host.c): an SSCC label, made without a word
+// (a GS1 request's defaults pass GS1's size rules), in the four formats;
+// then a GTIN with a wrong check digit and a 13th month, each a GS1 error
+// at its element.
 const std::string kCHostOutput =
-    "finding kind 3 severity 1 ai '' position -1 message yes\n"
     "png: written\n"
     "svg: written\n"
     "zpl: written\n"

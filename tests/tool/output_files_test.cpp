@@ -50,16 +50,15 @@ TEST_P(OutputFile, PngIsTheBitmapAtItsResolution) {
     const SymbolCase& c = GetParam();
     ToolRun run = runTool(argsFor(c, pathOf("label.png")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // A GS1 label hears that its 25 mm bars are lower than GS1 asks; nothing else is said.
-    for (const std::string& line : linesOf(run.err))
-        EXPECT_EQ(line.rfind("kvra2: warning: bar height ", 0), 0u) << line;
-    EXPECT_EQ(run.err.empty(), !c.gs1) << run.err;
+    // A GS1 label's default bars are GS1's 31.75 mm, so nothing is said.
+    EXPECT_TRUE(run.err.empty()) << run.err;
     std::optional<PngFile> png = readPng(fileContents(pathOf("label.png")));
     ASSERT_TRUE(png);
     // 300 dpi: (margins + modules) x (margins + bars + text band) in whole
-    // dots: 6-dot modules, 60-dot quiet zones; 59 + 295 + 59 + 50 rows.
+    // dots: 6-dot modules, 60-dot quiet zones; 59 + 295 + 59 + 50 rows, the
+    // bars of GS1 375 dots.
     EXPECT_EQ(png->image.width, wholeDotWidth(modulesOf(c).size(), 300));
-    EXPECT_EQ(png->image.height, 463);
+    EXPECT_EQ(png->image.height, c.gs1 ? 543 : 463);
     expectScannersRead(png->image, c);
 }
 
@@ -92,7 +91,8 @@ TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
     std::string modules = modulesOf(c);
     ASSERT_FALSE(modules.empty());
     EXPECT_DOUBLE_EQ(svg->width, static_cast<double>(modules.size()) * 0.5 + 10);
-    EXPECT_NEAR(svg->height, 39.233334, 1e-6);
+    const double bars = c.gs1 ? 31.75 : 25;
+    EXPECT_NEAR(svg->height, 39.233334 + (bars - 25), 1e-5);
     // Millimetres on paper, the same numbers as user units.
     EXPECT_EQ(svg->widthAttribute.substr(svg->widthAttribute.size() - 2), "mm");
     EXPECT_EQ(svg->heightAttribute.substr(svg->heightAttribute.size() - 2), "mm");
@@ -101,7 +101,7 @@ TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
     for (std::size_t i = 0; i < modules.size();) {
         std::size_t bar = 0;
         while (i + bar < modules.size() && modules[i + bar] == '1') ++bar;
-        if (bar > 0) expected.push_back({5 + 0.5 * static_cast<double>(i), 5, 0.5 * static_cast<double>(bar), 25});
+        if (bar > 0) expected.push_back({5 + 0.5 * static_cast<double>(i), 5, 0.5 * static_cast<double>(bar), bars});
         i += bar > 0 ? bar : 1;
     }
     ASSERT_EQ(svg->bars.size(), expected.size());
@@ -109,7 +109,7 @@ TEST_P(OutputFile, SvgHasOneRectanglePerBarInMillimetres) {
         EXPECT_NEAR(svg->bars[k].x, expected[k].x, 1e-5) << "bar " << k;
         EXPECT_NEAR(svg->bars[k].width, expected[k].width, 1e-6) << "bar " << k;
         EXPECT_EQ(svg->bars[k].y, 5);
-        EXPECT_EQ(svg->bars[k].height, 25);
+        EXPECT_NEAR(svg->bars[k].height, expected[k].height, 1e-6);
     }
     expectScannersRead(rasterise(*svg, 12), c);
 }

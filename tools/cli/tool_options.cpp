@@ -41,6 +41,8 @@ enum LongOnly {
     kBatch,
     kCheck,
     kNoCheck,
+    kGs1Input,
+    kGs1CheckDigits,
     kVersion,
     kFormat,
     kCodeSets,
@@ -93,6 +95,8 @@ const option kLongOptions[] = {
     {"sheet-grid", required_argument, nullptr, kSheetGrid},
     {"sheet-margin", required_argument, nullptr, kSheetMargin},
     {"sheet-gap", required_argument, nullptr, kSheetGap},
+    {"gs1-input", required_argument, nullptr, kGs1Input},
+    {"gs1-check-digits", no_argument, nullptr, kGs1CheckDigits},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -204,11 +208,32 @@ std::string spelledOption(char** argv, int index, int shortOption) {
     return printableText(equals == std::string::npos ? word : word.substr(0, equals));
 }
 
+bool readGs1Input(const char* text, int& form, std::string& error) {
+    const std::string word = text;
+    if (word == "brackets") {
+        form = KVRA2_GS1_INPUT_BRACKETS;
+    } else if (word == "scanned") {
+        form = KVRA2_GS1_INPUT_SCANNED;
+    } else if (word == "digital-link") {
+        form = KVRA2_GS1_INPUT_DIGITAL_LINK;
+    } else {
+        error = "--gs1-input: '" + printableText(word) +
+                "' is no form of GS1 data; give brackets, scanned or "
+                "digital-link";
+        return false;
+    }
+    return true;
+}
+
 // checkWritten: --check or --no-check stood on the command line.
 bool checkCombination(const ToolOptions& options, bool checkWritten, std::string& error) {
     if (checkWritten && !options.gs1) {
         error = options.check ? "--check validates GS1 data and needs --gs1"
                               : "--no-check turns the GS1 check into warnings and needs --gs1";
+    } else if (options.gs1Input != KVRA2_GS1_INPUT_BRACKETS && !options.gs1) {
+        error = "--gs1-input names the form of GS1 data and needs --gs1";
+    } else if (options.gs1CheckDigits && !options.gs1) {
+        error = "--gs1-check-digits completes GS1 check digits and needs --gs1";
     } else if (options.batchFile && options.data) {
         error = "--batch reads its data from a file; give no DATA argument";
     } else if (options.batchFile && options.pattern) {
@@ -367,6 +392,8 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             options.check = false;
             checkWritten = true;
             break;
+        case kGs1Input: ok = readGs1Input(optarg, options.gs1Input, error); break;
+        case kGs1CheckDigits: options.gs1CheckDigits = true; break;
         case ':':
             error = "option '" + spelledOption(argv, index, optopt) + "' needs a value";
             ok = false;

@@ -14,9 +14,11 @@ struct ToolOptions {
     std::string output = "code128.png";
     float dpi = 300.0f;
     bool gs1 = false;
-    bool check = true;   // with gs1: GS1 findings are errors; --no-check makes them warnings
-    bool snap = false;   // whole dots for vector output too (raster output has them anyway)
-    bool exact = false;  // millimetres as given, blended edges below 300 dpi: no whole dots
+    bool check = true;            // with gs1: GS1 findings are errors; --no-check makes them warnings
+    int gs1Input = 0;             // with gs1: KVRA2_GS1_INPUT_..., brackets unless --gs1-input names another
+    bool gs1CheckDigits = false;  // with gs1: complete a key's missing check digit
+    bool snap = false;            // whole dots for vector output too (raster output has them anyway)
+    bool exact = false;           // millimetres as given, blended edges below 300 dpi: no whole dots
     bool pattern = false;
     std::optional<std::string> batchFile;
     unsigned jobs = 0;  // --batch's workers; 0: one per core

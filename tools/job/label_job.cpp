@@ -52,6 +52,8 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
     // The option parser has refused every value the library would.
     kvra2_request_set_gs1(r, options.gs1 ? 1 : 0);
     kvra2_request_set_gs1_check(r, options.check ? 1 : 0);
+    kvra2_request_set_gs1_input(r, options.gs1Input);
+    kvra2_request_set_gs1_check_digits(r, options.gs1CheckDigits ? 1 : 0);
     kvra2_request_set_dpi(r, options.dpi);
     kvra2_request_set_layout(r, options.exact  ? KVRA2_LAYOUT_EXACT
                                 : options.snap ? KVRA2_LAYOUT_WHOLE_DOTS
