@@ -37,14 +37,15 @@ def test_broken_rules_are_warnings_without_it(data, expected):
 
 
 def test_size_rules_are_warnings_every_label_shares():
-    (size,) = kvra2.check(gs1=True)
+    (size,) = kvra2.check(gs1=True, bar_height=25)
     assert size.kind == K.GS1_SIZE and size.severity == S.WARNING and size.ai == "" and size.position is None
-    assert size in kvra2.Label("(00)106141411234567897", gs1=True).findings
-    assert kvra2.check(gs1=True, bar_height=32) == []
+    assert size in kvra2.Label("(00)106141411234567897", gs1=True, bar_height=25).findings
+    # A GS1 label's defaults pass GS1's size rules.
+    assert kvra2.check(gs1=True) == []
 
 
 def test_a_clean_label_has_no_findings():
-    assert kvra2.Label("(00)106141411234567897", gs1=True, bar_height=32).findings == []
+    assert kvra2.Label("(00)106141411234567897", gs1=True).findings == []
 
 
 def test_a_cut_text_line_is_a_text_warning():
