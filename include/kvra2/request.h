@@ -138,6 +138,10 @@ enum {
    the symbol's width, quiet zones included. */
 KVRA2_C_API int kvra2_request_set_text_align(kvra2_request* request, int align);
 
+/* Non-zero: the line in its family's bold face (fontconfig's nearest
+   when the family has none); zero, the default: regular. */
+KVRA2_C_API int kvra2_request_set_text_bold(kvra2_request* request, int bold);
+
 /* The gap between the bars and the top of the text line in millimetres,
    zero or more (default 1); the symbol grows by as much as it exceeds 1,
    so the margin below stays. */

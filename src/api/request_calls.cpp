@@ -135,6 +135,10 @@ int kvra2_request_set_text_font(kvra2_request* request, const char* family) {
     return kOk;
 }
 
+int kvra2_request_set_text_bold(kvra2_request* request, int bold) {
+    return change(request, true, [&](LabelRequest& r) { r.boldText = bold != 0; });
+}
+
 int kvra2_request_set_text_fit(kvra2_request* request, int fit) {
     return change(request, true, [&](LabelRequest& r) { r.fitText = fit != 0; });
 }

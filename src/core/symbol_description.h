@@ -36,6 +36,7 @@ struct TextPlacement {
     char text[kLongestDataText + 1];
     char font[kLongestFontName + 1];
     TextCharset charset;  // of text
+    bool bold;            // the family's bold face
 };
 
 struct SymbolDescription {

@@ -37,6 +37,7 @@ void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol) {
     std::memcpy(line.text, request.data, sizeof line.text);
     std::memcpy(line.font, request.textLine.font, sizeof line.font);
     line.charset = request.textLine.charset;
+    line.bold = request.textLine.bold;
     sizeSymbol(symbol);
 }
 

@@ -30,6 +30,7 @@ struct TextLineRequest {
     float size;  // points
     char font[kLongestFontName + 1];
     TextCharset charset = TextCharset::ThreadCodePage;  // of the data text the line shows
+    bool bold = false;                                  // the family's bold face (the exports: regular)
 };
 
 struct SymbolRequest {

@@ -55,6 +55,7 @@ SymbolRequest symbolRequestOf(const LabelRequest& label) {
     if (label.marginY) g.marginY = *label.marginY;
     request.textLine.shown = label.textShown;
     if (label.textSize) request.textLine.size = *label.textSize;
+    request.textLine.bold = label.boldText;
     // The interface has refused a name that does not fit.
     if (label.font) setRequestFont(request, *label.font);
     // Latin-1: Code 128's extended characters are those of ISO/IEC 8859-1.

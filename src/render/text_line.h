@@ -20,6 +20,7 @@ struct TextLine {
     float originX;                                      // mm
     float originY;                                      // mm, the top of the line
     TextCharset charset = TextCharset::ThreadCodePage;  // of text
+    bool bold = false;                                  // the family's bold face
 };
 
 // Draws the line in the given family, or in the generic sans-serif family

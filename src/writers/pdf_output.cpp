@@ -84,7 +84,7 @@ void placeSymbol(cairo_t* cr, const SymbolDescription& symbol, int rotation) {
 // font (PostScript: a RIP then needs no font, and cairo 1.16 leaks the
 // font subsets of its PostScript surfaces).
 bool drawTextLine(cairo_t* cr, const TextPlacement& line, bool outlines) {
-    std::unique_ptr<cairo_font_face_t, FaceDeleter> face(pdfFontFace(line.font));
+    std::unique_ptr<cairo_font_face_t, FaceDeleter> face(pdfFontFace(line.font, line.bold));
     if (face == nullptr) return false;
     cairo_set_font_face(cr, face.get());
     cairo_set_font_size(cr, line.emSize / kPointsPerMm);

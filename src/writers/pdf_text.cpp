@@ -72,7 +72,7 @@ FcConfig* fontConfiguration() {
 
 }  // namespace
 
-cairo_font_face_t* pdfFontFace(const char* family) {
+cairo_font_face_t* pdfFontFace(const char* family, bool bold) {
     FcConfig* config = fontConfiguration();
     if (config == nullptr) return nullptr;
     FcPattern* pattern = FcPatternCreate();
@@ -82,7 +82,8 @@ cairo_font_face_t* pdfFontFace(const char* family) {
     }
     // A family left out for want of memory would match another face.
     if (!FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family)) ||
-        !FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"))) {
+        !FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif")) ||
+        !FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR)) {
         FcPatternDestroy(pattern);
         errno = ENOMEM;
         return nullptr;

@@ -14,7 +14,7 @@ namespace kvra2 {
 // The face fontconfig gives for family, else for the generic sans-serif
 // family, as the library falls back to it; null without memory (errno
 // ENOMEM). The caller destroys it.
-cairo_font_face_t* pdfFontFace(const char* family);
+cairo_font_face_t* pdfFontFace(const char* family, bool bold = false);
 
 // The text in charset as UTF-8; a byte the character set has no character
 // for becomes U+FFFD.

@@ -51,8 +51,8 @@ void appendTextLine(const TextPlacement& line, const std::string& fill, const Un
     // The library falls back to the generic sans-serif family, and so does the viewer.
     svg += "<text x=\"" + units.of(line.originX) + "\" y=\"" + units.of(line.originY + line.bandHeight * kAscentPerEm) +
            "\" font-family=\"" + svgCharacterData(line.font) + ", sans-serif\" font-size=\"" +
-           units.of(line.bandHeight) + "\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
-           svgCharacterData(line.text, line.charset) + "</text>\n";
+           units.of(line.bandHeight) + (line.bold ? "\" font-weight=\"bold" : "") +
+           "\" xml:space=\"preserve\" fill=\"" + fill + "\">" + svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
 // The group's transform that turns the symbol's width × height clockwise

@@ -51,6 +51,7 @@ enum LongOnly {
     kZplFragment,
     kSvgPixels,
     kTextAlign,
+    kTextBold,
     kTextGap,
     kSheet,
     kSheetGrid,
@@ -90,6 +91,7 @@ const option kLongOptions[] = {
     {"zpl-fragment", no_argument, nullptr, kZplFragment},
     {"svg-pixels", no_argument, nullptr, kSvgPixels},
     {"text-align", required_argument, nullptr, kTextAlign},
+    {"bold", no_argument, nullptr, kTextBold},
     {"text-gap", required_argument, nullptr, kTextGap},
     {"sheet", required_argument, nullptr, kSheet},
     {"sheet-grid", required_argument, nullptr, kSheetGrid},
@@ -372,6 +374,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
                                                    : KVRA2_TEXT_CENTRE;
             if (!ok) error = "--text-align: '" + printableText(optarg) + "' is none of centre, left and right";
             break;
+        case kTextBold: options.textBold = true; break;
         case kTextGap: ok = readNumber(code, optarg, Range::NotNegative, options.textGap, error); break;
         case kSheet:
             ok = strcasecmp(optarg, "a4") == 0 || strcasecmp(optarg, "letter") == 0;

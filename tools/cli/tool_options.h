@@ -47,6 +47,7 @@ struct ToolOptions {
     bool zplFragment = false;
     bool svgPixels = false;  // --svg-pixels
     int textAlign = KVRA2_TEXT_CENTRE;
+    bool textBold = false;
     std::optional<float> textGap;
     int sheet = KVRA2_PAGE_SYMBOL;  // --sheet a4|letter
     int sheetColumns = 0;           // --sheet-grid CxR; 0: as many as fit

@@ -86,6 +86,7 @@ void printHelp(std::FILE* out) {
         "      --font FAMILY     its font family (default Helvetica, else sans-serif)\n"
         "      --text-align A    centre (default), left or right under the bars\n"
         "      --text-gap MM     gap between the bars and the line (default 1)\n"
+        "      --bold            the line in its family's bold face\n"
         "      --code-sets C     shortest (default: the fewest symbol characters) or\n"
         "                        rules (the legacy exports' look-ahead rules)\n"
         "\n"
