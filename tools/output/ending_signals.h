@@ -23,6 +23,12 @@ void watchEndingSignals();
 // registered for removal; the descriptor or -1 with errno set.
 int createRegisteredFile(char* pattern);
 
+// Links source (a path that names an open file, as /proc/self/fd/N does)
+// to a new name made from pattern as mkstemp makes one (pattern is changed
+// in place to it), the name then registered for removal; false with errno
+// set.
+bool linkRegisteredFile(const char* source, char* pattern);
+
 // Renames a registered file to target and forgets it; false with errno set
 // when the rename fails (the file stays registered).
 bool renameRegisteredFile(const std::string& path, const std::string& target);
