@@ -28,9 +28,9 @@ std::string labelName(int line) {
 }
 
 TEST_F(Batch, AThousandLinesWithSomeBadOnes) {
-    // line number -> what makes it fail
+    // line number -> what makes it fail (or, empty, skips it)
     const std::map<int, std::string> bad = {
-        {17, ""},                      // empty
+        {17, ""},                      // blank: skipped with a note
         {250, "~000~000"},             // nothing left after the escapes
         {640, std::string(120, 'X')},  // longer than the library stores
         {999, "~128"},
@@ -52,8 +52,9 @@ TEST_F(Batch, AThousandLinesWithSomeBadOnes) {
         EXPECT_EQ(err[k].rfind("kvra2: line " + std::to_string(line) + ": ", 0), 0u) << err[k];
         ++k;
     }
+    EXPECT_EQ(err[0], "kvra2: line 17: blank, skipped");
     EXPECT_NE(err[2].find("120 bytes long"), std::string::npos) << err[2];
-    EXPECT_EQ(err.back(), "kvra2: 996 of 1000 labels written, 4 failed");
+    EXPECT_EQ(err.back(), "kvra2: 996 of 999 labels written, 3 failed, 1 blank line skipped");
 
     std::vector<std::string> files = entries();
     EXPECT_EQ(files.size(), 996u + 1u);  // and data.txt
@@ -95,7 +96,7 @@ TEST_F(Batch, EightWorkersWriteWhatOneWrites) {
     std::vector<std::string> lines;
     for (int line = 1; line <= 300; ++line) {
         if (line % 37 == 0) {
-            lines.push_back("");  // empty
+            lines.push_back("");  // blank: skipped
         } else if (line % 53 == 0) {
             lines.push_back(std::string(120, 'X'));  // too long
         } else if (line % 71 == 0) {
@@ -117,7 +118,7 @@ TEST_F(Batch, EightWorkersWriteWhatOneWrites) {
             runs[jobs] = run;
         }
         EXPECT_EQ(runs["8"].err, runs["1"].err) << format;
-        EXPECT_EQ(linesOf(runs["1"].err).back(), "kvra2: 280 of 300 labels written, 20 failed");
+        EXPECT_EQ(linesOf(runs["1"].err).back(), "kvra2: 280 of 292 labels written, 12 failed, 8 blank lines skipped");
         std::string one = pathOf(std::string("j1") + format);
         std::string eight = pathOf(std::string("j8") + format);
         std::size_t files = 0;
