@@ -3,22 +3,16 @@
 LineOutcomes::LineOutcomes(BatchLines& lines, std::size_t window)
     : lines_(lines), window_(window), slots_(new Slot[window]) {}
 
-// A sleeper counts itself before it looks again under the lock, and a
-// waker looks at the count after its change: one of them sees the other's
-// (both sequentially consistent), so no wake-up is lost.
+// A sleeper says so before it looks again under the lock, and a waker
+// looks for sleepers after its change: one of them sees the other's (both
+// sequentially consistent), so no wake-up is lost.
 template <typename Ready>
 void LineOutcomes::sleepUntil(Ready ready) {
-    if (ready()) return;
-    sleepers_.fetch_add(1);
-    {
-        std::unique_lock<std::mutex> hold(sleeping_);
-        wake_.wait(hold, ready);
-    }
-    sleepers_.fetch_sub(1);
+    std::unique_lock<std::mutex> hold(sleeping_);
+    wake_.wait(hold, ready);
 }
 
-void LineOutcomes::wakeSleepers() {
-    if (sleepers_.load() == 0) return;
+void LineOutcomes::wake() {
     { std::lock_guard<std::mutex> hold(sleeping_); }
     wake_.notify_all();
 }
@@ -26,11 +20,16 @@ void LineOutcomes::wakeSleepers() {
 bool LineOutcomes::claim(std::size_t& index, std::string& text) {
     std::lock_guard<std::mutex> hold(reading_);
     if (ended_.load() || stopped_.load()) return false;
-    sleepUntil([&] { return stopped_.load() || next_ - taken_.load() < window_; });
+    auto room = [&] { return stopped_.load() || next_ - taken_.load() < window_; };
+    if (!room()) {
+        claimersAsleep_.fetch_add(1);
+        sleepUntil(room);
+        claimersAsleep_.fetch_sub(1);
+    }
     if (stopped_.load()) return false;
     if (!lines_.next(text)) {
         ended_.store(true);
-        wakeSleepers();
+        wake();
         return false;
     }
     index = next_++;
@@ -42,7 +41,7 @@ void LineOutcomes::finish(std::size_t index, LineOutcome outcome) {
     Slot& slot = slots_[index % window_];
     slot.outcome = std::move(outcome);
     slot.filled.store(true);
-    wakeSleepers();
+    if (awaited_.load() == index) wake();
 }
 
 bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
@@ -52,18 +51,21 @@ bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
     auto ready = [&] {
         return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load());
     };
-    sleepUntil(ready);
+    if (!ready()) {
+        awaited_.store(index);
+        sleepUntil(ready);
+        awaited_.store(kNone);
+    }
     if (!slot.filled.load()) return false;
     outcome = std::move(slot.outcome);
     slot.outcome = LineOutcome();
     slot.filled.store(false);
     taken_.store(index + 1);  // room in the window
-    wakeSleepers();
+    if (claimersAsleep_.load() != 0) wake();
     return true;
 }
 
 void LineOutcomes::stop() {
     stopped_.store(true);
-    { std::lock_guard<std::mutex> hold(sleeping_); }
-    wake_.notify_all();
+    wake();
 }

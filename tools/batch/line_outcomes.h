@@ -4,7 +4,8 @@
 // ahead of the report, so that memory grows with the workers, not with the
 // lines. Each line in the window has a slot of its own: a worker fills it
 // and the reporter empties it without a lock between them; a lock and a
-// wake-up are spent only on a thread that found nothing to do and sleeps.
+// wake-up are spent only on a thread that sleeps: the reporter on the line
+// it waits for, a worker on room in the window.
 #ifndef KVRA2_TOOL_LINE_OUTCOMES_H
 #define KVRA2_TOOL_LINE_OUTCOMES_H
 
@@ -52,7 +53,7 @@ private:
 
     template <typename Ready>
     void sleepUntil(Ready ready);
-    void wakeSleepers();
+    void wake();
 
     BatchLines& lines_;
     const std::size_t window_;
@@ -65,9 +66,11 @@ private:
     std::atomic<bool> ended_{false};       // no line after claimed_
     std::atomic<bool> stopped_{false};
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::mutex sleeping_;
     std::condition_variable wake_;
-    std::atomic<int> sleepers_{0};
+    std::atomic<std::size_t> awaited_{kNone};  // the line the reporter sleeps for
+    std::atomic<int> claimersAsleep_{0};       // workers waiting for room in the window
 };
 
 #endif
