@@ -153,6 +153,27 @@ TEST_F(Batch, JobsIsAWholeNumberOfWorkersWithABatch) {
 
 }  // namespace
 
+// A second batch into the same folder replaces each file (through a hidden
+// temporary, renamed over it) and leaves no temporary behind.
+TEST_F(Batch, ASecondRunReplacesEveryFile) {
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 100; ++line) lines.push_back("R" + std::to_string(line));
+    writeLines("data.txt", lines);
+    ASSERT_EQ(mkdir(pathOf("out").c_str(), 0700), 0);
+    ToolRun first = runTool({"--batch", pathOf("data.txt"), "-j", "8", "-o", pathOf("out/l.pbm"), "--dpi", "100"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string before = fileContents(pathOf("out/l-0042.pbm"));
+    ToolRun second = runTool({"--batch", pathOf("data.txt"), "-j", "8", "-o", pathOf("out/l.pbm"), "--dpi", "150"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pathOf("out"))) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left";
+        ++files;
+    }
+    EXPECT_EQ(files, 100u);
+    EXPECT_NE(fileContents(pathOf("out/l-0042.pbm")), before);
+}
+
 // A byte order mark before the first line is no part of its data; blank
 // lines (LF or CR LF) are skipped with a note and keep their numbers, and
 // the batch still succeeds. Any worker count says the same.

@@ -119,6 +119,22 @@ TEST_F(FullDisk, StopsTheBatchWithOneLine) {
     EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
 }
 
+// A read-only file system refuses the first file as it would every other.
+TEST_F(SignalsAndErrors, AReadOnlyFolderStopsTheBatchWithOneLine) {
+    std::string disk = pathOf("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    if (geteuid() != 0 || mount("kvra2-test", disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+        GTEST_SKIP() << "no read-only tmpfs (needs root): " << std::strerror(errno);
+    }
+    writeSerials("serials.txt", 50);
+    for (const char* jobs : {"1", "8"}) {
+        ToolRun run = runTool({"--batch", pathOf("serials.txt"), "-j", jobs, "-o", disk + "/label.png"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "kvra2: cannot write '" + disk + "/label-0001.png': Read-only file system\n") << jobs;
+    }
+    umount(disk.c_str());
+}
+
 TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
     ToolRun run = runTool({"-o", pathOf("t.png"), "--text-size", "1967", "--dpi", "300"});
     EXPECT_EQ(run.exitCode, 1);

@@ -1,4 +1,5 @@
-// Temporary files that no signal leaves behind. Once watching starts, the
+// Temporary files that no signal leaves behind. (An unnamed one, O_TMPFILE,
+// needs none of this: it goes with the process.) Once watching starts, the
 // signals that end a run (SIGINT, SIGTERM, SIGHUP; any of them ignored when
 // the tool started stays ignored) are blocked in every thread and taken by
 // one watcher thread: it removes every registered temporary file, then ends

@@ -22,15 +22,16 @@ struct TemporaryFile {
     bool replacesFile = false;    // a regular file of the final name is there
 };
 
-// A new, empty file beside target (same folder, hidden name), with the mode
-// of the regular file it is to replace, else the usual mode for a new file;
+// A new, empty file beside target (same folder; unnamed for a new name, else
+// hidden), with the mode of the regular file it is to replace, else the
+// usual mode for a new file;
 // nothing when the folder cannot take it or target exists and is neither a
 // regular file nor a symbolic link.
 std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error);
 
 // Writes out the buffer, forces a file that replaces another to disk (a
 // crash then leaves the old file or the new one, never an empty one), and
-// renames it to target; on failure the file is removed and error is set.
+// links or renames it to target; on failure the file is removed and error is set.
 // A symbolic link at target is itself replaced, never followed; of a
 // target with other hard links only this name gets the new file.
 bool commitTemporary(TemporaryFile& file, const std::string& target, WriteError& error);
