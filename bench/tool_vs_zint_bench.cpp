@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -128,7 +128,9 @@ fs::path writeSerials(const BenchFolder& folder, int count = kBatchLabels) {
 std::chrono::duration<double> childrenCpu() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
@@ -200,9 +202,10 @@ void batchSpeedUp(benchmark::State& state, const char* fileSystem, const fs::pat
     }
     fs::path lines = writeSerials(folder, kCurveLabels);
     const auto jobs = static_cast<int>(state.range(0));
-    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(), "-o", "l.png",
-                                      "-j", std::to_string(jobs)};
-    std::vector<std::string> zint = with({"zint", "--batch", "-i", lines.string(), "--filetype", "PNG"}, kZintSameSymbol);
+    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(),      "-o",
+                                      "l.png",         "-j",      std::to_string(jobs)};
+    std::vector<std::string> zint =
+        with({"zint", "--batch", "-i", lines.string(), "--filetype", "PNG"}, kZintSameSymbol);
     CurveBase& curve = curveBases[fileSystem];
     BenchClock::duration ours{}, theirs{};
     std::chrono::duration<double> cpu{};

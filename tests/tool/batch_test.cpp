@@ -209,8 +209,7 @@ TEST_F(Batch, AFolderThatTakesNoFileStopsTheBatchWithOneLine) {
             std::string out = pathOf(c.folder) + "/l.png";
             ToolRun run = runTool({"--batch", pathOf("data.txt"), "-j", jobs, "-o", out});
             EXPECT_EQ(run.exitCode, 1) << c.folder << jobs;
-            EXPECT_EQ(run.err, "kvra2: cannot write '" + pathOf(c.folder) + "/l-0001.png': " + c.reason + "\n")
-                << jobs;
+            EXPECT_EQ(run.err, "kvra2: cannot write '" + pathOf(c.folder) + "/l-0001.png': " + c.reason + "\n") << jobs;
         }
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"data.txt", "plain"}));
@@ -225,13 +224,13 @@ TEST_F(Batch, NamesComeFromTheData) {
         std::string file;  // "" when the line fails
     } cases[] = {
         {"ABC-1", "ABC-1.0001.svg"},
-        {"a/b", "a_b.0002.svg"},                        // no folder from the data
-        {"..", "_..0003.svg"},                          // no parent, no hidden file
+        {"a/b", "a_b.0002.svg"},  // no folder from the data
+        {"..", "_..0003.svg"},    // no parent, no hidden file
         {".profile", "_profile.0004.svg"},
-        {"~009tab", "~009tab.0005.svg"},                // the line as written, escapes and all
+        {"~009tab", "~009tab.0005.svg"},  // the line as written, escapes and all
         {longest, longest + ".0006.svg"},
-        {"{line}", "{line}.0007.svg"},                  // the data are no pattern
-        {"~000~000", ""},                               // a line that fails names no file
+        {"{line}", "{line}.0007.svg"},  // the data are no pattern
+        {"~000~000", ""},               // a line that fails names no file
     };
     std::vector<std::string> lines;
     for (const auto& c : cases) lines.push_back(c.line);

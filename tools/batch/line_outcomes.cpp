@@ -48,9 +48,7 @@ bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
     Slot& slot = slots_[index % window_];
     // ended_ is set after the last claim, so a line below claimed_ seen
     // after it will still come.
-    auto ready = [&] {
-        return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load());
-    };
+    auto ready = [&] { return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load()); };
     if (!ready()) {
         awaited_.store(index);
         sleepUntil(ready);

@@ -59,8 +59,8 @@ private:
     const std::size_t window_;
     std::unique_ptr<Slot[]> slots_;  // line i's in slots_[i % window_]
 
-    std::mutex reading_;     // the lines are read, and numbered, one at a time
-    std::size_t next_ = 0;   // guarded by reading_
+    std::mutex reading_;                   // the lines are read, and numbered, one at a time
+    std::size_t next_ = 0;                 // guarded by reading_
     std::atomic<std::size_t> claimed_{0};  // lines handed out
     std::atomic<std::size_t> taken_{0};    // outcomes reported
     std::atomic<bool> ended_{false};       // no line after claimed_

@@ -68,8 +68,8 @@ bool linkUnnamed(const TemporaryFile& file, const std::string& target, int& fail
         return false;
     }
     std::size_t slash = target.rfind('/');
-    std::string hidden = slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." +
-                                                                          target.substr(slash + 1);
+    std::string hidden =
+        slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
     hidden += ".XXXXXX";
     if (!linkRegisteredFile(file.path.c_str(), &hidden[0])) {
         failure = errno;
