@@ -1,7 +1,7 @@
 #include "batch/line_outcomes.h"
 
 LineOutcomes::LineOutcomes(BatchLines& lines, std::size_t window)
-    : lines_(lines), window_(window), slots_(new Slot[window]) {}
+    : lines_(lines), window_(window), slots_(std::make_unique<Slot[]>(window)) {}
 
 // A sleeper says so before it looks again under the lock, and a waker
 // looks for sleepers after its change: one of them sees the other's (both
