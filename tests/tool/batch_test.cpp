@@ -277,7 +277,8 @@ TEST_F(Batch, ANameTooLongForTheFolderFailsItsLine) {
     EXPECT_EQ(run.exitCode, 1);
     std::vector<std::string> err = linesOf(run.err);
     ASSERT_EQ(err.size(), 2u) << run.err;
-    EXPECT_EQ(err[0], "kvra2: line 2: the file name from the data is 264 bytes long, more than 255");
+    EXPECT_EQ(err[0], "kvra2: line 2: the file name from the data is " + std::to_string(160 + kLongestDataInName + 4) +
+                          " bytes long, more than 255");
     EXPECT_EQ(err[1], "kvra2: 1 of 2 labels written, 1 failed");
     EXPECT_TRUE(fileExists(pathOf(std::string(160, 'n') + "short.png")));
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 // The most bytes of a line's text that go into a name.
-constexpr std::size_t kLongestDataInName = 100;
+constexpr std::size_t kLongestDataInName = 128;
 
 // False, with the message, for a pattern that names every line's file alike
 // or has a placeholder in its folder.
