@@ -142,7 +142,9 @@ bool commitTemporary(TemporaryFile& file, const std::string& target, WriteError&
         bool closed = std::fclose(file.stream) == 0;
         int closeErrno = errno;
         file.stream = nullptr;
-        if (linked && !closed) unlink(target.c_str());  // not known to be whole
+        // File systems with unnamed files report no late write errors at
+        // close; should one, the file is not known to be whole.
+        if (linked && !closed) unlink(target.c_str());
         if (!linked || !closed) {
             error = systemError(!written ? writeErrno : !linked ? linkErrno : closeErrno);
             return false;
