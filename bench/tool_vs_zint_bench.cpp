@@ -10,14 +10,18 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -47,11 +51,11 @@ bool runQuietly(std::vector<std::string> argv, const fs::path& folder) {
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A folder of its own under TMPDIR, emptied between runs.
+// A folder of its own under base (TMPDIR by default), emptied between runs.
 class BenchFolder {
 public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kvra2-bench-XXXXXX").string();
+    explicit BenchFolder(const fs::path& base = fs::temp_directory_path()) {
+        std::string pattern = (base / "kvra2-bench-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end() + 1);
         path_ = mkdtemp(name.data()) != nullptr ? name.data() : std::string();
     }
@@ -113,11 +117,21 @@ void oneLabelPng(benchmark::State& state) {
     state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
 }
 
-fs::path writeSerials(const BenchFolder& folder) {
+fs::path writeSerials(const BenchFolder& folder, int count = kBatchLabels) {
     fs::path lines = folder.path() / "serials.txt";
     std::ofstream file(lines);
-    for (int i = 1; i <= kBatchLabels; ++i) file << "SN" << 10000000 + i << '\n';
+    for (int i = 1; i <= count; ++i) file << "SN" << 10000000 + i << '\n';
     return lines;
+}
+
+// The CPU time (user and system) of the children waited for so far.
+std::chrono::duration<double> childrenCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
 // Arguments: the worker count (0: the default, every core) and the format.
@@ -166,8 +180,77 @@ void batchPngNoText(benchmark::State& state) {
 // zint writes no PBM; BMP is its nearest bilevel-friendly format.
 void batchPbm(benchmark::State& state) { batchAgainstZint(state, "pbm", "BMP", 0, true); }
 
+// The batch's speed-up curve: PNG at 300 dpi with text, N workers, on the
+// machine's own file system (TMPDIR) and on tmpfs (/dev/shm), each beside
+// -j 1 on the same file system and zint's one worker, timed once per file
+// system by the -j 1 run, which comes first. cpu_ms_per_label is the
+// tool's user and system time per label: flat when the workers do not
+// slow each other.
+constexpr int kCurveLabels = 5000;
+
+struct CurveBase {
+    double oneJobSeconds = 0;
+    double zintSeconds = 0;
+};
+std::map<std::string, CurveBase> curveBases;  // by file system
+
+void batchSpeedUp(benchmark::State& state, const char* fileSystem, const fs::path& base) {
+    BenchFolder folder(base);
+    if (folder.path().empty()) {
+        state.SkipWithError("no folder for the batch");
+        return;
+    }
+    fs::path lines = writeSerials(folder, kCurveLabels);
+    const auto jobs = static_cast<int>(state.range(0));
+    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(),      "-o",
+                                      "l.png",         "-j",      std::to_string(jobs)};
+    std::vector<std::string> zint =
+        with({"zint", "--batch", "-i", lines.string(), "--filetype", "PNG"}, kZintSameSymbol);
+    CurveBase& curve = curveBases[fileSystem];
+    BenchClock::duration ours{}, theirs{};
+    std::chrono::duration<double> cpu{};
+    for (auto _ : state) {
+        std::chrono::duration<double> cpuBefore = childrenCpu();
+        if (!timeRun(state, folder, kvra2, ours)) return;
+        cpu += childrenCpu() - cpuBefore;
+        if (jobs == 1 && !timeRun(state, folder, zint, theirs)) return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double seconds = std::chrono::duration<double>(ours).count() / runs;
+    if (jobs == 1) curve = {seconds, std::chrono::duration<double>(theirs).count() / runs};
+    state.counters["ms_per_label"] = seconds * 1e3 / kCurveLabels;
+    state.counters["cpu_ms_per_label"] = cpu.count() * 1e3 / (runs * kCurveLabels);
+    if (curve.oneJobSeconds > 0) {
+        state.counters["speed_up"] = curve.oneJobSeconds / seconds;
+        state.counters["x_zint"] = seconds / curve.zintSeconds;
+    }
+}
+
+void speedUpOwnFileSystem(benchmark::State& state) { batchSpeedUp(state, "own", fs::temp_directory_path()); }
+void speedUpTmpfs(benchmark::State& state) { batchSpeedUp(state, "tmpfs", "/dev/shm"); }
+
+// 1 first, which the others are measured against, then doubling up to
+// every core.
+void curveJobs(benchmark::internal::Benchmark* benchmark) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int jobs = 1; jobs < cores; jobs *= 2) benchmark->Arg(jobs);
+    benchmark->Arg(cores);
+}
+
 }  // namespace
 
+BENCHMARK(speedUpOwnFileSystem)
+    ->Name("Tool/Batch5000PngSpeedUpOwnFileSystem")
+    ->ArgName("jobs")
+    ->Apply(curveJobs)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(speedUpTmpfs)
+    ->Name("Tool/Batch5000PngSpeedUpTmpfs")
+    ->ArgName("jobs")
+    ->Apply(curveJobs)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(oneLabelPng)->Name("Tool/OneLabelPng300DpiVsZint")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(batchPng)
     ->Name("Tool/Batch10000Png300DpiVsZint")

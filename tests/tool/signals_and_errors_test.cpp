@@ -119,6 +119,22 @@ TEST_F(FullDisk, StopsTheBatchWithOneLine) {
     EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
 }
 
+// A read-only file system refuses the first file as it would every other.
+TEST_F(SignalsAndErrors, AReadOnlyFolderStopsTheBatchWithOneLine) {
+    std::string disk = pathOf("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    if (geteuid() != 0 || mount("kvra2-test", disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+        GTEST_SKIP() << "no read-only tmpfs (needs root): " << std::strerror(errno);
+    }
+    writeSerials("serials.txt", 50);
+    for (const char* jobs : {"1", "8"}) {
+        ToolRun run = runTool({"--batch", pathOf("serials.txt"), "-j", jobs, "-o", disk + "/label.png"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "kvra2: cannot write '" + disk + "/label-0001.png': Read-only file system\n") << jobs;
+    }
+    umount(disk.c_str());
+}
+
 TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
     ToolRun run = runTool({"-o", pathOf("t.png"), "--text-size", "1967", "--dpi", "300"});
     EXPECT_EQ(run.exitCode, 1);
@@ -171,6 +187,21 @@ TEST_F(SignalsAndErrors, EndingSignalsInABatchLeaveOnlyWholeFiles) {
     }
 }
 
+// Whether pid has a file of folder open: a hidden temporary, or an unnamed
+// one, which /proc shows as "folder/#inode (deleted)".
+bool writesInto(pid_t pid, const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] == '.') return true;
+    }
+    std::error_code gone;
+    const std::string canonical = std::filesystem::canonical(folder).string() + "/";
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+        std::string target = std::filesystem::read_symlink(fd.path(), gone).string();
+        if (!gone && target.rfind(canonical, 0) == 0) return true;
+    }
+    return false;
+}
+
 // One label needs no watcher thread: a signal while its file is written
 // (sent as soon as the temporary file appears) or before still leaves no
 // temporary file, and no label file either.
@@ -187,11 +218,7 @@ TEST_F(SignalsAndErrors, EndingSignalsDuringOneLabelLeaveNoFile) {
                 "", {"-o", out + "/l.png", "--dpi", "2400", "--rotate", "90", "LONG DATA 0123456789 ABCDEFGHIJ"},
                 errPath);
             for (int wait = 0; whileWriting && wait < 20000; ++wait) {
-                bool writing = false;
-                for (const auto& entry : std::filesystem::directory_iterator(out)) {
-                    writing = writing || entry.path().filename().string()[0] == '.';
-                }
-                if (writing) break;
+                if (writesInto(pid, out)) break;
                 std::this_thread::sleep_for(std::chrono::microseconds(250));
             }
             kill(pid, signal);

@@ -5,6 +5,7 @@
 #include "batch/progress_bar.h"
 #include "job/label_job.h"
 #include "job/typed_data.h"
+#include "output/data_file_name.h"
 #include "output/ending_signals.h"
 #include "output/output_path.h"
 #include "output/symbol_output.h"
@@ -23,8 +24,24 @@ namespace {
 LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, const std::string& line,
                       std::size_t index) {
     LineOutcome outcome;
+    if (line.empty()) {
+        outcome.blank = true;
+        return outcome;
+    }
     try {
-        std::string output = numberedOutputPath(options.output, static_cast<long>(index + 1));
+        const long number = static_cast<long>(index + 1);
+        std::string output;
+        if (options.namePattern) {
+            std::string error;
+            std::optional<std::string> named = namedOutputPath(*options.namePattern, line, number, error);
+            if (!named) {
+                outcome.diagnostics.push_back({false, error});
+                return outcome;
+            }
+            output = std::move(*named);
+        } else {
+            output = numberedOutputPath(options.output, number);
+        }
         std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
         int storageFailure = 0;
         if (options.sheet != KVRA2_PAGE_SYMBOL) {
@@ -120,6 +137,7 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     ProgressBar bar = startProgressBar(lines.total().value_or(0));
     std::size_t failed = 0;
     std::size_t made = 0;
+    std::size_t blank = 0;
     bool stopped = false;
     std::vector<SymbolHandle> sheet;
     std::string text;
@@ -137,6 +155,13 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
             std::fprintf(stderr, "kvra2: %s\n", outcome.storageFailure.c_str());
             stopped = true;
             break;
+        }
+        if (outcome.blank) {
+            ++blank;
+            clearProgressBar(bar);
+            std::fprintf(stderr, "kvra2: line %zu: blank, skipped\n", i + 1);
+            drawProgressBar(bar, i + 1);
+            continue;
         }
         if (!outcome.written) ++failed;
         if (outcome.symbol) sheet.push_back(std::move(outcome.symbol));
@@ -156,7 +181,11 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
         std::fprintf(stderr, "kvra2: %s\n", readError->c_str());
         return 1;
     }
-    if (options.sheet != KVRA2_PAGE_SYMBOL) return writeSheet(options, sheet, made, failed);
-    std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed\n", made - failed, made, failed);
+    const std::size_t labels = made - blank;
+    if (options.sheet != KVRA2_PAGE_SYMBOL) return writeSheet(options, sheet, labels, failed);
+    std::string skipped;
+    if (blank != 0) skipped = ", " + std::to_string(blank) + (blank == 1 ? " blank line" : " blank lines") + " skipped";
+    std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed%s\n", labels - failed, labels, failed,
+                 skipped.c_str());
     return failed == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* kStandardInput = "-";
+constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -39,6 +40,10 @@ bool BatchLines::readLine(std::string& line) {
         return false;
     }
     line.assign(room_, static_cast<std::size_t>(length));
+    if (atStart_ && line.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
+        line.erase(0, sizeof kByteOrderMark - 1);
+    }
+    atStart_ = false;
     if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
@@ -54,6 +59,7 @@ bool BatchLines::countLines() {
         while (readLine(line)) ++lines;
         if (failed_) return false;
         std::clearerr(in_);
+        atStart_ = true;
         if (std::fseek(in_, start, SEEK_SET) != 0) {
             failed_ = true;
             return false;

@@ -1,7 +1,8 @@
 // The lines of a --batch file, read as the labels are made: memory grows
 // with the lines in flight, not with the file. A final line break ends the
 // last line rather than starting an empty one; CR LF ends a line as LF
-// does. "-" reads standard input.
+// does. A UTF-8 byte order mark before the first line is no part of it.
+// "-" reads standard input.
 #ifndef KVRA2_TOOL_BATCH_LINES_H
 #define KVRA2_TOOL_BATCH_LINES_H
 
@@ -39,6 +40,7 @@ private:
     char* room_ = nullptr;  // getline's, grown by it as lines need
     std::size_t roomSize_ = 0;
     bool failed_ = false;
+    bool atStart_ = true;  // the next line read is the file's first
     std::optional<std::size_t> total_;
     std::optional<std::deque<std::string>> readWhole_;  // a pipe's lines, when counted
 };

@@ -1,45 +1,69 @@
 #include "batch/line_outcomes.h"
 
+LineOutcomes::LineOutcomes(BatchLines& lines, std::size_t window)
+    : lines_(lines), window_(window), slots_(std::make_unique<Slot[]>(window)) {}
+
+// A sleeper says so before it looks again under the lock, and a waker
+// looks for sleepers after its change: one of them sees the other's (both
+// sequentially consistent), so no wake-up is lost.
+template <typename Ready>
+void LineOutcomes::sleepUntil(Ready ready) {
+    std::unique_lock<std::mutex> hold(sleeping_);
+    wake_.wait(hold, ready);
+}
+
+void LineOutcomes::wake() {
+    { std::lock_guard<std::mutex> hold(sleeping_); }
+    wake_.notify_all();
+}
+
 bool LineOutcomes::claim(std::size_t& index, std::string& text) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return stopped_ || ended_ || next_ - taken_ < window_; });
-    if (stopped_ || ended_) return false;
-    // Read under the lock: the lines are numbered in the file's order.
+    std::lock_guard<std::mutex> hold(reading_);
+    if (ended_.load() || stopped_.load()) return false;
+    auto room = [&] { return stopped_.load() || next_ - taken_.load() < window_; };
+    if (!room()) {
+        claimersAsleep_.fetch_add(1);
+        sleepUntil(room);
+        claimersAsleep_.fetch_sub(1);
+    }
+    if (stopped_.load()) return false;
     if (!lines_.next(text)) {
-        ended_ = true;
-        hold.unlock();
-        changed_.notify_all();
+        ended_.store(true);
+        wake();
         return false;
     }
-    pending_.emplace_back();
     index = next_++;
+    claimed_.store(next_);
     return true;
 }
 
 void LineOutcomes::finish(std::size_t index, LineOutcome outcome) {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        pending_[index - taken_] = std::move(outcome);
-    }
-    changed_.notify_all();
+    Slot& slot = slots_[index % window_];
+    slot.outcome = std::move(outcome);
+    slot.filled.store(true);
+    if (awaited_.load() == index) wake();
 }
 
 bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return index < next_ ? pending_[index - taken_].has_value() : ended_ || stopped_; });
-    if (index >= next_) return false;
-    outcome = std::move(*pending_.front());
-    pending_.pop_front();
-    ++taken_;
-    hold.unlock();
-    changed_.notify_all();  // room in the window
+    Slot& slot = slots_[index % window_];
+    // ended_ is set after the last claim, so a line below claimed_ seen
+    // after it will still come.
+    auto ready = [&] { return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load()); };
+    if (!ready()) {
+        awaited_.store(index);
+        sleepUntil(ready);
+        awaited_.store(kNone);
+    }
+    if (!slot.filled.load()) return false;
+    outcome = std::move(slot.outcome);
+    slot.outcome = LineOutcome();
+    slot.filled.store(false);
+    taken_.store(index + 1);  // room in the window
+    if (claimersAsleep_.load() != 0) wake();
     return true;
 }
 
 void LineOutcomes::stop() {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        stopped_ = true;
-    }
-    changed_.notify_all();
+    stopped_.store(true);
+    wake();
 }

@@ -3,6 +3,7 @@
 #include "cli/colour_option.h"
 #include "cli/number_option.h"
 #include "cli/rotation_option.h"
+#include "output/data_file_name.h"
 #include "output/output_path.h"
 #include "text/printable_text.h"
 
@@ -39,6 +40,7 @@ enum LongOnly {
     kForeground,
     kBackground,
     kBatch,
+    kName,
     kCheck,
     kNoCheck,
     kGs1Input,
@@ -81,6 +83,7 @@ const option kLongOptions[] = {
     {"fg", required_argument, nullptr, kForeground},
     {"bg", required_argument, nullptr, kBackground},
     {"batch", required_argument, nullptr, kBatch},
+    {"name", required_argument, nullptr, kName},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"no-check", no_argument, nullptr, kNoCheck},
@@ -227,6 +230,21 @@ bool readGs1Input(const char* text, int& form, std::string& error) {
     return true;
 }
 
+// --name takes the place of -o: the format then comes from its extension.
+bool takeNamePattern(ToolOptions& options, bool outputWritten, std::string& error) {
+    if (!options.batchFile) {
+        error = "--name names the files of --batch and needs --batch";
+        return false;
+    }
+    if (outputWritten) {
+        error = "--name and -o both name the batch's files; give one";
+        return false;
+    }
+    if (!checkNamePattern(*options.namePattern, error)) return false;
+    options.output = *options.namePattern;
+    return true;
+}
+
 // checkWritten: --check or --no-check stood on the command line.
 bool checkCombination(const ToolOptions& options, bool checkWritten, std::string& error) {
     if (checkWritten && !options.gs1) {
@@ -286,13 +304,17 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
     bool help = false;
     bool version = false;
     bool checkWritten = false;
+    bool outputWritten = false;
     for (;;) {
         int index = optind > 0 ? optind : 1;  // the word the next option stands in
         int code = getopt_long(argc, argv, ":o:hVj:", kLongOptions, nullptr);
         if (code == -1) break;
         bool ok = true;
         switch (code) {
-        case 'o': options.output = optarg; break;
+        case 'o':
+            options.output = optarg;
+            outputWritten = true;
+            break;
         case 'h': help = true; break;
         case 'V': version = true; break;
         case 'j': ok = readJobs(optarg, options.jobs, error); break;
@@ -341,6 +363,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             break;
         }
         case kBatch: options.batchFile = optarg; break;
+        case kName: options.namePattern = optarg; break;
         case kFormat:
             options.format = formatNamed(optarg);
             ok = options.format.has_value() && std::strchr(optarg, '.') == nullptr;
@@ -420,5 +443,6 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         error = "one DATA argument only; '" + printableText(argv[optind]) + "' is one too many";
         return ParseOutcome::UsageError;
     }
+    if (options.namePattern && !takeNamePattern(options, outputWritten, error)) return ParseOutcome::UsageError;
     return checkCombination(options, checkWritten, error) ? ParseOutcome::Run : ParseOutcome::UsageError;
 }

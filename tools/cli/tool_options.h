@@ -21,7 +21,8 @@ struct ToolOptions {
     bool exact = false;           // millimetres as given, blended edges below 300 dpi: no whole dots
     bool pattern = false;
     std::optional<std::string> batchFile;
-    unsigned jobs = 0;  // --batch's workers; 0: one per core
+    unsigned jobs = 0;                       // --batch's workers; 0: one per core
+    std::optional<std::string> namePattern;  // --name: the batch's file names from the data
     std::optional<std::string> data;
     bool dataFromStandardInput = false;  // DATA '-' (not after --): one line of standard input
     bool raw = false;                    // --raw: DATA's bytes as they are, not text in the locale's character set

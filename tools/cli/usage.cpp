@@ -50,6 +50,8 @@ void printHelp(std::FILE* out) {
         "      --batch FILE      one data text per line of FILE ('-': standard input),\n"
         "                        each written to a numbered file: label.png gives\n"
         "                        label-0001.png, label-0002.png, ... by line number\n"
+        "      --name PATTERN    with --batch, instead of -o: each file named by PATTERN,\n"
+        "                        {data} the line made safe as a name, {line} its number\n"
         "  -j, --jobs N          with --batch: N lines at once (default: one per core;\n"
         "                        -j 1: one after the other, as one worker)\n"
         "\n"

@@ -1,5 +1,6 @@
 #include "output/ending_signals.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -134,6 +136,33 @@ int createRegisteredFile(char* pattern) {
         errno = failure;
     }
     return fd;
+}
+
+bool linkRegisteredFile(const char* source, char* pattern) {
+    std::lock_guard<std::mutex> hold(registryLock);
+    std::string name(pattern);
+    registered.reserve(registered.size() + 1);
+    const std::size_t suffix = name.size() - std::strlen("XXXXXX");
+    holdSignals();
+    // mkstemp picks a free name; the link then takes it. Another writer
+    // that takes it in between makes us pick again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::memcpy(pattern + suffix, "XXXXXX", 6);
+        int fd = mkstemp(pattern);
+        if (fd < 0) break;
+        close(fd);
+        unlink(pattern);
+        if (linkat(AT_FDCWD, source, AT_FDCWD, pattern, AT_SYMLINK_FOLLOW) == 0) {
+            name.assign(pattern);  // same length: no allocation
+            registered.push_back(std::move(name));
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int failure = errno;
+    releaseSignals();
+    errno = failure;
+    return false;
 }
 
 bool renameRegisteredFile(const std::string& path, const std::string& target) {

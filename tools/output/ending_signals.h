@@ -1,4 +1,5 @@
-// Temporary files that no signal leaves behind. Once watching starts, the
+// Temporary files that no signal leaves behind. (An unnamed one, O_TMPFILE,
+// needs none of this: it goes with the process.) Once watching starts, the
 // signals that end a run (SIGINT, SIGTERM, SIGHUP; any of them ignored when
 // the tool started stays ignored) are blocked in every thread and taken by
 // one watcher thread: it removes every registered temporary file, then ends
@@ -22,6 +23,12 @@ void watchEndingSignals();
 // mkstemp on pattern (changed in place to the file's name), the file then
 // registered for removal; the descriptor or -1 with errno set.
 int createRegisteredFile(char* pattern);
+
+// Links source (a path that names an open file, as /proc/self/fd/N does)
+// to a new name made from pattern as mkstemp makes one (pattern is changed
+// in place to it), the name then registered for removal; false with errno
+// set.
+bool linkRegisteredFile(const char* source, char* pattern);
 
 // Renames a registered file to target and forgets it; false with errno set
 // when the rename fails (the file stays registered).

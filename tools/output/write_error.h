@@ -8,13 +8,15 @@
 struct WriteError {
     std::string reason;
     int code = 0;
+    bool ofFolder = false;  // the folder itself refused a new file: missing, not a folder, not writable
 };
 
 // The reason as errno's text for code.
 WriteError systemError(int code);
 
 // True for failures of the file system rather than of one file (full,
-// over quota, read-only, failing): no later file would fare better.
+// over quota, read-only, failing) or of the folder every file goes to
+// (missing, not writable): no later file would fare better.
 bool isStorageFailure(const WriteError& error);
 
 #endif
