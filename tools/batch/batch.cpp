@@ -13,14 +13,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// With --sheet the label's symbol is kept in the outcome, for the one PDF
-// of sheets, instead of a file of its own.
+// With --sheet or --zpl-stream the label's symbol is kept in the outcome,
+// for the one output of the whole batch, instead of a file of its own.
 LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, const std::string& line,
                       std::size_t index) {
     LineOutcome outcome;
@@ -44,7 +45,7 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
         }
         std::optional<std::string> data = encodableData(options, line, DataSource::Line, outcome.diagnostics);
         int storageFailure = 0;
-        if (options.sheet != KVRA2_PAGE_SYMBOL) {
+        if (options.sheet != KVRA2_PAGE_SYMBOL || options.zplStream) {
             if (data) outcome.symbol = makeSymbol(request, *data, outcome.diagnostics, SizeWarnings::Skip);
             outcome.written = outcome.symbol != nullptr;
             return outcome;
@@ -134,6 +135,20 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
         }
     }
 
+    // --zpl-stream: the labels go into the one output as they are reported.
+    std::optional<LabelStream> stream;
+    if (options.zplStream) {
+        Diagnostics refusal;
+        int storageFailure = 0;
+        stream.emplace(options.output, KVRA2_FORMAT_ZPL);
+        if (!stream->open(refusal, storageFailure)) {
+            outcomes.stop();
+            for (std::thread& worker : workers) worker.join();
+            printDiagnostics(refusal);
+            return 1;
+        }
+    }
+
     ProgressBar bar = startProgressBar(lines.total().value_or(0));
     std::size_t failed = 0;
     std::size_t made = 0;
@@ -164,7 +179,18 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
             continue;
         }
         if (!outcome.written) ++failed;
-        if (outcome.symbol) sheet.push_back(std::move(outcome.symbol));
+        if (outcome.symbol && stream) {
+            Diagnostics refusal;
+            int storageFailure = 0;
+            if (!stream->add(*outcome.symbol, refusal, storageFailure)) {
+                clearProgressBar(bar);
+                printDiagnostics(refusal);
+                stopped = true;
+                break;
+            }
+        } else if (outcome.symbol) {
+            sheet.push_back(std::move(outcome.symbol));
+        }
         if (outcome.outOfMemory || !outcome.diagnostics.empty()) clearProgressBar(bar);
         if (outcome.outOfMemory) {
             std::fprintf(stderr, "kvra2: line %zu: out of memory\n", i + 1);
@@ -183,6 +209,14 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     }
     const std::size_t labels = made - blank;
     if (options.sheet != KVRA2_PAGE_SYMBOL) return writeSheet(options, sheet, labels, failed);
+    if (stream) {
+        Diagnostics refusal;
+        int storageFailure = 0;
+        if (!stream->finish(refusal, storageFailure)) {
+            printDiagnostics(refusal);
+            return 1;
+        }
+    }
     std::string skipped;
     if (blank != 0) skipped = ", " + std::to_string(blank) + (blank == 1 ? " blank line" : " blank lines") + " skipped";
     std::fprintf(stderr, "kvra2: %zu of %zu labels written, %zu failed%s\n", labels - failed, labels, failed,

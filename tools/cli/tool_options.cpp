@@ -51,6 +51,7 @@ enum LongOnly {
     kZpl,
     kZplOrigin,
     kZplFragment,
+    kZplStream,
     kSvgPixels,
     kTextAlign,
     kTextBold,
@@ -92,6 +93,7 @@ const option kLongOptions[] = {
     {"zpl", required_argument, nullptr, kZpl},
     {"zpl-origin", required_argument, nullptr, kZplOrigin},
     {"zpl-fragment", no_argument, nullptr, kZplFragment},
+    {"zpl-stream", no_argument, nullptr, kZplStream},
     {"svg-pixels", no_argument, nullptr, kSvgPixels},
     {"text-align", required_argument, nullptr, kTextAlign},
     {"bold", no_argument, nullptr, kTextBold},
@@ -271,8 +273,12 @@ bool checkCombination(const ToolOptions& options, bool checkWritten, std::string
                 options.sheetGap) &&
                toolFormat(options) != KVRA2_FORMAT_PDF) {
         error = "--sheet and its grid, margin and gap lay out PDF pages and need PDF output";
-    } else if (options.batchFile && options.output == kStandardOutput) {
-        error = "--batch writes numbered files and cannot write to standard output";
+    } else if (options.zplStream && (!options.batchFile || toolFormat(options) != KVRA2_FORMAT_ZPL)) {
+        error = "--zpl-stream writes the labels of --batch as one ZPL stream and needs --batch and ZPL output";
+    } else if (options.batchFile && options.output == kStandardOutput && !options.zplStream) {
+        error =
+            "--batch writes numbered files and cannot write to standard output (--zpl-stream writes one ZPL "
+            "stream)";
     } else if (options.quietZone && options.marginX) {
         error = "--quiet-zone (in modules) and --margin-x (in mm) set the same margin; give one";
     } else if (options.snap && options.exact) {
@@ -388,6 +394,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
             if (!ok) error = "--zpl-origin: '" + printableText(optarg) + "' is no X,Y in dots from 0 to 32000";
             break;
         case kZplFragment: options.zplFragment = true; break;
+        case kZplStream: options.zplStream = true; break;
         case kSvgPixels: options.svgPixels = true; break;
         case kTextAlign:
             ok = std::strcmp(optarg, "centre") == 0 || std::strcmp(optarg, "center") == 0 ||

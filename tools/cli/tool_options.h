@@ -51,6 +51,7 @@ struct ToolOptions {
     bool textBold = false;
     std::optional<float> textGap;
     int sheet = KVRA2_PAGE_SYMBOL;  // --sheet a4|letter
+    bool zplStream = false;         // --zpl-stream: a batch's labels as one ZPL stream
     int sheetColumns = 0;           // --sheet-grid CxR; 0: as many as fit
     int sheetRows = 0;
     std::optional<float> sheetMargin;

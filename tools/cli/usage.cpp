@@ -31,6 +31,7 @@ void printHelp(std::FILE* out) {
         "                        compressed), hex (the bitmap in ASCII hex) or auto (the\n"
         "                        default: native where ^BC can draw the label, else z64)\n"
         "      --zpl-origin X,Y  the label's upper-left corner in dots (^FO)\n"
+        "      --zpl-stream      with --batch: every label into the one output, in line order\n"
         "      --zpl-fragment    the fields alone, no ^XA/^XZ, for a template\n"
         "      --sheet PAPER     PDF: labels in a grid on a4 or letter paper\n"
         "      --sheet-grid CxR  the grid's columns and rows (default: as many as fit)\n"

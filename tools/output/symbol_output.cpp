@@ -90,6 +90,21 @@ Written writeFile(const Content& content, const std::string& outputPath) {
     return written;
 }
 
+// The one line that says why an output failed, and whether every later
+// output would fail alike.
+bool reportFailure(Written written, bool toStandardOutput, const std::string& outputPath, Diagnostics& diagnostics,
+                   int& storageFailure) {
+    if (!written.otherReasons.empty()) {
+        diagnostics.insert(diagnostics.end(), written.otherReasons.begin(), written.otherReasons.end());
+        return false;
+    }
+    if (isStorageFailure(written.output)) storageFailure = written.output.code;
+    diagnostics.push_back({false, (toStandardOutput ? std::string("cannot write to standard output")
+                                                    : "cannot write '" + outputPath + "'") +
+                                      ": " + written.output.reason});
+    return false;
+}
+
 bool writeContent(const Content& content, const std::string& outputPath, Diagnostics& diagnostics,
                   int& storageFailure) {
     storageFailure = 0;
@@ -102,15 +117,7 @@ bool writeContent(const Content& content, const std::string& outputPath, Diagnos
         written.output = WriteError{"out of memory", ENOMEM};
     }
     if (written.ok) return true;
-    if (!written.otherReasons.empty()) {
-        diagnostics.insert(diagnostics.end(), written.otherReasons.begin(), written.otherReasons.end());
-        return false;
-    }
-    if (isStorageFailure(written.output)) storageFailure = written.output.code;
-    diagnostics.push_back({false, (toStandardOutput ? std::string("cannot write to standard output")
-                                                    : "cannot write '" + outputPath + "'") +
-                                      ": " + written.output.reason});
-    return false;
+    return reportFailure(std::move(written), toStandardOutput, outputPath, diagnostics, storageFailure);
 }
 
 }  // namespace
@@ -123,4 +130,51 @@ bool writeSymbol(const kvra2_symbol& symbol, int format, const std::string& outp
 bool writePdfOfSymbols(const std::vector<const kvra2_symbol*>& symbols, const std::string& outputPath,
                        Diagnostics& diagnostics, int& storageFailure) {
     return writeContent(Content{symbols, 0}, outputPath, diagnostics, storageFailure);
+}
+
+struct LabelStream::Pending {
+    UncommittedFile file;
+};
+
+LabelStream::LabelStream(std::string outputPath, int format) : outputPath_(std::move(outputPath)), format_(format) {}
+
+LabelStream::~LabelStream() = default;
+
+bool LabelStream::open(Diagnostics& diagnostics, int& storageFailure) {
+    storageFailure = 0;
+    if (outputPath_ == kStandardOutput) {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }
+    Written written;
+    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath_, written.output);
+    if (!temporary) return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
+    // Made in place: a moved-from UncommittedFile would discard the file.
+    file_ = std::make_unique<Pending>();
+    file_->file.file = std::move(*temporary);
+    return true;
+}
+
+bool LabelStream::add(const kvra2_symbol& symbol, Diagnostics& diagnostics, int& storageFailure) {
+    storageFailure = 0;
+    const bool toStandardOutput = file_ == nullptr;
+    Written written = writeFormat(Content{{&symbol}, format_}, toStandardOutput ? stdout : file_->file.file.stream);
+    // Standard output gets each label whole as it is made.
+    if (written.ok && toStandardOutput && std::fflush(stdout) != 0) {
+        written.ok = false;
+        written.output = systemError(errno);
+    }
+    if (written.ok) return true;
+    return reportFailure(std::move(written), toStandardOutput, outputPath_, diagnostics, storageFailure);
+}
+
+bool LabelStream::finish(Diagnostics& diagnostics, int& storageFailure) {
+    storageFailure = 0;
+    if (file_ == nullptr) return true;
+    Written written;
+    file_->file.committed = true;
+    written.ok = commitTemporary(file_->file.file, outputPath_, written.output);
+    file_.reset();
+    if (written.ok) return true;
+    return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
 }
