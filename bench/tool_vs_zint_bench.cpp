@@ -241,8 +241,8 @@ BENCHMARK(oneLabelPng)
     ->Name("Tool/OneLabelPng300DpiVsZint")
     ->ArgName("job")  // 0 with text, 1 without, 2 GS1, 3 first label with an empty cache
     ->DenseRange(0, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(batchPng)
     ->Name("Tool/Batch10000Png300DpiVsZint")
     ->ArgName("jobs")

@@ -111,7 +111,8 @@ bool KeptFontAnswers::knows(const std::string& utf8Name, const CachedFamily* fou
     if (!holds) return false;
     for (const CachedFamily& kept : contents.families) {
         if (!sameName(kept.name, utf8Name)) continue;
-        return found == nullptr ? !kept.installed : kept.installed && kept.name == found->name && sameFaces(kept, *found);
+        return found == nullptr ? !kept.installed
+                                : kept.installed && kept.name == found->name && sameFaces(kept, *found);
     }
     return false;
 }
