@@ -153,25 +153,36 @@ void oneLabelPng(benchmark::State& state) {
     }
     BenchClock::duration ours{}, theirs{}, least{};
     std::uintmax_t ourBytes = 0, theirBytes = 0;
+    // Each program takes each place in the turn equally often: the one after
+    // kvra2 would otherwise pay for its fsync's writeback.
+    struct Program {
+        const std::vector<std::string>* argv;
+        char** environment;
+        BenchClock::duration* total;
+    };
+    Program programs[] = {{&kvra2, environment.get(), &ours}, {&zint, environ, &theirs}, {&floor, environ, &least}};
+    std::size_t turn = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        folder.clearOut();
-        if (job.emptyCache) {
-            std::error_code ignored;
-            fs::remove_all(cache, ignored);
+        for (std::size_t place = 0; place < 3; ++place) {
+            const Program& program = programs[(turn + place) % 3];
+            state.PauseTiming();
+            folder.clearOut();
+            if (job.emptyCache && program.total == &ours) {
+                std::error_code ignored;
+                fs::remove_all(cache, ignored);
+            }
+            state.ResumeTiming();
+            const BenchClock::time_point start = BenchClock::now();
+            const bool ran = runQuietly(*program.argv, folder.out(), program.environment);
+            *program.total += BenchClock::now() - start;
+            if (!ran) {
+                state.SkipWithError(((*program.argv)[0] + " failed").c_str());
+                return;
+            }
+            if (program.total == &ours) ourBytes = sizeOf(folder.out() / "x.png");
+            if (program.total == &theirs) theirBytes = sizeOf(folder.out() / "z.png");
         }
-        state.ResumeTiming();
-        BenchClock::time_point start = BenchClock::now();
-        const bool ran = runQuietly(kvra2, folder.out(), environment.get());
-        ours += BenchClock::now() - start;
-        if (!ran) {
-            state.SkipWithError("kvra2 failed");
-            return;
-        }
-        ourBytes = sizeOf(folder.out() / "x.png");
-        if (!timeRun(state, folder, zint, theirs)) return;
-        theirBytes = sizeOf(folder.out() / "z.png");
-        if (!timeRun(state, folder, floor, least)) return;
+        ++turn;
     }
     const double goals[] = {0.8, 0.7, 0.8, 2.0};
     reportAgainstTimedLimit(state, ours, theirs, goals[state.range(0) & 3]);
