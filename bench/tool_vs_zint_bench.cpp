@@ -1,6 +1,8 @@
 // The kvra2 tool against zint's command line, each run as a fresh process
-// the way a user runs it, timed side by side in the same run: one label,
-// a batch of 10,000 serials as PNG at 300 dpi (all cores and -j 1), and a
+// the way a user runs it, timed side by side in the same run: one label
+// (with text, without, GS1, and the first label with an empty cache folder,
+// each also against the floor: a static program that writes one PNG with
+// libpng and does nothing else), a batch of 10,000 serials as PNG at 300 dpi (all cores and -j 1), and a
 // PBM batch. zint draws the same symbol at the same size: X of 6 dots
 // (--scale=3, our 0.5 mm in whole dots at 300 dpi), bars 49 X high, quiet
 // zones on. Files go to a fresh folder for every run of either tool, the
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,11 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLabelData = "SN00001234";
+constexpr const char* kGs1Data = "(01)09501101530003(10)LOT42";
 constexpr int kBatchLabels = 10000;
 const std::vector<std::string> kZintSameSymbol = {"--scale=3", "--height=49", "--quietzones"};
 
-// Runs argv in folder with its output streams on /dev/null; true when it exited 0.
-bool runQuietly(std::vector<std::string> argv, const fs::path& folder) {
+// Runs argv in folder with its output streams on /dev/null and the
+// environment given (the process's own when null); true when it exited 0.
+bool runQuietly(std::vector<std::string> argv, const fs::path& folder, char** environment = environ) {
     std::vector<char*> raw;
     for (std::string& word : argv) raw.push_back(word.data());
     raw.push_back(nullptr);
@@ -45,11 +50,29 @@ bool runQuietly(std::vector<std::string> argv, const fs::path& folder) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// This process's environment with XDG_CACHE_HOME set to folder.
+class CacheEnvironment {
+public:
+    explicit CacheEnvironment(const fs::path& folder) {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "XDG_CACHE_HOME=", 15) != 0) words_.emplace_back(*entry);
+        }
+        words_.push_back("XDG_CACHE_HOME=" + folder.string());
+        for (std::string& word : words_) pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+    }
+    char** get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
 
 // A folder of its own under base (TMPDIR by default), emptied between runs.
 class BenchFolder {
@@ -98,23 +121,80 @@ std::vector<std::string> with(std::vector<std::string> argv, const std::vector<s
     return argv;
 }
 
+// The one-label jobs: the tool's and zint's arguments after the output file.
+struct OneLabel {
+    std::vector<std::string> kvra2;
+    std::vector<std::string> zint;
+    bool emptyCache;
+};
+
+OneLabel oneLabelJob(std::int64_t kind) {
+    switch (kind) {
+    case 1: return {{"--no-text", kLabelData}, {"--notext", "-d", kLabelData}, false};
+    case 2: return {{"--gs1", kGs1Data}, {"--barcode=GS1_128", "--gs1parens", "-d", kGs1Data}, false};
+    case 3: return {{kLabelData}, {"-d", kLabelData}, true};
+    default: return {{kLabelData}, {"-d", kLabelData}, false};
+    }
+}
+
+// Argument: the job (0 with text, 1 without, 2 GS1, 3 with text and an
+// empty cache folder, as a first run meets it). The tool keeps its font
+// answers in a cache folder of the benchmark's own: warmed by one untimed
+// run, or emptied outside the clock before every run. The three programs
+// run in turns, each into a freshly emptied folder.
 void oneLabelPng(benchmark::State& state) {
     BenchFolder folder;
-    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "-o", "x.png", kLabelData};
-    std::vector<std::string> zint = with({"zint", "-o", "z.png"}, kZintSameSymbol);
-    zint.insert(zint.end(), {"-d", kLabelData});
-    BenchClock::duration ours{}, theirs{};
-    std::uintmax_t ourBytes = 0, theirBytes = 0;
-    for (auto _ : state) {
-        if (!timeRun(state, folder, kvra2, ours)) return;
-        ourBytes = sizeOf(folder.out() / "x.png");
-        if (!timeRun(state, folder, zint, theirs)) return;
-        theirBytes = sizeOf(folder.out() / "z.png");
+    const OneLabel job = oneLabelJob(state.range(0));
+    const fs::path cache = folder.path() / "cache";
+    CacheEnvironment environment(cache);
+    std::vector<std::string> kvra2 = with({KVRA2_TOOL_PATH, "-o", "x.png"}, job.kvra2);
+    std::vector<std::string> zint = with(with({"zint", "-o", "z.png"}, kZintSameSymbol), job.zint);
+    std::vector<std::string> floor = {KVRA2_FLOOR_PATH, "f.png"};
+    folder.clearOut();
+    if (!runQuietly(kvra2, folder.out(), environment.get())) {
+        state.SkipWithError("kvra2 failed");
+        return;
     }
-    reportAgainstTimedLimit(state, ours, theirs, 1.2);
+    BenchClock::duration ours{}, theirs{}, least{};
+    std::uintmax_t ourBytes = 0, theirBytes = 0;
+    // Each program takes each place in the turn equally often: the one after
+    // kvra2 would otherwise pay for its fsync's writeback.
+    struct Program {
+        const std::vector<std::string>* argv;
+        char** environment;
+        BenchClock::duration* total;
+    };
+    Program programs[] = {{&kvra2, environment.get(), &ours}, {&zint, environ, &theirs}, {&floor, environ, &least}};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        for (std::size_t place = 0; place < 3; ++place) {
+            const Program& program = programs[(turn + place) % 3];
+            state.PauseTiming();
+            folder.clearOut();
+            if (job.emptyCache && program.total == &ours) {
+                std::error_code ignored;
+                fs::remove_all(cache, ignored);
+            }
+            state.ResumeTiming();
+            const BenchClock::time_point start = BenchClock::now();
+            const bool ran = runQuietly(*program.argv, folder.out(), program.environment);
+            *program.total += BenchClock::now() - start;
+            if (!ran) {
+                state.SkipWithError(((*program.argv)[0] + " failed").c_str());
+                return;
+            }
+            if (program.total == &ours) ourBytes = sizeOf(folder.out() / "x.png");
+            if (program.total == &theirs) theirBytes = sizeOf(folder.out() / "z.png");
+        }
+        ++turn;
+    }
+    const double goals[] = {0.8, 0.7, 0.8, 2.0};
+    reportAgainstTimedLimit(state, ours, theirs, goals[state.range(0) & 3]);
     state.counters["png_bytes"] = static_cast<double>(ourBytes);
     state.counters["zint_png_bytes"] = static_cast<double>(theirBytes);
     state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
+    state.counters["x_floor"] = static_cast<double>(ours.count()) / static_cast<double>(least.count());
+    state.counters["zint_x_floor"] = static_cast<double>(theirs.count()) / static_cast<double>(least.count());
 }
 
 fs::path writeSerials(const BenchFolder& folder, int count = kBatchLabels) {
@@ -251,7 +331,12 @@ BENCHMARK(speedUpTmpfs)
     ->Apply(curveJobs)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(oneLabelPng)->Name("Tool/OneLabelPng300DpiVsZint")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(oneLabelPng)
+    ->Name("Tool/OneLabelPng300DpiVsZint")
+    ->ArgName("job")  // 0 with text, 1 without, 2 GS1, 3 first label with an empty cache
+    ->DenseRange(0, 3)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(batchPng)
     ->Name("Tool/Batch10000Png300DpiVsZint")
     ->ArgName("jobs")

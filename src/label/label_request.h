@@ -50,7 +50,7 @@ struct LabelRequest {
     bool textShown = true;
     std::optional<float> textSize;
     bool boldText = false;  // the line in the family's bold face
-    bool fitText = true;  // shrink a line that is too wide, else keep it and warn
+    bool fitText = true;    // shrink a line that is too wide, else keep it and warn
     TextAlign textAlign = TextAlign::Centre;
     std::optional<float> textGap;  // mm between the bars and the line's top; absent: the layout's 1 mm
     std::optional<std::string> font;

@@ -63,10 +63,12 @@ int colourType(PngLayout layout) {
 // smaller than with Up or libpng's adaptive choice (the rows repeat, and
 // deflate finds the repeats itself), and level 6 is within 1 % of level 9's
 // size at half the time. Z_FILTERED saves a few per cent on bilevel rows.
-// A bilevel label's repeats lie a few rows back, so an 8 KB window and a
-// smaller hash find nearly all of them (within 1.3 % of zlib's defaults on
-// labels at 300-600 dpi) in a quarter of zlib's usual memory, which a
-// one-label run pays for in fresh pages.
+// A bilevel label's repeats lie a few rows back: a 4 KB window and a
+// 4096-entry hash find them as well as larger ones (sizes within 0.5 % of
+// an 8 KB window's and zlib's defaults on labels at 96-600 dpi, with and
+// without text, GS1 included) and take 15-20 % less time than the 8 KB
+// window in a fresh process, where every page of zlib's memory is a new
+// one; zlib's own defaults take a third more time than that window.
 struct Compression {
     int filters;
     int level;
@@ -77,7 +79,7 @@ struct Compression {
 
 Compression compressionFor(PngLayout layout) {
     switch (layout) {
-    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED, 13, 6};
+    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED, 12, 5};
     case PngLayout::Grey: return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 15, 8};
     case PngLayout::Colour:
     case PngLayout::ColourAndAlpha: break;

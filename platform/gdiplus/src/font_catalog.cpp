@@ -119,6 +119,7 @@ const FamilyEntry* keptFamily(const CachedFamily& answer) {
     for (const CachedFace& face : answer.faces) {
         auto file = std::make_unique<FaceFile>();
         file->keptFamily = answer.name;
+        file->keptStamp = face.file.stamp;
         file->path = face.file.path;
         file->index = face.index;
         file->weight = face.weight;
@@ -369,6 +370,16 @@ FT_Face reopenFromFontconfig(FaceFile& file) {
     return openFace(file);
 }
 
+// A kept face whose file changed since it was kept (its folder's stamp
+// may not show it): fontconfig answers for the family again, and the
+// answer is kept in place of the stale one.
+FT_Face reopenStaleFace(FaceFile& file) {
+    const std::string familyName = file.keptFamily;
+    FT_Face face = reopenFromFontconfig(file);
+    recordAnswer(familyName, familyNamed(familyName.c_str()));
+    return face;
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> fontLock() { return std::unique_lock<std::mutex>(catalogMutex); }
@@ -425,6 +436,7 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
 // the flat function says OutOfMemory.
 FT_Face openFace(FaceFile& file) {
     if (file.face != nullptr) return file.face;
+    if (!file.keptFamily.empty() && !(stampOf(file.path) == file.keptStamp)) return reopenStaleFace(file);
     if (catalog.library == nullptr) {
         freeTypeRanOut.store(false);
         FT_Error error = FT_New_Library(&freeTypeMemory, &catalog.library);

@@ -4,6 +4,8 @@
 #ifndef KVRA2_PLATFORM_FONT_CATALOG_H
 #define KVRA2_PLATFORM_FONT_CATALOG_H
 
+#include "file_stamp.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,6 +24,7 @@ struct FaceFile {
     int width = 100;
     FT_Face face = nullptr;      // opened on first use
     std::string keptFamily;      // the family of a kept answer it came from; empty: fontconfig's
+    FileStamp keptStamp;         // a kept answer's stamp of the file, checked when it is opened
     FT_F26Dot6 activeWidth = 0;  // the size last set on the face
     FT_F26Dot6 activeHeight = 0;
 };

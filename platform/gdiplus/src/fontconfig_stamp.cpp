@@ -83,7 +83,22 @@ std::vector<StampedPath> fontconfigCacheStamps(FcConfig* config) {
 
 bool fontconfigUnchanged(const FontCacheContents& contents) {
     if (!(contents.environment == fontconfigEnvironment())) return false;
-    auto unchanged = [](const StampedPath& path) { return stampOf(path.path) == path.stamp; };
+    // A path under a folder that is still absent is absent too: a stat of a
+    // path fails whenever one of its folders' does, so it needs none.
+    std::vector<const std::string*> absentFolders;
+    auto under = [](const std::string& path, const std::string& folder) {
+        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+    };
+    auto unchanged = [&](const StampedPath& path) {
+        if (!path.stamp.present) {
+            for (const std::string* folder : absentFolders) {
+                if (under(path.path, *folder)) return true;
+            }
+        }
+        if (!(stampOf(path.path) == path.stamp)) return false;
+        if (!path.stamp.present) absentFolders.push_back(&path.path);
+        return true;
+    };
     return std::all_of(contents.configuration.begin(), contents.configuration.end(), unchanged) &&
            std::all_of(contents.cacheFolders.begin(), contents.cacheFolders.end(), unchanged);
 }

@@ -16,9 +16,15 @@ bool sameName(const std::string& a, const std::string& b) {
                               reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
 }
 
-bool facesUnchanged(const CachedFamily& family) {
-    return std::all_of(family.faces.begin(), family.faces.end(),
-                       [](const CachedFace& face) { return stampOf(face.file.path) == face.file.stamp; });
+// The same files with the same stamps: an answer kept before one of them
+// changed is not the answer a listing gave since.
+bool sameFaces(const CachedFamily& a, const CachedFamily& b) {
+    return std::equal(a.faces.begin(), a.faces.end(), b.faces.begin(), b.faces.end(),
+                      [](const CachedFace& one, const CachedFace& other) {
+                          return one.file.path == other.file.path && one.file.stamp == other.file.stamp &&
+                                 one.index == other.index && one.weight == other.weight && one.slant == other.slant &&
+                                 one.width == other.width;
+                      });
 }
 
 }  // namespace
@@ -36,7 +42,7 @@ const CachedFamily* KeptFontAnswers::family(const std::string& utf8Name) {
     if (!holds || !trusted) return nullptr;
     for (const CachedFamily& family : contents.families) {
         if (!sameName(family.name, utf8Name)) continue;
-        return !family.installed || facesUnchanged(family) ? &family : nullptr;
+        return &family;
     }
     return nullptr;
 }
@@ -48,7 +54,6 @@ bool KeptFontAnswers::genericSansSerif(const CachedFamily** family) {
     if (contents.genericName.empty()) return true;
     for (const CachedFamily& kept : contents.families) {
         if (kept.installed && kept.name == contents.genericName) {
-            if (!facesUnchanged(kept)) return false;
             *family = &kept;
             return true;
         }
@@ -106,7 +111,8 @@ bool KeptFontAnswers::knows(const std::string& utf8Name, const CachedFamily* fou
     if (!holds) return false;
     for (const CachedFamily& kept : contents.families) {
         if (!sameName(kept.name, utf8Name)) continue;
-        return found == nullptr ? !kept.installed : kept.installed && kept.name == found->name;
+        return found == nullptr ? !kept.installed
+                                : kept.installed && kept.name == found->name && sameFaces(kept, *found);
     }
     return false;
 }

@@ -23,8 +23,11 @@ namespace standin {
 class KeptFontAnswers {
 public:
     // The kept answer for a family name, compared without regard to case:
-    // an installed family whose face files are all as they were, or a name
-    // known to be missing. Null when no answer holds.
+    // an installed family, or a name known to be missing. Null when no
+    // answer holds. The stamps of the family's faces are the catalog's to
+    // check, each as it opens the face: a label opens one face of the
+    // family, and fontconfig itself, which tells a font folder's changes by
+    // the folder's stamp alone, would answer with the same faces.
     const CachedFamily* family(const std::string& utf8Name);
 
     // False when no kept answer holds; otherwise *family is the generic

@@ -183,6 +183,33 @@ INSTANTIATE_TEST_SUITE_P(Changes, StaleFace,
                                                       }}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A face changed in place is asked of fontconfig once: its fresh answer is
+// kept, and the process after it needs fontconfig no more. (A family other
+// than the generic one, whose answer is kept anew whenever it is matched.)
+TEST_F(KeptAnswers, AFaceChangedInPlaceIsKeptAnew) {
+    install(sourceFonts().serif, "DejaVuSerif.ttf");
+    ASSERT_EQ(runLookingUp(u"DejaVu Serif").named.familyStatus, Ok);
+    // Only the file's own times move: its folder's stamp stays as it was.
+    age(fontsFolder() + "/DejaVuSerif.ttf", nextAge());
+
+    EXPECT_EQ(runLookingUp(u"DejaVu Serif").fontconfigLoads, 1);
+    RunResult after = runLookingUp(u"DejaVu Serif");
+    EXPECT_EQ(after.fontconfigLoads, 0);
+    EXPECT_TRUE(after.named == fontconfigAnswer(u"DejaVu Serif").named);
+}
+
+// The user's configuration, absent when the answers were kept, appearing
+// with its folders.
+TEST_F(KeptAnswers, AUserConfigurationThatAppearsIsNoticed) {
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").named.familyStatus, Ok);
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0);
+    const std::string config = root + "/home/.config";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((config + "/fontconfig").c_str(), 0700), 0);
+    writeFile(config + "/fontconfig/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig/>\n");
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 1);
+}
+
 // The cache file as something other than this program wrote it.
 struct CorruptCache {
     const char* name;
