@@ -1,13 +1,13 @@
 // The shared library as a host sees it: its exported symbols and the
 // settings it holds as soon as it is loaded.
+#include "declared_functions.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -52,26 +52,9 @@ std::set<std::string> definedDynamicSymbols(const char* library) {
     return symbols;
 }
 
-// The C functions the public headers declare, by name.
-std::set<std::string> declaredCFunctions() {
-    std::set<std::string> names;
-    const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
-    for (const char* header :
-         {"findings.h", "output.h", "request.h", "status.h", "symbol.h", "verify.h", "version.h"}) {
-        std::ifstream in(std::string(KVRA2_PUBLIC_HEADERS) + "/" + header);
-        EXPECT_TRUE(in) << header;
-        std::string line;
-        std::smatch match;
-        while (std::getline(in, line)) {
-            if (std::regex_search(line, match, declaration)) names.insert(match[1]);
-        }
-    }
-    return names;
-}
-
 TEST(SharedLibrary, ExportsTheInterfaceAndNothingElse) {
     std::set<std::string> expected = kExports;
-    const std::set<std::string> c = declaredCFunctions();
+    const std::set<std::string> c = declaredCFunctions(KVRA2_PUBLIC_HEADERS);
     EXPECT_GT(c.size(), 30u);
     expected.insert(c.begin(), c.end());
     EXPECT_EQ(definedDynamicSymbols(KVRA2_SHARED_LIBRARY), expected);

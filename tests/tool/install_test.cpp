@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix, then hosts built against the
 // installed tree alone, a C++ one and a C99 one: through find_package(kvra2)
 // and through pkg-config.
+#include "declared_functions.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -11,8 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -157,22 +156,6 @@ std::vector<std::string> definedDynamicSymbols(const std::string& library) {
 
 TEST_F(Installed, PlatformLibraryExportsExactlyItsApi) {
     EXPECT_EQ(definedDynamicSymbols(libDir() + "/libgdiplus-standin.so"), kPlatformExports);
-}
-
-// The C functions the headers in a folder declare, by name.
-std::set<std::string> declaredCFunctions(const std::string& headerDir) {
-    std::set<std::string> names;
-    const std::regex declaration(R"(KVRA2_C_API [^;(]*[ *](kvra2_[a-z0-9_]+)\()");
-    for (const std::string& header : namesIn(headerDir)) {
-        std::ifstream in(headerDir + "/" + header);
-        EXPECT_TRUE(in) << header;
-        std::string line;
-        std::smatch match;
-        while (std::getline(in, line)) {
-            if (std::regex_search(line, match, declaration)) names.insert(match[1]);
-        }
-    }
-    return names;
 }
 
 // A C host links the names the headers declare: each is exported as it is
