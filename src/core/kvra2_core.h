@@ -1,6 +1,6 @@
-// The library's reentrant core, for programs built with the library (the
-// kvra2 tool): a request in, a symbol described in millimetres out, and the
-// bitmap of a description at a resolution. Nothing here touches the
+// The library's reentrant core, under the label logic and the C interface:
+// a request in, a symbol described in millimetres out, and the bitmap of a
+// description at a resolution. Nothing here touches the
 // exports' settings record, so any number of threads may run it at once.
 #ifndef KVRA2_CORE_H
 #define KVRA2_CORE_H

@@ -1,8 +1,9 @@
-// A text line that fits the bitmap's width. Without --text-size the tool
-// shrinks the size it would use, half a point at a time, to the largest
-// that fits, never below kSmallestFittedSize; where even that does not fit
-// it draws no line and warns. A size the user gave is kept, with a warning
-// when the line is cut at the right edge.
+// A text line that fits the bitmap's width, quiet zones included. With the
+// request's fit on (the tool without --text-size) the size shrinks half a
+// point at a time to the largest that fits, never below
+// kSmallestFittedSize; where even that does not fit no line is drawn, with
+// a warning. With the fit off the size is kept, with a warning when the
+// line is cut.
 #ifndef KVRA2_TEXT_FIT_H
 #define KVRA2_TEXT_FIT_H
 
