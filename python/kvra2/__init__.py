@@ -25,6 +25,7 @@ from .errors import (
 )
 from .findings import Finding
 from .label import BarRun, Description, Label, TextLine, check, encode
+from .label_maker import LabelMaker
 from .pixels import Pixels
 
 __version__ = "1.1.0"
@@ -48,6 +49,7 @@ __all__ = [
     "GeometryError",
     "Gs1Error",
     "Label",
+    "LabelMaker",
     "Layout",
     "NoMemoryError",
     "PixelLayout",

@@ -1,6 +1,7 @@
-// kvra2_write_...: a label's file into memory, a callback or a descriptor.
-// The writers write to a stdio stream; each destination is one.
+// kvra2_write_...: a label's file into memory, a callback, a descriptor or
+// a file. The writers write to a stdio stream; each destination is one.
 #include "api/api_objects.h"
+#include "api/whole_file.h"
 #include "writers/write_error.h"
 
 #include <kvra2/output.h>
@@ -58,10 +59,10 @@ int writeAllToFd(void* context, const void* bytes, size_t length) {
 // write (the last bytes were not taken), and so is a stream that refused
 // bytes the writer did not notice. refused, read once out is closed: the
 // errno of a refusal the destination remembers, else 0.
-Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Diagnostics& found, const int& refused) {
+Status writeAndClose(const kvra2::Label& label, int format, std::FILE* out, Diagnostics& found, const int& refused) {
     Status status = Status::Ok;
     try {
-        status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+        status = kvra2::writeLabel(label, static_cast<kvra2::OutputFormat>(format), out, found);
     } catch (const std::bad_alloc&) {
         // The stream (and a memory stream's buffer) goes with the failure.
         std::fclose(out);
@@ -80,15 +81,38 @@ Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Dia
     return status;
 }
 
-Status writeThrough(const kvra2_symbol* symbol, int format, kvra2_write_callback write, void* context,
+Status writeThrough(const kvra2::Label& label, int format, kvra2_write_callback write, void* context,
                     Diagnostics& found) {
-    if (symbol == nullptr || write == nullptr || !knownFormat(format)) return Status::Argument;
     Callback callback{write, context};
     cookie_io_functions_t functions{};
     functions.write = writeToCallback;
     std::FILE* out = fopencookie(&callback, "w", functions);
     if (out == nullptr) return Status::NoMemory;
-    return writeAndClose(*symbol, format, out, found, callback.failure);
+    return writeAndClose(label, format, out, found, callback.failure);
+}
+
+Status writeThrough(const kvra2_symbol* symbol, int format, kvra2_write_callback write, void* context,
+                    Diagnostics& found) {
+    if (symbol == nullptr || write == nullptr || !knownFormat(format)) return Status::Argument;
+    return writeThrough(symbol->label, format, write, context, found);
+}
+
+// A failure of the file itself (not of the label) as the call's finding.
+Status fileFailure(const kvra2::WriteError& error, Diagnostics& found) {
+    kvra2::Diagnostic failure{false, error.reason, kvra2::FindingKind::Output};
+    failure.systemError = error.code;
+    found.push_back(std::move(failure));
+    return error.code == ENOMEM ? Status::NoMemory : Status::Write;
+}
+
+Status writeWholeFile(const kvra2::Label& label, int format, const char* path, Diagnostics& found) {
+    kvra2::WholeFile file;
+    kvra2::WriteError error;
+    if (!file.open(path, error)) return fileFailure(error, found);
+    int fd = file.descriptor();
+    Status status = writeThrough(label, format, writeAllToFd, &fd, found);
+    if (status != Status::Ok) return status;  // the file goes with it
+    return file.commit(error) ? Status::Ok : fileFailure(error, found);
 }
 
 }  // namespace
@@ -106,7 +130,7 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
         std::FILE* out = open_memstream(&memory, &size);
         if (out == nullptr) return Status::NoMemory;
         const int noRefusal = 0;  // memory refuses nothing; ferror covers its growth failing
-        Status written = writeAndClose(*symbol, format, out, found, noRefusal);
+        Status written = writeAndClose(symbol->label, format, out, found, noRefusal);
         if (written != Status::Ok) {
             std::free(memory);
             return written;
@@ -164,5 +188,22 @@ int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_finding
     return kvra2::guarded(findings, [&](Diagnostics& found) {
         if (fd < 0) return Status::Argument;
         return writeThrough(symbol, format, writeAllToFd, &fd, found);
+    });
+}
+
+int kvra2_write_file(const kvra2_symbol* symbol, int format, const char* path, kvra2_findings** findings) {
+    return kvra2::guarded(findings, [&](Diagnostics& found) {
+        if (symbol == nullptr || path == nullptr || path[0] == '\0' || !knownFormat(format)) return Status::Argument;
+        return writeWholeFile(symbol->label, format, path, found);
+    });
+}
+
+int kvra2_request_write_file(const kvra2_request* request, int format, const char* path, kvra2_findings** findings) {
+    return kvra2::guarded(findings, [&](Diagnostics& found) {
+        if (request == nullptr || path == nullptr || path[0] == '\0' || !knownFormat(format)) return Status::Argument;
+        kvra2::Label label;
+        Status made = kvra2::makeLabel(request->value, label, found);
+        if (made != Status::Ok) return made;
+        return writeWholeFile(label, format, path, found);
     });
 }
