@@ -129,8 +129,8 @@ TEST_F(WholeFile, ATargetThatCannotBeWrittenIsAWriteErrorAndLeavesTheFolderAsItW
         int expectedErrno;  // 0: no system call failed, the kind of file is refused
     };
     const std::vector<std::string> before = entries();
-    for (const Refused& refused : {Refused{"folder", EISDIR}, Refused{"missing/label.png", ENOENT},
-                                   Refused{"fifo", 0}, Refused{"fifo/label.png", ENOTDIR}}) {
+    for (const Refused& refused : {Refused{"folder", EISDIR}, Refused{"missing/label.png", ENOENT}, Refused{"fifo", 0},
+                                   Refused{"fifo/label.png", ENOTDIR}}) {
         SCOPED_TRACE(refused.name);
         for (bool fromRequest : {false, true}) {
             const std::string path = pathOf(refused.name);
