@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -105,14 +106,34 @@ Status fileFailure(const kvra2::WriteError& error, Diagnostics& found) {
     return error.code == ENOMEM ? Status::NoMemory : Status::Write;
 }
 
-Status writeWholeFile(const kvra2::Label& label, int format, const char* path, Diagnostics& found) {
-    kvra2::WholeFile file;
-    kvra2::WriteError error;
-    if (!file.open(path, error)) return fileFailure(error, found);
-    int fd = file.descriptor();
-    Status status = writeThrough(label, format, writeAllToFd, &fd, found);
-    if (status != Status::Ok) return status;  // the file goes with it
-    return file.commit(error) ? Status::Ok : fileFailure(error, found);
+// Writes the label's file at path and hands the findings over. The list is
+// had before the file is put in place: once it is, the call has succeeded.
+int writeWholeFile(const kvra2::Label& label, int format, const char* path, Diagnostics&& found,
+                   kvra2_findings** findings) {
+    Status status = Status::Ok;
+    try {
+        kvra2::WholeFile file;
+        kvra2::WriteError error;
+        if (!file.open(path, error)) return kvra2::handOver(fileFailure(error, found), std::move(found), findings);
+        int fd = file.descriptor();
+        status = writeThrough(label, format, writeAllToFd, &fd, found);
+        if (status == Status::Ok) {
+            std::unique_ptr<kvra2_findings> list = kvra2::prepareFindings(findings, found.size());
+            if (file.commit(error)) {
+                kvra2::handOverPrepared(std::move(list), std::move(found), findings);
+                return KVRA2_OK;
+            }
+            status = fileFailure(error, found);
+        }
+    } catch (const std::bad_alloc&) {
+        found.clear();
+        status = Status::NoMemory;
+    }
+    return kvra2::handOver(status, std::move(found), findings);
+}
+
+bool fileArguments(const void* source, int format, const char* path) {
+    return source != nullptr && path != nullptr && path[0] != '\0' && knownFormat(format);
 }
 
 }  // namespace
@@ -192,18 +213,21 @@ int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_finding
 }
 
 int kvra2_write_file(const kvra2_symbol* symbol, int format, const char* path, kvra2_findings** findings) {
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
-        if (symbol == nullptr || path == nullptr || path[0] == '\0' || !knownFormat(format)) return Status::Argument;
-        return writeWholeFile(symbol->label, format, path, found);
-    });
+    if (findings != nullptr) *findings = nullptr;
+    if (!fileArguments(symbol, format, path)) return kvra2::handOver(Status::Argument, Diagnostics(), findings);
+    return writeWholeFile(symbol->label, format, path, Diagnostics(), findings);
 }
 
 int kvra2_request_write_file(const kvra2_request* request, int format, const char* path, kvra2_findings** findings) {
-    return kvra2::guarded(findings, [&](Diagnostics& found) {
-        if (request == nullptr || path == nullptr || path[0] == '\0' || !knownFormat(format)) return Status::Argument;
+    if (findings != nullptr) *findings = nullptr;
+    if (!fileArguments(request, format, path)) return kvra2::handOver(Status::Argument, Diagnostics(), findings);
+    Diagnostics found;
+    try {
         kvra2::Label label;
         Status made = kvra2::makeLabel(request->value, label, found);
-        if (made != Status::Ok) return made;
-        return writeWholeFile(label, format, path, found);
-    });
+        if (made != Status::Ok) return kvra2::handOver(made, std::move(found), findings);
+        return writeWholeFile(label, format, path, std::move(found), findings);
+    } catch (const std::bad_alloc&) {
+        return kvra2::handOver(Status::NoMemory, Diagnostics(), findings);
+    }
 }
