@@ -114,9 +114,12 @@ int writeWholeFile(const kvra2::Label& label, int format, const char* path, Diag
     try {
         kvra2::WholeFile file;
         kvra2::WriteError error;
-        if (!file.open(path, error)) return kvra2::handOver(fileFailure(error, found), std::move(found), findings);
-        int fd = file.descriptor();
-        status = writeThrough(label, format, writeAllToFd, &fd, found);
+        if (!file.open(path, error)) {
+            status = fileFailure(error, found);
+        } else {
+            int fd = file.descriptor();
+            status = writeThrough(label, format, writeAllToFd, &fd, found);
+        }
         if (status == Status::Ok) {
             std::unique_ptr<kvra2_findings> list = kvra2::prepareFindings(findings, found.size());
             if (file.commit(error)) {
