@@ -207,7 +207,8 @@ class Label:
     warnings of a symbol that was made are in ``findings``.
 
     A Label never changes; any number of threads may write it at once, and
-    making, drawing and writing it run without the GIL.
+    making, drawing and writing it run without the GIL. For many labels of
+    the same options, kvra2.LabelMaker makes and writes each in one call.
     """
 
     __slots__ = ("_data", "_options", "_symbol", "findings")
