@@ -1,4 +1,5 @@
-/* Files of a symbol, written to memory, to a callback or to a descriptor.
+/* Files of a symbol, written to memory, to a callback, to a descriptor or
+   to a file.
    The bytes are those the kvra2 tool writes for the same request.
 
    Every writer returns KVRA2_OK, or:
@@ -7,7 +8,8 @@
      requested (ZPL at no printer resolution or not in whole dots, PBM or
      ZPL in colours other than black on white);
    - KVRA2_ERROR_RENDER: the bitmap of a raster format could not be drawn;
-   - KVRA2_ERROR_WRITE: the callback or the descriptor refused bytes;
+   - KVRA2_ERROR_WRITE: the callback or the descriptor refused bytes, or
+     the file could not be made or put in place;
    - KVRA2_ERROR_UNSUPPORTED: the PDF writer (cairo) cannot be loaded, or
      a label does not fit its sheet (or EPS is asked to hold a sheet);
    - KVRA2_ERROR_NO_MEMORY.
@@ -43,6 +45,27 @@ KVRA2_C_API int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, 
 /* The file written to descriptor fd from its current offset; fd stays open
    and is neither synced nor closed. */
 KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings);
+
+/* The file written at path (a NUL-terminated name) whole or not at all:
+   into a new file in path's folder, put in place of path once complete (a
+   regular file there is replaced, keeping its permission bits, and synced
+   first; a symbolic link there is replaced, not followed; a new file gets
+   0666 less the umask). On failure nothing is left behind and path is as
+   it was. KVRA2_ERROR_ARGUMENT also for an empty path; KVRA2_ERROR_WRITE,
+   with errno in the finding, when path is a folder or another kind of
+   file, or its folder cannot take the file. One call for what open, write
+   and rename would take, which a host that releases a lock around calls
+   (such as Python's GIL) takes once per file. */
+KVRA2_C_API int kvra2_write_file(const kvra2_symbol* symbol, int format, const char* path, kvra2_findings** findings);
+
+/* kvra2_symbol_create() and kvra2_write_file() in one call, for a host that
+   wants one call per label: the request's symbol, made and written at path
+   in format, then released. Returns kvra2_symbol_create()'s failures, then
+   kvra2_write_file()'s; findings: the symbol's (its warnings with
+   KVRA2_OK), then the writing's. Nothing is written when the symbol cannot
+   be made. */
+KVRA2_C_API int kvra2_request_write_file(const kvra2_request* request, int format, const char* path,
+                                         kvra2_findings** findings);
 
 /* Several symbols as one PDF through callback: row by row on the sheet of
    the first symbol's request (kvra2_request_set_pdf_page), a new page

@@ -4,8 +4,8 @@
     render_csv.py serials.csv --column serial --template '(01)09501101530003(21){}' --gs1 -o out/label.png
 
 Row N (after the header) is written to out/label-NNNN.png, the names
-kvra2 --batch gives line N. Making and writing a label run without the
-GIL, so the threads render in parallel.
+kvra2 --batch gives line N. A LabelMaker makes and writes each label in
+one C call without the GIL, so the threads render in parallel.
 """
 
 import argparse
@@ -35,12 +35,12 @@ def main() -> int:
 
     with open(args.csv, newline="", encoding="utf-8") as rows:
         serials = [row[args.column] for row in csv.DictReader(rows)]
-    options = {"gs1": args.gs1}  # what every row shares: any of kvra2.Label's keywords
+    labels = kvra2.LabelMaker(gs1=args.gs1)  # what every row shares: any of kvra2.Label's keywords
 
     def render(number_and_serial):
         number, serial = number_and_serial
         try:
-            kvra2.Label(args.template.format(serial), **options).save(numbered(args.output, number))
+            labels.save(args.template.format(serial), numbered(args.output, number))
             return None
         except kvra2.Error as error:
             return f"row {number}: {error}"

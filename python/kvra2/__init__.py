@@ -7,6 +7,8 @@
 A Label is made once (encoded, checked, laid out) and written as PNG, SVG,
 PBM, ZPL or PDF bytes, drawn into pixels or read as its module string.
 Failures raise kvra2.Error subclasses that carry the C status and findings.
+A LabelMaker keeps options shared by many labels and writes each label's
+file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
@@ -25,6 +27,7 @@ from .errors import (
 )
 from .findings import Finding
 from .label import BarRun, Description, Label, TextLine, check, encode
+from .label_maker import LabelMaker
 from .pixels import Pixels
 
 __version__ = "1.1.0"
@@ -48,6 +51,7 @@ __all__ = [
     "GeometryError",
     "Gs1Error",
     "Label",
+    "LabelMaker",
     "Layout",
     "NoMemoryError",
     "PixelLayout",

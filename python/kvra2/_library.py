@@ -122,6 +122,8 @@ _PROTOTYPES = {
     "kvra2_findings_destroy": (None, [_p]),
     "kvra2_write_memory": (_int, [_p, _int, _pp, ctypes.POINTER(_size), _pp]),
     "kvra2_write_fd": (_int, [_p, _int, _int, _pp]),
+    "kvra2_write_file": (_int, [_p, _int, ctypes.c_char_p, _pp]),
+    "kvra2_request_write_file": (_int, [_p, _int, ctypes.c_char_p, _pp]),
 }
 
 
@@ -159,10 +161,12 @@ def _candidates() -> list:
 # The calls that do the work: through CDLL, which releases the GIL for
 # them. The others (setters, accessors, releases) take microseconds, less
 # than handing the GIL over and back would cost other threads, so they are
-# called through PyDLL, which keeps it.
+# called through PyDLL, which keeps it. Each release is a handover when
+# threads wait, so a file is one call (kvra2_write_file opens, writes and
+# renames) rather than os.open, write, close and rename.
 _RELEASING_THE_GIL = frozenset(
     ["kvra2_symbol_create", "kvra2_encode", "kvra2_request_check", "kvra2_write_memory", "kvra2_write_fd",
-     "kvra2_symbol_pixels"]
+     "kvra2_write_file", "kvra2_request_write_file", "kvra2_symbol_pixels"]
 )
 
 

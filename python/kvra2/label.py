@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 import ctypes
-import itertools
 import os
 from dataclasses import dataclass
 from typing import Any, Dict, List, Optional, Tuple, Union
@@ -208,7 +207,8 @@ class Label:
     warnings of a symbol that was made are in ``findings``.
 
     A Label never changes; any number of threads may write it at once, and
-    making, drawing and writing it run without the GIL.
+    making, drawing and writing it run without the GIL. For many labels of
+    the same options, kvra2.LabelMaker makes and writes each in one call.
     """
 
     __slots__ = ("_data", "_options", "_symbol", "findings")
@@ -331,31 +331,15 @@ class Label:
     def save(self, path: Union[str, "os.PathLike[str]"], format: Optional[Union[Format, str]] = None) -> None:
         """Writes the file to path, in the format its extension names unless format is given.
 
-        The file appears whole or not at all: it is written to a temporary
-        file in the same folder and renamed over path.
+        The file appears whole or not at all: it is written to a new file in
+        the same folder and put in place of path once complete (a file there
+        keeps its permission bits). One C call, without the GIL, opens,
+        writes and renames it. Raises WriteError (an OSError, with errno)
+        when it cannot be written.
         """
-        path = os.fspath(path)
-        if format is None:
-            extension = os.path.splitext(path)[1]
-            if not extension:
-                raise error_for(Status.ARGUMENT, message=f"{path!r} has no extension to name a format")
-            format = extension
-        chosen = int(_format_of(format))
-        descriptor, temporary = _temporary_beside(path)
-        try:
-            try:
-                # The library writes the descriptor itself, without the GIL.
-                found = ctypes.c_void_p()
-                _check(lib.kvra2_write_fd(self._symbol, chosen, descriptor, ctypes.byref(found)), found)
-            finally:
-                os.close(descriptor)
-            os.replace(temporary, path)
-        except BaseException:
-            try:
-                os.unlink(temporary)
-            except FileNotFoundError:
-                pass
-            raise
+        name, chosen = _file_target(path, format)
+        found = ctypes.c_void_p()
+        _check_file(lib.kvra2_write_file(self._symbol, chosen, name, ctypes.byref(found)), found, name)
 
     # The symbol -------------------------------------------------------------
 
@@ -428,20 +412,29 @@ def _rebuild(data: Optional[Data], options: Dict[str, Any]) -> Label:
     return Label(data, **options)
 
 
-_temporaries = itertools.count()
+def _file_target(path: Union[str, "os.PathLike[str]"], format: Optional[Union[Format, str]]) -> Tuple[bytes, int]:
+    """The path as the C call takes it, and the format: given, else named by the extension."""
+    name = os.fsencode(path)
+    if b"\0" in name:
+        raise ValueError("path: embedded null byte")
+    if format is None:
+        extension = os.path.splitext(name)[1]
+        if not extension:
+            raise error_for(Status.ARGUMENT, message=f"{os.fsdecode(name)!r} has no extension to name a format")
+        format = os.fsdecode(extension)
+    return name, int(_format_of(format))
 
 
-def _temporary_beside(path: str) -> Tuple[int, str]:
-    """A new file of our own in path's folder, created with the umask's mode as path would be."""
-    folder, name = os.path.split(path)
-    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | getattr(os, "O_NOFOLLOW", 0)
-    while True:
-        # O_EXCL makes the name ours; the counter only keeps the threads apart.
-        temporary = os.path.join(folder, f".{name}.{os.getpid()}.{next(_temporaries)}.tmp")
-        try:
-            return os.open(temporary, flags, 0o666), temporary
-        except FileExistsError:
-            continue
+def _check_file(status: int, findings: Any, name: bytes) -> List[Finding]:
+    """As _check; a file that cannot be written also names its path and errno, as OSError does."""
+    try:
+        return _check(status, findings)
+    except Error as error:
+        failed = next((f for f in error.findings if f.system_error), None)
+        if isinstance(error, OSError) and failed is not None:
+            # Read as OSError's: "[Errno 2] No such file or directory: 'out/label.png'".
+            error.errno, error.strerror, error.filename = failed.system_error, failed.message, os.fsdecode(name)
+        raise
 
 
 def encode(data: Optional[Data] = None, gs1: Optional[bool] = None, **options: Any) -> str:

@@ -1,5 +1,8 @@
 """Bad input raises the kvra2.Error of its C status, never crashes."""
 
+import errno
+import os
+
 import pytest
 
 import kvra2
@@ -36,6 +39,14 @@ def test_bad_input_raises_its_status(data, options, exception, status):
     assert str(raised.value)
 
 
+@pytest.mark.parametrize("data, options, exception, status", BAD_INPUT)
+def test_a_label_maker_raises_what_label_raises_and_writes_nothing(tmp_path, data, options, exception, status):
+    with pytest.raises(exception) as raised:
+        kvra2.LabelMaker(**options).save(data, tmp_path / "label.png")
+    assert raised.value.status == status
+    assert list(tmp_path.iterdir()) == []
+
+
 @pytest.mark.parametrize(
     "format, options",
     [("zpl", {"dpi": 250}), ("pbm", {"bars": 0xFF00FF00}), ("zpl", {"ground": 0xFF0000FF})],
@@ -55,6 +66,9 @@ def test_a_format_that_cannot_hold_the_label_raises_on_writing(format, options):
         lambda: kvra2.Label("ABC", colour=1),
         lambda: kvra2.encode("ABC", colour=1),
         lambda: kvra2.check(dpi="many"),
+        lambda: kvra2.LabelMaker(colour=1),
+        lambda: kvra2.LabelMaker().save(42, "label.png"),
+        lambda: kvra2.LabelMaker().save("ABC", "label\0.png"),
     ],
 )
 def test_wrong_types_are_type_errors(call):
@@ -80,3 +94,23 @@ def test_every_status_has_its_class():
             continue
         error = kvra2.errors.error_for(status)
         assert type(error) is not kvra2.Error and error.status == status and str(error)
+
+
+# (what is at the path, errno of the WriteError, or None when no call failed)
+UNWRITABLE = [("missing/label.png", errno.ENOENT), ("folder.png", errno.EISDIR), ("fifo.png", None)]
+
+
+@pytest.mark.parametrize("name, code", UNWRITABLE)
+def test_a_file_that_cannot_be_written_is_an_oserror_naming_it(tmp_path, name, code):
+    (tmp_path / "folder.png").mkdir()
+    os.mkfifo(tmp_path / "fifo.png")
+    before = sorted(os.listdir(tmp_path))
+    path = tmp_path / name
+    for save in (kvra2.Label("ABC").save, lambda path: kvra2.LabelMaker().save("ABC", path)):
+        with pytest.raises(kvra2.WriteError) as raised:
+            save(path)
+        assert isinstance(raised.value, OSError) and raised.value.status == kvra2.Status.WRITE
+        assert raised.value.errno == code
+        if code is not None:
+            assert raised.value.filename == str(path) and os.strerror(code) in str(raised.value)
+        assert sorted(os.listdir(tmp_path)) == before

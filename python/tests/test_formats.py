@@ -97,6 +97,8 @@ def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     assert comparable(label.write(format)) == comparable(output.read_bytes())
     label.save(tmp_path / f"saved.{format}")
     assert comparable((tmp_path / f"saved.{format}").read_bytes()) == comparable(output.read_bytes())
+    kvra2.LabelMaker(gs1=True, format=format, **options).save("(01)09501101530003(21)ABC", tmp_path / f"made.{format}")
+    assert comparable((tmp_path / f"made.{format}").read_bytes()) == comparable(output.read_bytes())
 
 
 def test_format_methods_are_write():

@@ -34,6 +34,12 @@ namespace kvra2 {
 // an int. A list that cannot be had makes the status out of memory.
 int handOver(Status status, Diagnostics&& found, kvra2_findings** findings);
 
+// For a call whose effect cannot be undone (a file put in place): the
+// findings list made ahead, for count findings (null when findings is
+// null; throws std::bad_alloc), and handed over later without allocating.
+std::unique_ptr<kvra2_findings> prepareFindings(kvra2_findings** findings, std::size_t count);
+void handOverPrepared(std::unique_ptr<kvra2_findings> list, Diagnostics&& found, kvra2_findings** findings) noexcept;
+
 // Runs a call's body, which returns a Status and adds to found; an
 // allocation that fails anywhere in it is out of memory.
 template <typename Body>

@@ -6,21 +6,44 @@
 
 namespace kvra2 {
 
+namespace {
+
+// Within the capacity reserved for them, the entries allocate nothing.
+void fillEntries(kvra2_findings& list) {
+    for (const Diagnostic& d : list.found) {
+        list.entries.push_back({static_cast<int>(d.kind), static_cast<int>(severityOf(d)), d.ai.c_str(), d.position,
+                                d.systemError, d.text.c_str()});
+    }
+}
+
+}  // namespace
+
 int handOver(Status status, Diagnostics&& found, kvra2_findings** findings) {
     if (findings == nullptr) return static_cast<int>(status);
     try {
         auto list = std::make_unique<kvra2_findings>();
         list->found = std::move(found);
         list->entries.reserve(list->found.size());
-        for (const Diagnostic& d : list->found) {
-            list->entries.push_back({static_cast<int>(d.kind), static_cast<int>(severityOf(d)), d.ai.c_str(),
-                                     d.position, d.systemError, d.text.c_str()});
-        }
+        fillEntries(*list);
         *findings = list.release();
     } catch (const std::bad_alloc&) {
         return static_cast<int>(Status::NoMemory);
     }
     return static_cast<int>(status);
+}
+
+std::unique_ptr<kvra2_findings> prepareFindings(kvra2_findings** findings, std::size_t count) {
+    if (findings == nullptr) return nullptr;
+    auto list = std::make_unique<kvra2_findings>();
+    list->entries.reserve(count);
+    return list;
+}
+
+void handOverPrepared(std::unique_ptr<kvra2_findings> list, Diagnostics&& found, kvra2_findings** findings) noexcept {
+    if (findings == nullptr || list == nullptr) return;
+    list->found = std::move(found);
+    fillEntries(*list);
+    *findings = list.release();
 }
 
 }  // namespace kvra2

@@ -1,6 +1,7 @@
-// kvra2_write_...: a label's file into memory, a callback or a descriptor.
-// The writers write to a stdio stream; each destination is one.
+// kvra2_write_...: a label's file into memory, a callback, a descriptor or
+// a file. The writers write to a stdio stream; each destination is one.
 #include "api/api_objects.h"
+#include "api/whole_file.h"
 #include "writers/write_error.h"
 
 #include <kvra2/output.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -58,10 +60,10 @@ int writeAllToFd(void* context, const void* bytes, size_t length) {
 // write (the last bytes were not taken), and so is a stream that refused
 // bytes the writer did not notice. refused, read once out is closed: the
 // errno of a refusal the destination remembers, else 0.
-Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Diagnostics& found, const int& refused) {
+Status writeAndClose(const kvra2::Label& label, int format, std::FILE* out, Diagnostics& found, const int& refused) {
     Status status = Status::Ok;
     try {
-        status = kvra2::writeLabel(symbol.label, static_cast<kvra2::OutputFormat>(format), out, found);
+        status = kvra2::writeLabel(label, static_cast<kvra2::OutputFormat>(format), out, found);
     } catch (const std::bad_alloc&) {
         // The stream (and a memory stream's buffer) goes with the failure.
         std::fclose(out);
@@ -80,15 +82,61 @@ Status writeAndClose(const kvra2_symbol& symbol, int format, std::FILE* out, Dia
     return status;
 }
 
-Status writeThrough(const kvra2_symbol* symbol, int format, kvra2_write_callback write, void* context,
+Status writeThrough(const kvra2::Label& label, int format, kvra2_write_callback write, void* context,
                     Diagnostics& found) {
-    if (symbol == nullptr || write == nullptr || !knownFormat(format)) return Status::Argument;
     Callback callback{write, context};
     cookie_io_functions_t functions{};
     functions.write = writeToCallback;
     std::FILE* out = fopencookie(&callback, "w", functions);
     if (out == nullptr) return Status::NoMemory;
-    return writeAndClose(*symbol, format, out, found, callback.failure);
+    return writeAndClose(label, format, out, found, callback.failure);
+}
+
+Status writeThrough(const kvra2_symbol* symbol, int format, kvra2_write_callback write, void* context,
+                    Diagnostics& found) {
+    if (symbol == nullptr || write == nullptr || !knownFormat(format)) return Status::Argument;
+    return writeThrough(symbol->label, format, write, context, found);
+}
+
+// A failure of the file itself (not of the label) as the call's finding.
+Status fileFailure(const kvra2::WriteError& error, Diagnostics& found) {
+    kvra2::Diagnostic failure{false, error.reason, kvra2::FindingKind::Output};
+    failure.systemError = error.code;
+    found.push_back(std::move(failure));
+    return error.code == ENOMEM ? Status::NoMemory : Status::Write;
+}
+
+// Writes the label's file at path and hands the findings over. The list is
+// had before the file is put in place: once it is, the call has succeeded.
+int writeWholeFile(const kvra2::Label& label, int format, const char* path, Diagnostics&& found,
+                   kvra2_findings** findings) {
+    Status status = Status::Ok;
+    try {
+        kvra2::WholeFile file;
+        kvra2::WriteError error;
+        if (!file.open(path, error)) {
+            status = fileFailure(error, found);
+        } else {
+            int fd = file.descriptor();
+            status = writeThrough(label, format, writeAllToFd, &fd, found);
+        }
+        if (status == Status::Ok) {
+            std::unique_ptr<kvra2_findings> list = kvra2::prepareFindings(findings, found.size());
+            if (file.commit(error)) {
+                kvra2::handOverPrepared(std::move(list), std::move(found), findings);
+                return KVRA2_OK;
+            }
+            status = fileFailure(error, found);
+        }
+    } catch (const std::bad_alloc&) {
+        found.clear();
+        status = Status::NoMemory;
+    }
+    return kvra2::handOver(status, std::move(found), findings);
+}
+
+bool fileArguments(const void* source, int format, const char* path) {
+    return source != nullptr && path != nullptr && path[0] != '\0' && knownFormat(format);
 }
 
 }  // namespace
@@ -106,7 +154,7 @@ int kvra2_write_memory(const kvra2_symbol* symbol, int format, unsigned char** b
         std::FILE* out = open_memstream(&memory, &size);
         if (out == nullptr) return Status::NoMemory;
         const int noRefusal = 0;  // memory refuses nothing; ferror covers its growth failing
-        Status written = writeAndClose(*symbol, format, out, found, noRefusal);
+        Status written = writeAndClose(symbol->label, format, out, found, noRefusal);
         if (written != Status::Ok) {
             std::free(memory);
             return written;
@@ -165,4 +213,24 @@ int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_finding
         if (fd < 0) return Status::Argument;
         return writeThrough(symbol, format, writeAllToFd, &fd, found);
     });
+}
+
+int kvra2_write_file(const kvra2_symbol* symbol, int format, const char* path, kvra2_findings** findings) {
+    if (findings != nullptr) *findings = nullptr;
+    if (!fileArguments(symbol, format, path)) return kvra2::handOver(Status::Argument, Diagnostics(), findings);
+    return writeWholeFile(symbol->label, format, path, Diagnostics(), findings);
+}
+
+int kvra2_request_write_file(const kvra2_request* request, int format, const char* path, kvra2_findings** findings) {
+    if (findings != nullptr) *findings = nullptr;
+    if (!fileArguments(request, format, path)) return kvra2::handOver(Status::Argument, Diagnostics(), findings);
+    Diagnostics found;
+    try {
+        kvra2::Label label;
+        Status made = kvra2::makeLabel(request->value, label, found);
+        if (made != Status::Ok) return kvra2::handOver(made, std::move(found), findings);
+        return writeWholeFile(label, format, path, std::move(found), findings);
+    } catch (const std::bad_alloc&) {
+        return kvra2::handOver(Status::NoMemory, Diagnostics(), findings);
+    }
 }

@@ -171,6 +171,17 @@ std::vector<BadCall> badCalls() {
         {"DescriptorOfNull", [](R, S, Outs&) { return kvra2_write_fd(nullptr, KVRA2_FORMAT_PNG, 1, nullptr); }},
         {"DescriptorNegative", [](R, S s, Outs&) { return kvra2_write_fd(s, KVRA2_FORMAT_PNG, -1, nullptr); }},
         {"DescriptorFormatUnknown", [](R, S s, Outs&) { return kvra2_write_fd(s, -3, 1, nullptr); }},
+        {"FileOfNull", [](R, S, Outs&) { return kvra2_write_file(nullptr, KVRA2_FORMAT_PNG, "x.png", nullptr); }},
+        {"FileNullPath", [](R, S s, Outs&) { return kvra2_write_file(s, KVRA2_FORMAT_PNG, nullptr, nullptr); }},
+        {"FileEmptyPath", [](R, S s, Outs&) { return kvra2_write_file(s, KVRA2_FORMAT_PNG, "", nullptr); }},
+        {"FileFormatUnknown", [](R, S s, Outs&) { return kvra2_write_file(s, 0, "x.png", nullptr); }},
+        {"RequestFileOfNull",
+         [](R, S, Outs&) { return kvra2_request_write_file(nullptr, KVRA2_FORMAT_PNG, "x.png", nullptr); }},
+        {"RequestFileNullPath",
+         [](R r, S, Outs&) { return kvra2_request_write_file(r, KVRA2_FORMAT_PNG, nullptr, nullptr); }},
+        {"RequestFileEmptyPath", [](R r, S, Outs&) { return kvra2_request_write_file(r, KVRA2_FORMAT_PNG, "", nullptr); }},
+        {"RequestFileFormatUnknown",
+         [](R r, S, Outs&) { return kvra2_request_write_file(r, KVRA2_FORMAT_PS + 1, "x.png", nullptr); }},
     };
     return calls;
 }

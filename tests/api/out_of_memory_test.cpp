@@ -5,6 +5,7 @@
 // everything is released the heap holds what it held before.
 #include "failing_allocator.h"
 #include "pdf_pages.h"
+#include "scratch_folder.h"
 
 #include <kvra2/api.h>
 
@@ -17,9 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,5 +190,65 @@ std::string formatName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ApiOutOfMemory, ::testing::ValuesIn(kFormats), formatName);
+
+}  // namespace
+
+namespace {
+
+// Memory running out while a request's label is made and written at a
+// path: a status, and the path holds the whole new label, or what it held
+// before (nothing, or the old file), with nothing left beside it.
+class FileOutOfMemory : public ScratchFolderTest {};
+
+TEST_F(FileOutOfMemory, EveryFailedAllocationLeavesTheWholeFileOrTheOldOne) {
+    kvra2_request* made = nullptr;
+    ASSERT_EQ(kvra2_request_create(&made), KVRA2_OK);
+    std::unique_ptr<kvra2_request, void (*)(kvra2_request*)> request(made, kvra2_request_destroy);
+    ASSERT_EQ(kvra2_request_set_gs1(made, 1), KVRA2_OK);
+    ASSERT_EQ(kvra2_request_set_data(made, kData.data(), kData.size()), KVRA2_OK);
+    const std::string path = pathOf("label.png");
+    auto writeFile = [&] {
+        kvra2_findings* findings = nullptr;
+        int status = kvra2_request_write_file(made, KVRA2_FORMAT_PNG, path.c_str(), &findings);
+        kvra2_findings_destroy(findings);
+        return status;
+    };
+    ASSERT_EQ(writeFile(), KVRA2_OK);
+    const std::string expected = fileContents(path);
+    ASSERT_FALSE(expected.empty());
+    armAllocationFailure(0, false);
+    ASSERT_EQ(writeFile(), KVRA2_OK);
+    disarmAllocationFailure();
+    const long total = allocationsSinceArmed();
+    ASSERT_GT(total, 0);
+
+    int faulty = 0;
+    // A new name (an unnamed file linked in) and a file replaced (a hidden one renamed).
+    for (bool replacing : {false, true}) {
+        for (long nth = 1; nth <= total && faulty < 10; ++nth) {
+            std::remove(path.c_str());
+            if (replacing) std::ofstream(path) << "old";
+            armAllocationFailure(nth, false);
+            const int status = writeFile();
+            disarmAllocationFailure();
+            SCOPED_TRACE((replacing ? "replacing, allocation " : "new, allocation ") + std::to_string(nth));
+            const std::vector<std::string> expectedEntries{"label.png"};
+            if (status == KVRA2_OK) {
+                EXPECT_EQ(fileContents(path), expected);
+            } else {
+                EXPECT_EQ(status, KVRA2_ERROR_NO_MEMORY) << kvra2_status_text(status);
+                if (replacing) {
+                    EXPECT_EQ(fileContents(path), "old");
+                }
+            }
+            if (status == KVRA2_OK || replacing) {
+                EXPECT_EQ(entries(), expectedEntries);
+            } else {
+                EXPECT_TRUE(entries().empty());
+            }
+            if (::testing::Test::HasFailure()) ++faulty;
+        }
+    }
+}
 
 }  // namespace
