@@ -55,7 +55,7 @@ KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, k
    with errno in the finding, when path is a folder or another kind of
    file, or its folder cannot take the file. One call for what open, write
    and rename would take, which a host that releases a lock around calls
-   (such as Python's GIL) takes once per file. */
+   (such as Python's GIL) takes once per file. Since 1.2. */
 KVRA2_C_API int kvra2_write_file(const kvra2_symbol* symbol, int format, const char* path, kvra2_findings** findings);
 
 /* kvra2_symbol_create() and kvra2_write_file() in one call, for a host that
@@ -63,7 +63,7 @@ KVRA2_C_API int kvra2_write_file(const kvra2_symbol* symbol, int format, const c
    in format, then released. Returns kvra2_symbol_create()'s failures, then
    kvra2_write_file()'s; findings: the symbol's (its warnings with
    KVRA2_OK), then the writing's. Nothing is written when the symbol cannot
-   be made. */
+   be made. Since 1.2. */
 KVRA2_C_API int kvra2_request_write_file(const kvra2_request* request, int format, const char* path,
                                          kvra2_findings** findings);
 
