@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -121,12 +122,12 @@ bool parse(std::string_view text, FontCacheContents* contents) {
             if (value.name.empty() || !readInteger(fields[2], 0, 1, &set)) return false;
             value.set = set == 1;
             value.value = std::string(fields[3]);
-            contents->environment.push_back(value);
+            contents->environment.push_back(std::move(value));
         } else if ((kind == "path" || kind == "cache") && fields.size() == 7) {
             StampedPath path;
             path.path = std::string(fields[6]);
             if (path.path.empty() || !readStamp(fields, 1, &path.stamp)) return false;
-            (kind == "path" ? contents->configuration : contents->cacheFolders).push_back(path);
+            (kind == "path" ? contents->configuration : contents->cacheFolders).push_back(std::move(path));
         } else if (kind == "family" && fields.size() == 3) {
             CachedFamily family;
             family.installed = true;
@@ -138,13 +139,13 @@ bool parse(std::string_view text, FontCacheContents* contents) {
                 CachedFace face;
                 splitFields(lines[++i], &faceFields);
                 if (!readFace(faceFields, &face)) return false;
-                family.faces.push_back(face);
+                family.faces.push_back(std::move(face));
             }
-            contents->families.push_back(family);
+            contents->families.push_back(std::move(family));
         } else if (kind == "missing" && fields.size() == 2 && !fields[1].empty()) {
             CachedFamily family;
             family.name = std::string(fields[1]);
-            contents->families.push_back(family);
+            contents->families.push_back(std::move(family));
         } else if (kind == "generic" && fields.size() == 2 && !fields[1].empty()) {
             contents->genericKnown = true;
             contents->genericName = std::string(fields[1]);

@@ -210,6 +210,82 @@ TEST_F(KeptAnswers, AUserConfigurationThatAppearsIsNoticed) {
     EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 1);
 }
 
+// Configuration files that are symbolic links, as conf.d's entries are, in
+// a configuration of the sandbox's own: a link climbing out of its folder,
+// one naming an absolute path, and one through a linked folder, the links'
+// folder included by its own path or through a link to it. Whatever a link
+// leads to, an edit there, another target or another folder on the way is
+// noticed.
+struct LinkedConfigurationChange {
+    const char* name;
+    std::function<void(const std::string& root)> apply;
+    bool includedThroughALink = false;
+};
+
+class LinkedConfiguration : public KeptAnswers, public ::testing::WithParamInterface<LinkedConfigurationChange> {
+protected:
+    void SetUp() override {
+        KeptAnswers::SetUp();
+        if (IsSkipped()) return;
+        const std::string empty = "<?xml version=\"1.0\"?>\n<fontconfig/>\n";
+        for (const char* folder : {"/avail", "/avail2", "/config/conf.d"}) {
+            ASSERT_EQ(mkdir((root + folder).c_str(), 0700), 0) << folder;
+        }
+        for (const char* file : {"/avail/10-a.conf", "/avail/20-b.conf", "/avail/30-c.conf", "/avail2/30-c.conf"}) {
+            writeFile(root + file, empty);
+            age(root + file, nextAge());
+        }
+        ASSERT_EQ(symlink((root + "/avail").c_str(), (root + "/availlink").c_str()), 0);
+        ASSERT_EQ(symlink("../../avail/10-a.conf", (root + "/config/conf.d/10-climbing.conf").c_str()), 0);
+        ASSERT_EQ(symlink((root + "/avail/20-b.conf").c_str(), (root + "/config/conf.d/20-absolute.conf").c_str()), 0);
+        ASSERT_EQ(symlink("../../availlink/30-c.conf", (root + "/config/conf.d/30-through.conf").c_str()), 0);
+        ASSERT_EQ(symlink((root + "/config/conf.d").c_str(), (root + "/conf.d-link").c_str()), 0);
+        const std::string included = root + (GetParam().includedThroughALink ? "/conf.d-link" : "/config/conf.d");
+        std::string config = fileText(root + "/config/fonts.conf");
+        config.insert(config.rfind("</fontconfig>"), "  <include>" + included + "</include>\n");
+        writeFile(root + "/config/fonts.conf", config);
+        // The sandbox's own folder holds the linked folder, a configuration file.
+        for (const char* path : {"/config/fonts.conf", "/config/conf.d", "/config", "/avail", "/avail2", ""}) {
+            age(root + path, nextAge());
+        }
+    }
+};
+
+TEST_P(LinkedConfiguration, ChangeIsNoticed) {
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").named.familyStatus, Ok);
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0) << "the answers were kept";
+    GetParam().apply(root);
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 1);
+}
+
+// The same file (its inode stays) with other contents.
+void editInPlace(const std::string& file) { writeFile(file, "<?xml version=\"1.0\"?>\n<fontconfig>\n</fontconfig>\n"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LinkedConfiguration,
+    ::testing::Values(
+        LinkedConfigurationChange{"ClimbingLinksTargetEdited",
+                                  [](const std::string& root) { editInPlace(root + "/avail/10-a.conf"); }},
+        LinkedConfigurationChange{"AbsoluteLinksTargetEdited",
+                                  [](const std::string& root) { editInPlace(root + "/avail/20-b.conf"); }},
+        LinkedConfigurationChange{"LinkedFoldersTargetEdited",
+                                  [](const std::string& root) { editInPlace(root + "/avail/30-c.conf"); }},
+        LinkedConfigurationChange{"ClimbingLinksTargetEditedIncludedThroughALink",
+                                  [](const std::string& root) { editInPlace(root + "/avail/10-a.conf"); }, true},
+        LinkedConfigurationChange{"LinkRetargeted",
+                                  [](const std::string& root) {
+                                      const std::string link = root + "/config/conf.d/10-climbing.conf";
+                                      ASSERT_EQ(unlink(link.c_str()), 0);
+                                      ASSERT_EQ(symlink("../../avail/20-b.conf", link.c_str()), 0);
+                                  }},
+        LinkedConfigurationChange{"FolderOnTheWayRetargeted",
+                                  [](const std::string& root) {
+                                      const std::string link = root + "/availlink";
+                                      ASSERT_EQ(unlink(link.c_str()), 0);
+                                      ASSERT_EQ(symlink((root + "/avail2").c_str(), link.c_str()), 0);
+                                  }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // The cache file as something other than this program wrote it.
 struct CorruptCache {
     const char* name;
