@@ -164,7 +164,8 @@ bool LabelStream::open(Diagnostics& diagnostics, int& storageFailure) {
         return true;
     }
     Written written;
-    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath_, written.output);
+    // Before the batch is made: a target that cannot be replaced stops it at once.
+    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath_, written.output, TargetCheck::First);
     if (!temporary) return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
     // Made in place: a moved-from UncommittedFile would discard the file.
     file_ = std::make_unique<Pending>();

@@ -175,34 +175,31 @@ bool commitUnnamed(TemporaryFile& file, const std::string& target, WriteError& e
 
 }  // namespace
 
-std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error) {
-    const std::string folder = folderOf(target);
+std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error, TargetCheck check) {
+    mode_t mode = newFileMode();
+    const bool looked = check == TargetCheck::First;
+    Found found = looked ? lookAt(target, mode, error) : Found::Nothing;
+    if (found == Found::Refused) return std::nullopt;
     int unnamedErrno = 0;
-    if (unnamedFilesLinkable()) {
-        std::optional<TemporaryFile> unnamed = createUnnamed(folder);
+    if (found == Found::Nothing && unnamedFilesLinkable()) {
+        std::optional<TemporaryFile> unnamed = createUnnamed(folderOf(target));
         if (unnamed) return unnamed;
         unnamedErrno = errno;
     }
-    // No unnamed file: what stands at target decides, and gives the
-    // message of a target that cannot be replaced before any folder's.
-    mode_t mode = newFileMode();
-    switch (lookAt(target, mode, error)) {
-    case Found::Refused: return std::nullopt;
-    case Found::Nothing:
-        if (unnamedErrno != 0 && !unnamedFilesUnsupported(unnamedErrno)) {
-            error = systemError(unnamedErrno);
-            error.ofFolder = true;
-            return std::nullopt;
-        }
-        break;
-    case Found::RegularFile: {
-        std::optional<TemporaryFile> named = createNamed(target, mode, error);
-        if (named) named->replacesFile = true;
-        return named;
+    // No unnamed file: what stands at target decides, and a target that
+    // cannot be replaced says so before the folder's refusal does.
+    if (!looked) {
+        found = lookAt(target, mode, error);
+        if (found == Found::Refused) return std::nullopt;
     }
-    case Found::SymbolicLink: break;
+    if (found == Found::Nothing && unnamedErrno != 0 && !unnamedFilesUnsupported(unnamedErrno)) {
+        error = systemError(unnamedErrno);
+        error.ofFolder = true;
+        return std::nullopt;
     }
-    return createNamed(target, mode, error);
+    std::optional<TemporaryFile> named = createNamed(target, mode, error);
+    if (named) named->replacesFile = found == Found::RegularFile;
+    return named;
 }
 
 int writeToTemporary(const TemporaryFile& file, const void* bytes, std::size_t length) {

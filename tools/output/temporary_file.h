@@ -1,12 +1,11 @@
 // Output files appear whole or not at all: each is written through the
 // descriptor of a new temporary file in the folder of its final name, then
 // put in place once. Where the file system has unnamed files (O_TMPFILE)
-// the file is one, made without looking at the target first and linked in
-// when complete: one change to the folder, and nothing left if the run ends
-// first; only a name found taken at the link is looked at, and replaced as
-// below. Elsewhere the target is looked at first, and a file to replace, or
-// a file system without unnamed files, gets a hidden named one, renamed
-// over the target. Nothing is ever opened by name a second time, so a link
+// a free name gets one, linked in when complete: one change to the folder,
+// and nothing left if the run ends first. The name need not be looked at
+// first: one found taken at the link is looked at then, and replaced as
+// below. A file to replace, or a file system without unnamed files, gets a
+// hidden named one, renamed over the target. Nothing is ever opened by name a second time, so a link
 // swapped in meanwhile is never written through. Bytes go straight to the
 // descriptor: no stdio stream per file.
 #ifndef KVRA2_TOOL_TEMPORARY_FILE_H
@@ -25,12 +24,19 @@ struct TemporaryFile {
     bool replacesFile = false;  // a named one: a regular file of the final name is there
 };
 
+// When a target that cannot be replaced is found: at the commit (a free
+// name is not looked at: the many files of a batch), or at once, before the
+// file is made (an output that takes a whole batch to write).
+enum class TargetCheck { AtCommit, First };
+
 // A new, empty file beside target (same folder; unnamed where the file
 // system allows, else hidden), a named one with the mode of the regular
 // file it is to replace, else the usual mode for a new file; nothing when
 // the folder cannot take it or target exists and is neither a regular file
-// nor a symbolic link (an unnamed file learns that at the commit).
-std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error);
+// nor a symbolic link (an unnamed file made without a look learns that at
+// the commit).
+std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, WriteError& error,
+                                                   TargetCheck check = TargetCheck::AtCommit);
 
 // Every byte to the file, through interruptions and short writes: 0, or
 // errno's value for the failure.
