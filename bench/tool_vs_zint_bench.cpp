@@ -284,8 +284,8 @@ void batchSpeedUp(benchmark::State& state, const char* fileSystem, const fs::pat
     fs::path lines = writeSerials(folder, kCurveLabels);
     const auto jobs = static_cast<int>(state.range(0));
     auto tool = [&](int count) {
-        return std::vector<std::string>{KVRA2_TOOL_PATH, "--batch", lines.string(), "-o", "l.png", "-j",
-                                        std::to_string(count)};
+        return std::vector<std::string>{KVRA2_TOOL_PATH, "--batch", lines.string(),       "-o",
+                                        "l.png",         "-j",      std::to_string(count)};
     };
     const std::vector<std::string> kvra2 = tool(jobs);
     const std::vector<std::string> oneJob = tool(1);

@@ -62,8 +62,8 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
     return outcome;
 }
 
-void makeClaimedLine(const ToolOptions& options, const kvra2_request& request, LineOutcomes& outcomes,
-                     std::size_t line, const std::string& text) {
+void makeClaimedLine(const ToolOptions& options, const kvra2_request& request, LineOutcomes& outcomes, std::size_t line,
+                     const std::string& text) {
     LineOutcome outcome = makeLabel(options, request, text, line);
     // A full disk fails every later line alike: no more are started.
     if (!outcome.storageFailure.empty()) outcomes.stop();

@@ -51,10 +51,10 @@ struct Content {
 Written writeFormat(const Content& content, Sink out) {
     Written written;
     kvra2_findings* found = nullptr;
-    int status = content.symbols.size() == 1 && content.format != 0
-                     ? kvra2_write_callback_to(content.symbols[0], content.format, out.write, out.context, &found)
-                     : kvra2_write_pdf_pages(content.symbols.data(), content.symbols.size(), out.write, out.context,
-                                             &found);
+    int status =
+        content.symbols.size() == 1 && content.format != 0
+            ? kvra2_write_callback_to(content.symbols[0], content.format, out.write, out.context, &found)
+            : kvra2_write_pdf_pages(content.symbols.data(), content.symbols.size(), out.write, out.context, &found);
     FindingsHandle findings(found);
     if (status == KVRA2_ERROR_NO_MEMORY && kvra2_findings_count(found) == 0) throw std::bad_alloc();
     written.ok = status == KVRA2_OK;

@@ -147,8 +147,9 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
             if (face == nullptr) return FontStyleNotFound;
             standin::renewFreeTypeAfterFailure();
             if (standin::openFace(*face) == nullptr) return GenericError;
-            if (choice != nullptr) *choice = FaceChoice{asked.family, asked.genericSansSerif, style, entry, face,
-                                                        standin::catalogGeneration()};
+            if (choice != nullptr) {
+                *choice = {asked.family, asked.genericSansSerif, style, entry, face, standin::catalogGeneration()};
+            }
         }
         auto* made = new (std::nothrow) FontObject;
         if (made == nullptr) return standin::outOfMemory();
