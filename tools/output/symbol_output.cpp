@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -149,8 +150,31 @@ bool writePdfOfSymbols(const std::vector<const kvra2_symbol*>& symbols, const st
     return writeContent(Content{symbols, 0}, outputPath, diagnostics, storageFailure);
 }
 
+// A stream's labels reach its file in few writes, as a stdio buffer gave
+// them: the room is had once, when the file is made.
 struct LabelStream::Pending {
+    static constexpr std::size_t kRoom = std::size_t{64} * 1024;
     UncommittedFile file;
+    std::unique_ptr<char[]> room = std::make_unique<char[]>(kRoom);
+    std::size_t held = 0;
+
+    int flush() {
+        const int failure = writeToTemporary(file.file, room.get(), held);
+        held = 0;
+        return failure;
+    }
+
+    // The library's writer callback.
+    static int take(void* pending, const void* bytes, size_t length) {
+        auto& stream = *static_cast<Pending*>(pending);
+        if (stream.held + length > kRoom) {
+            if (int failure = stream.flush(); failure != 0) return failure;
+        }
+        if (length >= kRoom) return writeToTemporary(stream.file.file, bytes, length);
+        std::memcpy(stream.room.get() + stream.held, bytes, length);
+        stream.held += length;
+        return 0;
+    }
 };
 
 LabelStream::LabelStream(std::string outputPath, int format) : outputPath_(std::move(outputPath)), format_(format) {}
@@ -176,8 +200,8 @@ bool LabelStream::open(Diagnostics& diagnostics, int& storageFailure) {
 bool LabelStream::add(const kvra2_symbol& symbol, Diagnostics& diagnostics, int& storageFailure) {
     storageFailure = 0;
     const bool toStandardOutput = file_ == nullptr;
-    Written written =
-        writeFormat(Content{{&symbol}, format_}, toStandardOutput ? standardOutput() : fileSink(file_->file.file));
+    Written written = writeFormat(Content{{&symbol}, format_},
+                                  toStandardOutput ? standardOutput() : Sink{Pending::take, file_.get()});
     // Standard output gets each label whole as it is made.
     if (written.ok && toStandardOutput && std::fflush(stdout) != 0) {
         written.ok = false;
@@ -191,6 +215,11 @@ bool LabelStream::finish(Diagnostics& diagnostics, int& storageFailure) {
     storageFailure = 0;
     if (file_ == nullptr) return true;
     Written written;
+    if (int failure = file_->flush(); failure != 0) {
+        written.output = systemError(failure);
+        file_.reset();
+        return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
+    }
     file_->file.committed = true;
     written.ok = commitTemporary(file_->file.file, outputPath_, written.output);
     file_.reset();
