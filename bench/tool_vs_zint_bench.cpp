@@ -261,18 +261,19 @@ void batchPngNoText(benchmark::State& state) {
 void batchPbm(benchmark::State& state) { batchAgainstZint(state, "pbm", "BMP", 0, true); }
 
 // The batch's speed-up curve: PNG at 300 dpi with text, N workers, on the
-// machine's own file system (TMPDIR) and on tmpfs (/dev/shm), each beside
-// -j 1 on the same file system and zint's one worker, timed once per file
-// system by the -j 1 run, which comes first. cpu_ms_per_label is the
-// tool's user and system time per label: flat when the workers do not
-// slow each other.
+// machine's own file system (TMPDIR) and on tmpfs (/dev/shm). Each run of N
+// workers is paired with a run of -j 1 on the same file system, in turns
+// (which goes first alternates), so that the speed-up compares runs that
+// met the same load: on a shared machine it moves between rows. zint's one
+// worker is timed in the -j 1 row. cpu_ms_per_label is the tool's user and
+// system time per label at N: flat when the workers do not slow each
+// other. x_limit is N's time over -j 1's, with the goal of 8x at 15 jobs
+// on the machine's own file system.
 constexpr int kCurveLabels = 5000;
+constexpr int kSpeedUpGoalJobs = 15;
+constexpr double kSpeedUpGoal = 8;
 
-struct CurveBase {
-    double oneJobSeconds = 0;
-    double zintSeconds = 0;
-};
-std::map<std::string, CurveBase> curveBases;  // by file system
+std::map<std::string, double> zintCurveSeconds;  // by file system
 
 void batchSpeedUp(benchmark::State& state, const char* fileSystem, const fs::path& base) {
     BenchFolder folder(base);
@@ -282,28 +283,38 @@ void batchSpeedUp(benchmark::State& state, const char* fileSystem, const fs::pat
     }
     fs::path lines = writeSerials(folder, kCurveLabels);
     const auto jobs = static_cast<int>(state.range(0));
-    std::vector<std::string> kvra2 = {KVRA2_TOOL_PATH, "--batch", lines.string(),      "-o",
-                                      "l.png",         "-j",      std::to_string(jobs)};
+    auto tool = [&](int count) {
+        return std::vector<std::string>{KVRA2_TOOL_PATH, "--batch", lines.string(),       "-o",
+                                        "l.png",         "-j",      std::to_string(count)};
+    };
+    const std::vector<std::string> kvra2 = tool(jobs);
+    const std::vector<std::string> oneJob = tool(1);
     std::vector<std::string> zint =
         with({"zint", "--batch", "-i", lines.string(), "--filetype", "PNG"}, kZintSameSymbol);
-    CurveBase& curve = curveBases[fileSystem];
-    BenchClock::duration ours{}, theirs{};
+    BenchClock::duration ours{}, single{}, theirs{};
     std::chrono::duration<double> cpu{};
+    bool oneJobFirst = true;
     for (auto _ : state) {
+        if (jobs != 1 && oneJobFirst && !timeRun(state, folder, oneJob, single)) return;
         std::chrono::duration<double> cpuBefore = childrenCpu();
         if (!timeRun(state, folder, kvra2, ours)) return;
         cpu += childrenCpu() - cpuBefore;
+        if (jobs != 1 && !oneJobFirst && !timeRun(state, folder, oneJob, single)) return;
         if (jobs == 1 && !timeRun(state, folder, zint, theirs)) return;
+        oneJobFirst = !oneJobFirst;
     }
     const double runs = static_cast<double>(state.iterations());
     const double seconds = std::chrono::duration<double>(ours).count() / runs;
-    if (jobs == 1) curve = {seconds, std::chrono::duration<double>(theirs).count() / runs};
+    if (jobs == 1) {
+        single = ours;
+        zintCurveSeconds[fileSystem] = std::chrono::duration<double>(theirs).count() / runs;
+    }
+    const bool goal = jobs == kSpeedUpGoalJobs && std::string(fileSystem) == "own";
+    reportAgainstTimedLimit(state, ours, single, goal ? 1 / kSpeedUpGoal : 0);
     state.counters["ms_per_label"] = seconds * 1e3 / kCurveLabels;
     state.counters["cpu_ms_per_label"] = cpu.count() * 1e3 / (runs * kCurveLabels);
-    if (curve.oneJobSeconds > 0) {
-        state.counters["speed_up"] = curve.oneJobSeconds / seconds;
-        state.counters["x_zint"] = seconds / curve.zintSeconds;
-    }
+    state.counters["speed_up"] = static_cast<double>(single.count()) / static_cast<double>(ours.count());
+    if (zintCurveSeconds[fileSystem] > 0) state.counters["x_zint"] = seconds / zintCurveSeconds[fileSystem];
 }
 
 void speedUpOwnFileSystem(benchmark::State& state) { batchSpeedUp(state, "own", fs::temp_directory_path()); }

@@ -119,6 +119,30 @@ TEST_F(FullDisk, StopsTheBatchWithOneLine) {
     EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
 }
 
+// The one output of a whole batch fails alike whether the disk fills while
+// its labels come in or once they are all made.
+TEST_F(FullDisk, AWholeBatchInOneFileIsOneLineAndNothingStays) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* name;
+        int lines;
+    };
+    const Case cases[] = {{{"--zpl-stream"}, "labels.zpl", 50},
+                          {{"--zpl-stream"}, "labels.zpl", 2000},
+                          {{"--sheet", "a4"}, "sheets.pdf", 50}};
+    for (const Case& batch : cases) {
+        SCOPED_TRACE(std::string(batch.name) + ", " + std::to_string(batch.lines) + " lines");
+        writeSerials("serials.txt", batch.lines);
+        const std::string path = disk + "/" + batch.name;
+        std::vector<std::string> args = {"--batch", pathOf("serials.txt"), "-o", path};
+        args.insert(args.end(), batch.options.begin(), batch.options.end());
+        ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "kvra2: cannot write '" + path + "': No space left on device\n");
+        EXPECT_EQ(diskEntries(), std::vector<std::string>{"filler"});
+    }
+}
+
 // A read-only file system refuses the first file as it would every other.
 TEST_F(SignalsAndErrors, AReadOnlyFolderStopsTheBatchWithOneLine) {
     std::string disk = pathOf("disk");

@@ -62,15 +62,18 @@ LineOutcome makeLabel(const ToolOptions& options, const kvra2_request& request, 
     return outcome;
 }
 
+void makeClaimedLine(const ToolOptions& options, const kvra2_request& request, LineOutcomes& outcomes, std::size_t line,
+                     const std::string& text) {
+    LineOutcome outcome = makeLabel(options, request, text, line);
+    // A full disk fails every later line alike: no more are started.
+    if (!outcome.storageFailure.empty()) outcomes.stop();
+    outcomes.finish(line, std::move(outcome));
+}
+
 void work(const ToolOptions& options, const kvra2_request& request, LineOutcomes& outcomes) {
     std::size_t line = 0;
     std::string text;
-    while (outcomes.claim(line, text)) {
-        LineOutcome outcome = makeLabel(options, request, text, line);
-        // A full disk fails every later line alike: no more are started.
-        if (!outcome.storageFailure.empty()) outcomes.stop();
-        outcomes.finish(line, std::move(outcome));
-    }
+    while (outcomes.claim(line, text)) makeClaimedLine(options, request, outcomes, line, text);
 }
 
 // The labels made, in line order, as one PDF of sheets.
@@ -124,10 +127,11 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
     watchEndingSignals();
     LineOutcomes outcomes(lines, kLinesAheadPerWorker * workerCount);
     std::vector<std::thread> workers;
-    // One worker is this thread itself, which makes each line and then
-    // reports it, as a batch always did.
+    // One worker is this thread itself: alone, it makes each line and then
+    // reports it, as a batch always did; beside others, it makes lines
+    // while the one it reports next is being made.
     // Fewer threads than asked for, or none, when the system has no more.
-    for (unsigned i = 0; workerCount > 1 && i < workerCount; ++i) {
+    for (unsigned i = 1; workerCount > 1 && i < workerCount; ++i) {
         try {
             workers.emplace_back(work, std::cref(options), std::cref(request), std::ref(outcomes));
         } catch (const std::system_error&) {
@@ -161,8 +165,12 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
         if (workers.empty()) {
             if (!lines.next(text)) break;
             outcome = makeLabel(options, request, text, i);
-        } else if (!outcomes.take(i, outcome)) {
-            break;
+        } else {
+            std::size_t own = 0;
+            while (!outcomes.readyToTake(i) && outcomes.claimWithoutWaiting(own, text)) {
+                makeClaimedLine(options, request, outcomes, own, text);
+            }
+            if (!outcomes.take(i, outcome)) break;
         }
         made = i + 1;
         if (!outcome.storageFailure.empty()) {

@@ -27,6 +27,18 @@ bool LineOutcomes::claim(std::size_t& index, std::string& text) {
         claimersAsleep_.fetch_sub(1);
     }
     if (stopped_.load()) return false;
+    return readNext(index, text);
+}
+
+bool LineOutcomes::claimWithoutWaiting(std::size_t& index, std::string& text) {
+    // A worker may hold the lock while it sleeps for room that only the
+    // caller can make.
+    std::unique_lock<std::mutex> hold(reading_, std::try_to_lock);
+    if (!hold.owns_lock() || ended_.load() || stopped_.load() || next_ - taken_.load() >= window_) return false;
+    return readNext(index, text);
+}
+
+bool LineOutcomes::readNext(std::size_t& index, std::string& text) {
     if (!lines_.next(text)) {
         ended_.store(true);
         wake();
@@ -35,6 +47,11 @@ bool LineOutcomes::claim(std::size_t& index, std::string& text) {
     index = next_++;
     claimed_.store(next_);
     return true;
+}
+
+bool LineOutcomes::readyToTake(std::size_t index) const {
+    const Slot& slot = slots_[index % window_];
+    return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load());
 }
 
 void LineOutcomes::finish(std::size_t index, LineOutcome outcome) {
@@ -48,7 +65,7 @@ bool LineOutcomes::take(std::size_t index, LineOutcome& outcome) {
     Slot& slot = slots_[index % window_];
     // ended_ is set after the last claim, so a line below claimed_ seen
     // after it will still come.
-    auto ready = [&] { return slot.filled.load() || ((ended_.load() || stopped_.load()) && index >= claimed_.load()); };
+    auto ready = [&] { return readyToTake(index); };
     if (!ready()) {
         awaited_.store(index);
         sleepUntil(ready);

@@ -5,7 +5,9 @@
 // lines. Each line in the window has a slot of its own: a worker fills it
 // and the reporter empties it without a lock between them; a lock and a
 // wake-up are spent only on a thread that sleeps: the reporter on the line
-// it waits for, a worker on room in the window.
+// it waits for, a worker on room in the window. The reporter makes lines
+// too while the one it reports next is not made, so that it seldom sleeps
+// and the batch needs no more threads than jobs.
 #ifndef KVRA2_TOOL_LINE_OUTCOMES_H
 #define KVRA2_TOOL_LINE_OUTCOMES_H
 
@@ -36,6 +38,13 @@ public:
     // The next line for a worker to make, its index and text, or false when
     // there is none or the batch stops.
     bool claim(std::size_t& index, std::string& text);
+    // As claim, for the thread that takes the outcomes, which must never
+    // wait for room: false at once also when the window is full or another
+    // thread is reading.
+    bool claimWithoutWaiting(std::size_t& index, std::string& text);
+    // Whether take would have line index's outcome without waiting (or
+    // know that the lines ended before it).
+    bool readyToTake(std::size_t index) const;
     void finish(std::size_t index, LineOutcome outcome);
     // Waits for line index's outcome and takes it; false when the lines
     // ended before it.
@@ -51,6 +60,7 @@ private:
         LineOutcome outcome;
     };
 
+    bool readNext(std::size_t& index, std::string& text);  // under reading_
     template <typename Ready>
     void sleepUntil(Ready ready);
     void wake();

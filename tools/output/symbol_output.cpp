@@ -8,15 +8,32 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
 
-// The library hands the file over in pieces; the stream buffers them.
+// The library hands the file over in pieces: standard output's stream
+// buffers them; a file's descriptor takes each as it comes (the library
+// buffers a label into few pieces).
 int toStream(void* stream, const void* bytes, size_t length) {
     if (std::fwrite(bytes, 1, length, static_cast<std::FILE*>(stream)) == length) return 0;
     return errno != 0 ? errno : EIO;
 }
+
+int toTemporary(void* file, const void* bytes, size_t length) {
+    return writeToTemporary(*static_cast<const TemporaryFile*>(file), bytes, length);
+}
+
+// Where the bytes go: a writer callback and its context.
+struct Sink {
+    kvra2_write_callback write;
+    void* context;
+};
+
+Sink standardOutput() { return Sink{toStream, stdout}; }
+
+Sink fileSink(TemporaryFile& file) { return Sink{toTemporary, &file}; }
 
 // What the library's writer said, each failure of the output itself
 // introduced by where it went.
@@ -32,12 +49,13 @@ struct Content {
     int format;
 };
 
-Written writeFormat(const Content& content, std::FILE* out) {
+Written writeFormat(const Content& content, Sink out) {
     Written written;
     kvra2_findings* found = nullptr;
-    int status = content.symbols.size() == 1 && content.format != 0
-                     ? kvra2_write_callback_to(content.symbols[0], content.format, toStream, out, &found)
-                     : kvra2_write_pdf_pages(content.symbols.data(), content.symbols.size(), toStream, out, &found);
+    int status =
+        content.symbols.size() == 1 && content.format != 0
+            ? kvra2_write_callback_to(content.symbols[0], content.format, out.write, out.context, &found)
+            : kvra2_write_pdf_pages(content.symbols.data(), content.symbols.size(), out.write, out.context, &found);
     FindingsHandle findings(found);
     if (status == KVRA2_ERROR_NO_MEMORY && kvra2_findings_count(found) == 0) throw std::bad_alloc();
     written.ok = status == KVRA2_OK;
@@ -60,7 +78,7 @@ Written writeFormat(const Content& content, std::FILE* out) {
 // like any other, not a signal that ends the run.
 Written writeStandardOutput(const Content& content) {
     std::signal(SIGPIPE, SIG_IGN);
-    Written written = writeFormat(content, stdout);
+    Written written = writeFormat(content, standardOutput());
     if (written.ok && std::fflush(stdout) != 0) {
         written.ok = false;
         written.output = systemError(errno);
@@ -83,7 +101,7 @@ Written writeFile(const Content& content, const std::string& outputPath) {
     std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath, written.output);
     if (!temporary) return written;
     UncommittedFile pending{std::move(*temporary)};
-    written = writeFormat(content, pending.file.stream);
+    written = writeFormat(content, fileSink(pending.file));
     if (!written.ok) return written;
     pending.committed = true;
     written.ok = commitTemporary(pending.file, outputPath, written.output);
@@ -132,8 +150,31 @@ bool writePdfOfSymbols(const std::vector<const kvra2_symbol*>& symbols, const st
     return writeContent(Content{symbols, 0}, outputPath, diagnostics, storageFailure);
 }
 
+// A stream's labels reach its file in few writes, as a stdio buffer gave
+// them: the room is had once, when the file is made.
 struct LabelStream::Pending {
+    static constexpr std::size_t kRoom = std::size_t{64} * 1024;
     UncommittedFile file;
+    std::unique_ptr<char[]> room = std::make_unique<char[]>(kRoom);
+    std::size_t held = 0;
+
+    int flush() {
+        const int failure = writeToTemporary(file.file, room.get(), held);
+        held = 0;
+        return failure;
+    }
+
+    // The library's writer callback.
+    static int take(void* pending, const void* bytes, size_t length) {
+        auto& stream = *static_cast<Pending*>(pending);
+        if (stream.held + length > kRoom) {
+            if (int failure = stream.flush(); failure != 0) return failure;
+        }
+        if (length >= kRoom) return writeToTemporary(stream.file.file, bytes, length);
+        std::memcpy(stream.room.get() + stream.held, bytes, length);
+        stream.held += length;
+        return 0;
+    }
 };
 
 LabelStream::LabelStream(std::string outputPath, int format) : outputPath_(std::move(outputPath)), format_(format) {}
@@ -147,7 +188,8 @@ bool LabelStream::open(Diagnostics& diagnostics, int& storageFailure) {
         return true;
     }
     Written written;
-    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath_, written.output);
+    // Before the batch is made: a target that cannot be replaced stops it at once.
+    std::optional<TemporaryFile> temporary = createTemporaryBeside(outputPath_, written.output, TargetCheck::First);
     if (!temporary) return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
     // Made in place: a moved-from UncommittedFile would discard the file.
     file_ = std::make_unique<Pending>();
@@ -158,7 +200,8 @@ bool LabelStream::open(Diagnostics& diagnostics, int& storageFailure) {
 bool LabelStream::add(const kvra2_symbol& symbol, Diagnostics& diagnostics, int& storageFailure) {
     storageFailure = 0;
     const bool toStandardOutput = file_ == nullptr;
-    Written written = writeFormat(Content{{&symbol}, format_}, toStandardOutput ? stdout : file_->file.file.stream);
+    Written written = writeFormat(Content{{&symbol}, format_},
+                                  toStandardOutput ? standardOutput() : Sink{Pending::take, file_.get()});
     // Standard output gets each label whole as it is made.
     if (written.ok && toStandardOutput && std::fflush(stdout) != 0) {
         written.ok = false;
@@ -172,6 +215,11 @@ bool LabelStream::finish(Diagnostics& diagnostics, int& storageFailure) {
     storageFailure = 0;
     if (file_ == nullptr) return true;
     Written written;
+    if (int failure = file_->flush(); failure != 0) {
+        written.output = systemError(failure);
+        file_.reset();
+        return reportFailure(std::move(written), false, outputPath_, diagnostics, storageFailure);
+    }
     file_->file.committed = true;
     written.ok = commitTemporary(file_->file.file, outputPath_, written.output);
     file_.reset();

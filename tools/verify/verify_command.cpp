@@ -36,10 +36,14 @@ bool writePicture(const kvra2_verification* verification, const std::string& pat
     }
     WriteError error;
     std::optional<TemporaryFile> file = createTemporaryBeside(path, error);
-    if (file && std::fwrite(bytes, 1, length, file->stream) == length && commitTemporary(*file, path, error)) {
-        return true;
+    if (file) {
+        if (int failure = writeToTemporary(*file, bytes, length); failure != 0) {
+            discardTemporary(*file);
+            error = systemError(failure);
+        } else if (commitTemporary(*file, path, error)) {
+            return true;
+        }
     }
-    if (file) discardTemporary(*file);
     std::fprintf(stderr, "kvra2 verify: cannot write %s: %s\n", path.c_str(), error.reason.c_str());
     return false;
 }

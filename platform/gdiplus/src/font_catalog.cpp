@@ -15,6 +15,7 @@ namespace standin {
 namespace {
 
 std::atomic<bool> somethingFailed{false};
+std::atomic<unsigned> generation{0};
 
 // FreeType's memory, through which every allocation failing inside it is
 // seen: FT_Init_FreeType, for one, goes on without a module it had no
@@ -61,6 +62,7 @@ struct Catalog {
     std::vector<std::string> keptMissing;
 
     void close() {
+        generation.fetch_add(1);
         if (!somethingFailed.load()) kept.save();
         clearGlyphCache();
         for (auto* list : {&files, &keptFiles}) {
@@ -384,6 +386,8 @@ FT_Face reopenStaleFace(FaceFile& file) {
 
 std::unique_lock<std::mutex> fontLock() { return std::unique_lock<std::mutex>(catalogMutex); }
 
+unsigned catalogGeneration() noexcept { return generation.load(); }
+
 // fontconfig is loaded on the first question that no kept answer settles,
 // and never for a process that draws no text.
 const FamilyEntry* findInstalledFamily(const std::string& utf8Name) {
@@ -484,6 +488,7 @@ void checkFreeTypeMemory() {
 void renewFreeTypeAfterFailure() {
     if (!freeTypeSpoiled) return;
     freeTypeSpoiled = false;
+    generation.fetch_add(1);
     clearGlyphCache();
     for (auto* list : {&catalog.files, &catalog.keptFiles}) {
         for (auto& file : *list) {

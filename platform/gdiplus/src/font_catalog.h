@@ -36,6 +36,11 @@ struct FamilyEntry {
 
 std::unique_lock<std::mutex> fontLock();
 
+// Changes, under fontLock(), whenever families or faces found before may be
+// gone or closed (the catalog released, FreeType made anew): an answer got
+// under the lock may be used without it while this stays the same.
+unsigned catalogGeneration() noexcept;
+
 // The installed family of that name, compared case-insensitively, or null.
 const FamilyEntry* findInstalledFamily(const std::string& utf8Name);
 

@@ -18,10 +18,36 @@ using standin::FontObject;
 
 namespace {
 
-// Kept by the thread: its room is there for the next name.
+// Kept by the thread: its room is there for the next name. A label makes
+// the same family and font several times, so the thread also keeps its
+// last answers, good while the catalog's generation stands: asked again,
+// they are given without the font lock that every drawing thread takes.
 struct FamilyNameScratch {
     std::string utf8;
+    bool answered = false;  // the answer below is kept
+    std::string askedName;
+    const FamilyEntry* found = nullptr;  // null: not installed
+    unsigned foundIn = 0;
 };
+
+struct FaceChoice {
+    const FamilyEntry* asked = nullptr;  // the family object's entry
+    bool askedGeneric = false;
+    INT style = 0;
+    const FamilyEntry* entry = nullptr;
+    standin::FaceFile* face = nullptr;  // null: nothing kept
+    unsigned madeIn = 0;
+};
+
+bool keptFamilyAnswer(const FamilyNameScratch& scratch) {
+    return scratch.answered && scratch.foundIn == standin::catalogGeneration() && scratch.askedName == scratch.utf8;
+}
+
+bool keptFaceAnswer(const FaceChoice* choice, const FamilyObject& asked, INT style) {
+    return choice != nullptr && choice->face != nullptr && choice->asked == asked.family &&
+           choice->askedGeneric == asked.genericSansSerif && choice->style == style &&
+           choice->madeIn == standin::catalogGeneration();
+}
 
 GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily, bool genericSansSerif = false) {
     if (entry == nullptr) return FontFamilyNotFound;
@@ -49,8 +75,15 @@ extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
         FamilyNameScratch* scratch = standin::ThreadScratch<FamilyNameScratch>::get();
         if (scratch == nullptr) return standin::outOfMemory();
         if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &scratch->utf8)) return FontFamilyNotFound;
+        if (keptFamilyAnswer(*scratch)) return makeFamily(scratch->found, fontFamily);
         auto lock = standin::fontLock();
-        return makeFamily(standin::findInstalledFamily(scratch->utf8), fontFamily);
+        const FamilyEntry* found = standin::findInstalledFamily(scratch->utf8);
+        scratch->answered = false;
+        scratch->askedName = scratch->utf8;
+        scratch->found = found;
+        scratch->foundIn = standin::catalogGeneration();
+        scratch->answered = true;
+        return makeFamily(found, fontFamily);
     });
 }
 
@@ -99,13 +132,25 @@ extern "C" GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, 
     if (unit < UnitWorld || unit > UnitMillimeter || unit == UnitDisplay) return InvalidParameter;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
     return standin::guarded([&] {
-        auto lock = standin::fontLock();
-        const FamilyEntry* entry = standin::entryOf(*standin::asFamily(fontFamily));
-        if (entry == nullptr) return FontFamilyNotFound;
-        standin::FaceFile* face = standin::faceForStyle(*entry, style);
-        if (face == nullptr) return FontStyleNotFound;
-        standin::renewFreeTypeAfterFailure();
-        if (standin::openFace(*face) == nullptr) return GenericError;
+        const FamilyObject& asked = *standin::asFamily(fontFamily);
+        FaceChoice* choice = standin::ThreadScratch<FaceChoice>::get();
+        const FamilyEntry* entry = nullptr;
+        standin::FaceFile* face = nullptr;
+        if (keptFaceAnswer(choice, asked, style)) {
+            entry = choice->entry;
+            face = choice->face;
+        } else {
+            auto lock = standin::fontLock();
+            entry = standin::entryOf(asked);
+            if (entry == nullptr) return FontFamilyNotFound;
+            face = standin::faceForStyle(*entry, style);
+            if (face == nullptr) return FontStyleNotFound;
+            standin::renewFreeTypeAfterFailure();
+            if (standin::openFace(*face) == nullptr) return GenericError;
+            if (choice != nullptr) {
+                *choice = {asked.family, asked.genericSansSerif, style, entry, face, standin::catalogGeneration()};
+            }
+        }
         auto* made = new (std::nothrow) FontObject;
         if (made == nullptr) return standin::outOfMemory();
         made->family = entry;

@@ -6,6 +6,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -33,7 +34,10 @@ namespace {
 
 // Blocks are plain malloc blocks (so that tools see ordinary heap memory),
 // shelved by the size the C heap says they hold; a request takes a block
-// that holds it with little to spare.
+// that holds it with little to spare. Threads draw at once, so the shelves
+// come in stores, each thread at its own (round the stores when there are
+// more threads): a thread that takes and releases blocks waits for no other.
+constexpr int kStores = 16;
 constexpr int kSizes = 16;  // distinct sizes kept
 constexpr int kMaxBlocksPerSize = 8;
 constexpr std::size_t kKeptBytesPerSize = std::size_t{128} * 1024;
@@ -65,7 +69,17 @@ struct Store {
     }
 };
 
-Store store;
+Store stores[kStores];
+
+// Plain and trivially destroyed: a release after the stores are gone at
+// exit still finds its number.
+thread_local int storeOfThread = -1;
+std::atomic<int> storesGiven{0};
+
+Store& storeOfThisThread() noexcept {
+    if (storeOfThread < 0) storeOfThread = storesGiven.fetch_add(1, std::memory_order_relaxed) % kStores;
+    return stores[storeOfThread];
+}
 
 int blocksKeptFor(std::size_t bytes) {
     std::size_t fit = kKeptBytesPerSize / bytes;
@@ -74,7 +88,7 @@ int blocksKeptFor(std::size_t bytes) {
 }
 
 // The shelf of blocks of exactly that usable size, made when missing.
-Shelf* shelfOf(std::size_t usableBytes) {
+Shelf* shelfOf(Store& store, std::size_t usableBytes) {
     Shelf* unused = nullptr;
     for (Shelf& shelf : store.shelves) {
         if (shelf.bytes == usableBytes) return &shelf;
@@ -85,7 +99,7 @@ Shelf* shelfOf(std::size_t usableBytes) {
 }
 
 // A kept block that holds the request with little to spare, or null.
-void* takeBlock(std::size_t bytes) {
+void* takeBlock(Store& store, std::size_t bytes) {
     Shelf* best = nullptr;
     for (Shelf& shelf : store.shelves) {
         if (shelf.count == 0 || shelf.bytes < bytes || shelf.bytes - bytes > kSlackBytes) continue;
@@ -102,8 +116,9 @@ void* takeBlock(std::size_t bytes) {
 void* allocateRecycled(std::size_t bytes) noexcept {
     if (bytes == 0) bytes = 1;
     {
+        Store& store = storeOfThisThread();
         std::lock_guard<std::mutex> lock(store.mutex);
-        void* kept = store.closed ? nullptr : takeBlock(bytes);
+        void* kept = store.closed ? nullptr : takeBlock(store, bytes);
         if (kept != nullptr) return kept;
     }
     return std::malloc(bytes);
@@ -113,8 +128,9 @@ void releaseRecycled(void* block) noexcept {
     if (block == nullptr) return;
     const std::size_t usable = malloc_usable_size(block);
     {
+        Store& store = storeOfThisThread();
         std::lock_guard<std::mutex> lock(store.mutex);
-        Shelf* shelf = store.closed ? nullptr : shelfOf(usable);
+        Shelf* shelf = store.closed ? nullptr : shelfOf(store, usable);
         if (shelf != nullptr && shelf->count < blocksKeptFor(shelf->bytes)) {
             KVRA2_POISON(block, usable);
             shelf->blocks[shelf->count++] = block;
