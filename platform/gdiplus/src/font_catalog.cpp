@@ -254,8 +254,30 @@ bool sameConfiguration(FcConfig* one, FcConfig* other) {
            (oneFonts != nullptr ? oneFonts->nfont : -1) == (otherFonts != nullptr ? otherFonts->nfont : -1);
 }
 
+// fontconfig's own loader (FcInitLoadConfigAndFonts) also scans its
+// templates folder (conf.avail) for the list of rule sets one could
+// enable: more than a third of a load's work, and nothing a match uses, since
+// a scanned rule set never joins the configuration's substitutions and
+// adds no folder. The configuration is made here the same way without that
+// scan; where fontconfig's loader would turn to its fallback configuration
+// (the file did not load) or add cache folders of its own (none named), it
+// is left to do so.
+FcConfig* loadWithoutTemplates() {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    if (!FcConfigParseAndLoad(config, nullptr, FcTrue) || entriesOf(FcConfigGetCacheDirs(config)) <= 0) {
+        FcConfigDestroy(config);
+        return FcInitLoadConfigAndFonts();
+    }
+    if (!FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
 FcConfig* loadConfiguration() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = loadWithoutTemplates();
     if (config != nullptr && !configurationLoaded(config)) {
         FcConfigDestroy(config);
         config = nullptr;
