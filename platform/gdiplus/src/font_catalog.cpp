@@ -1,5 +1,6 @@
 #include "font_catalog.h"
 
+#include "fontconfig_load.h"
 #include "glyph_cache.h"
 #include "kept_font_answers.h"
 
@@ -218,71 +219,16 @@ void addFace(FcPattern* font) {
     catalog.files.push_back(std::move(file));
 }
 
-// fontconfig falls back to a built-in configuration when its file does not
-// load, memory running out included, and matches other families then: a
-// configuration with no file read while its file is there failed.
-bool configurationLoaded(FcConfig* config) {
-    FcStrList* files = FcConfigGetConfigFiles(config);
-    if (files == nullptr) return false;
-    const bool readAny = FcStrListNext(files) != nullptr;
-    FcStrListDone(files);
-    if (readAny) return true;
-    FcChar8* expected = FcConfigFilename(nullptr);
-    if (expected == nullptr) return true;  // there is none to read
-    FcStrFree(expected);
-    return false;
-}
-
-// The number of entries of a list fontconfig made, or -1 without one.
-int entriesOf(FcStrList* list) {
-    if (list == nullptr) return -1;
-    int entries = 0;
-    while (FcStrListNext(list) != nullptr) ++entries;
-    FcStrListDone(list);
-    return entries;
-}
-
 // What two loads of the configuration must agree on for either to be
 // believed: the files read, the font folders and the fonts.
 bool sameConfiguration(FcConfig* one, FcConfig* other) {
     FcFontSet* oneFonts = FcConfigGetFonts(one, FcSetSystem);
     FcFontSet* otherFonts = FcConfigGetFonts(other, FcSetSystem);
-    const int oneFiles = entriesOf(FcConfigGetConfigFiles(one));
-    const int oneFolders = entriesOf(FcConfigGetFontDirs(one));
-    return oneFiles >= 0 && oneFolders >= 0 && oneFiles == entriesOf(FcConfigGetConfigFiles(other)) &&
-           oneFolders == entriesOf(FcConfigGetFontDirs(other)) &&
+    const int oneFiles = fontconfigListLength(FcConfigGetConfigFiles(one));
+    const int oneFolders = fontconfigListLength(FcConfigGetFontDirs(one));
+    return oneFiles >= 0 && oneFolders >= 0 && oneFiles == fontconfigListLength(FcConfigGetConfigFiles(other)) &&
+           oneFolders == fontconfigListLength(FcConfigGetFontDirs(other)) &&
            (oneFonts != nullptr ? oneFonts->nfont : -1) == (otherFonts != nullptr ? otherFonts->nfont : -1);
-}
-
-// fontconfig's own loader (FcInitLoadConfigAndFonts) also scans its
-// templates folder (conf.avail) for the list of rule sets one could
-// enable: more than a third of a load's work, and nothing a match uses, since
-// a scanned rule set never joins the configuration's substitutions and
-// adds no folder. The configuration is made here the same way without that
-// scan; where fontconfig's loader would turn to its fallback configuration
-// (the file did not load) or add cache folders of its own (none named), it
-// is left to do so.
-FcConfig* loadWithoutTemplates() {
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) return nullptr;
-    if (!FcConfigParseAndLoad(config, nullptr, FcTrue) || entriesOf(FcConfigGetCacheDirs(config)) <= 0) {
-        FcConfigDestroy(config);
-        return FcInitLoadConfigAndFonts();
-    }
-    if (!FcConfigBuildFonts(config)) {
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
-}
-
-FcConfig* loadConfiguration() {
-    FcConfig* config = loadWithoutTemplates();
-    if (config != nullptr && !configurationLoaded(config)) {
-        FcConfigDestroy(config);
-        config = nullptr;
-    }
-    return config;
 }
 
 // Only outline fonts: FreeType scales them to any size. The fonts are
@@ -300,8 +246,8 @@ FcConfig* loadConfiguration() {
 void listInstalledFonts() {
     if (catalog.listed) return;
     catalog.kept.listingStarts();
-    FcConfig* config = loadConfiguration();
-    FcConfig* witness = config != nullptr ? loadConfiguration() : nullptr;
+    FcConfig* config = loadFontconfig();
+    FcConfig* witness = config != nullptr ? loadFontconfig() : nullptr;
     if (witness == nullptr || !sameConfiguration(config, witness)) {
         if (config != nullptr) FcConfigDestroy(config);
         if (witness != nullptr) FcConfigDestroy(witness);
