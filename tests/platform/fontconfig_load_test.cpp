@@ -44,8 +44,7 @@ std::string matched(FcConfig* config, const char* name) {
     FcPatternGetString(match, FC_FILE, 0, &file);
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     std::string found = std::string(family != nullptr ? reinterpret_cast<const char*>(family) : "-") + " | " +
-                        (file != nullptr ? reinterpret_cast<const char*>(file) : "-") + " | " +
-                        std::to_string(index);
+                        (file != nullptr ? reinterpret_cast<const char*>(file) : "-") + " | " + std::to_string(index);
     FcPatternDestroy(match);
     return found;
 }
@@ -53,10 +52,10 @@ std::string matched(FcConfig* config, const char* name) {
 // Generic families, installed ones, aliases fontconfig maps to others
 // (metric aliases among them), styles, and a family nobody has.
 const char* const kPatterns[] = {
-    "sans-serif",      "serif",       "monospace",      "Arial",          "Helvetica",
-    "Times New Roman", "Courier New", "DejaVu Sans",    "DejaVu Serif",   "Liberation Sans",
+    "sans-serif",      "serif",       "monospace",      "Arial",           "Helvetica",
+    "Times New Roman", "Courier New", "DejaVu Sans",    "DejaVu Serif",    "Liberation Sans",
     "Verdana",         "Nimbus Sans", "No Such Family", "sans-serif:bold", "Arial:italic",
-    "Helvetica:bold",  "cursive",     "fantasy",        "system-ui",      "",
+    "Helvetica:bold",  "cursive",     "fantasy",        "system-ui",       "",
 };
 
 struct Configuration {
