@@ -92,13 +92,20 @@ protected:
     Outcome run(long failAt, const std::string& countFile = std::string()) {
         std::vector<std::string> argv = {KVRA2_TOOL_PATH, "-o", root + "/out/label.png"};
         argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        environment.push_back("LD_PRELOAD=" KVRA2_FAILING_MALLOC);
-        environment.push_back("KVRA2_FAIL_ALLOCATION=" + std::to_string(failAt));
-        environment.push_back("HOME=" + root + "/home");
-        environment.push_back("XDG_CACHE_HOME=" + root + "/cache");
+        std::vector<std::string> environment = {"LD_PRELOAD=" KVRA2_FAILING_MALLOC,
+                                                "KVRA2_FAIL_ALLOCATION=" + std::to_string(failAt),
+                                                "HOME=" + root + "/home", "XDG_CACHE_HOME=" + root + "/cache"};
         if (!countFile.empty()) environment.push_back("KVRA2_ALLOCATION_COUNT_FILE=" + countFile);
+        // The C library reads the first of a name's entries: the inherited
+        // ones (ctest names a cache folder of its own) would win.
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "LD_PRELOAD" && name != "KVRA2_FAIL_ALLOCATION" && name != "HOME" && name != "XDG_CACHE_HOME" &&
+                name != "KVRA2_ALLOCATION_COUNT_FILE") {
+                environment.push_back(entry);
+            }
+        }
         std::vector<char*> args, env;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
