@@ -121,6 +121,16 @@ std::vector<std::string> with(std::vector<std::string> argv, const std::vector<s
     return argv;
 }
 
+// The CPU time (user and system) of the children waited for so far.
+std::chrono::duration<double> childrenCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+}
+
 // The one-label jobs: the tool's and zint's arguments after the output file.
 struct OneLabel {
     std::vector<std::string> kvra2;
@@ -141,7 +151,8 @@ OneLabel oneLabelJob(std::int64_t kind) {
 // empty cache folder, as a first run meets it). The tool keeps its font
 // answers in a cache folder of the benchmark's own: warmed by one untimed
 // run, or emptied outside the clock before every run. The three programs
-// run in turns, each into a freshly emptied folder.
+// run in turns, each into a freshly emptied folder. With an empty cache,
+// cpu_ms is the tool's user and system time per run.
 void oneLabelPng(benchmark::State& state) {
     BenchFolder folder;
     const OneLabel job = oneLabelJob(state.range(0));
@@ -156,6 +167,7 @@ void oneLabelPng(benchmark::State& state) {
         return;
     }
     BenchClock::duration ours{}, theirs{}, least{};
+    std::chrono::duration<double> ourCpu{};
     std::uintmax_t ourBytes = 0, theirBytes = 0;
     // Each program takes each place in the turn equally often: the one after
     // kvra2 would otherwise pay for its fsync's writeback.
@@ -176,9 +188,11 @@ void oneLabelPng(benchmark::State& state) {
                 fs::remove_all(cache, ignored);
             }
             state.ResumeTiming();
+            const auto cpuBefore = childrenCpu();
             const BenchClock::time_point start = BenchClock::now();
             const bool ran = runQuietly(*program.argv, folder.out(), program.environment);
             *program.total += BenchClock::now() - start;
+            if (program.total == &ours) ourCpu += childrenCpu() - cpuBefore;
             if (!ran) {
                 state.SkipWithError(((*program.argv)[0] + " failed").c_str());
                 return;
@@ -195,6 +209,8 @@ void oneLabelPng(benchmark::State& state) {
     state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
     state.counters["x_floor"] = static_cast<double>(ours.count()) / static_cast<double>(least.count());
     state.counters["zint_x_floor"] = static_cast<double>(theirs.count()) / static_cast<double>(least.count());
+    // A first run's CPU time: fontconfig's configuration is most of it.
+    if (job.emptyCache) state.counters["cpu_ms"] = ourCpu.count() * 1e3 / static_cast<double>(state.iterations());
 }
 
 fs::path writeSerials(const BenchFolder& folder, int count = kBatchLabels) {
@@ -202,16 +218,6 @@ fs::path writeSerials(const BenchFolder& folder, int count = kBatchLabels) {
     std::ofstream file(lines);
     for (int i = 1; i <= count; ++i) file << "SN" << 10000000 + i << '\n';
     return lines;
-}
-
-// The CPU time (user and system) of the children waited for so far.
-std::chrono::duration<double> childrenCpu() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
 // Arguments: the worker count (0: the default, every core) and the format.

@@ -27,10 +27,11 @@ bool usableBaseFolder(const std::string& folder) {
 }
 
 // The project's own folder in it must be a real folder of this user, so
-// that nothing written there lands somewhere else.
-bool ownFolder(const std::string& folder) {
+// that nothing written there lands somewhere else. *made: this call made it.
+bool ownFolder(const std::string& folder, bool* made) {
     if (folder.empty()) return false;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    *made = mkdir(folder.c_str(), 0700) == 0;
+    if (!*made && errno != EEXIST) return false;
     struct stat info;
     return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
@@ -129,8 +130,10 @@ bool readCacheFile(const std::string& path, std::size_t maxBytes, std::string* t
 
 bool writeCacheFile(const std::string& path, const std::string& text) {
     const std::string folder = folderOf(path);
-    if (!usableBaseFolder(folderOf(folder)) || !ownFolder(folder)) return false;
-    removeStaleTemporaries(folder, path.substr(folder.size() + 1));
+    bool made = false;
+    if (!usableBaseFolder(folderOf(folder)) || !ownFolder(folder, &made)) return false;
+    // A folder just made holds no temporaries.
+    if (!made) removeStaleTemporaries(folder, path.substr(folder.size() + 1));
     std::string temporary = path + ".XXXXXX";
     // mkstemp creates the file exclusively (a link in its place makes it
     // fail), readable by the user alone.

@@ -1,5 +1,6 @@
 #include "font_catalog.h"
 
+#include "fontconfig_load.h"
 #include "glyph_cache.h"
 #include "kept_font_answers.h"
 
@@ -220,49 +221,16 @@ void addFace(FcPattern* font) {
     catalog.files.push_back(std::move(file));
 }
 
-// fontconfig falls back to a built-in configuration when its file does not
-// load, memory running out included, and matches other families then: a
-// configuration with no file read while its file is there failed.
-bool configurationLoaded(FcConfig* config) {
-    FcStrList* files = FcConfigGetConfigFiles(config);
-    if (files == nullptr) return false;
-    const bool readAny = FcStrListNext(files) != nullptr;
-    FcStrListDone(files);
-    if (readAny) return true;
-    FcChar8* expected = FcConfigFilename(nullptr);
-    if (expected == nullptr) return true;  // there is none to read
-    FcStrFree(expected);
-    return false;
-}
-
-// The number of entries of a list fontconfig made, or -1 without one.
-int entriesOf(FcStrList* list) {
-    if (list == nullptr) return -1;
-    int entries = 0;
-    while (FcStrListNext(list) != nullptr) ++entries;
-    FcStrListDone(list);
-    return entries;
-}
-
 // What two loads of the configuration must agree on for either to be
 // believed: the files read, the font folders and the fonts.
 bool sameConfiguration(FcConfig* one, FcConfig* other) {
     FcFontSet* oneFonts = FcConfigGetFonts(one, FcSetSystem);
     FcFontSet* otherFonts = FcConfigGetFonts(other, FcSetSystem);
-    const int oneFiles = entriesOf(FcConfigGetConfigFiles(one));
-    const int oneFolders = entriesOf(FcConfigGetFontDirs(one));
-    return oneFiles >= 0 && oneFolders >= 0 && oneFiles == entriesOf(FcConfigGetConfigFiles(other)) &&
-           oneFolders == entriesOf(FcConfigGetFontDirs(other)) &&
+    const int oneFiles = fontconfigListLength(FcConfigGetConfigFiles(one));
+    const int oneFolders = fontconfigListLength(FcConfigGetFontDirs(one));
+    return oneFiles >= 0 && oneFolders >= 0 && oneFiles == fontconfigListLength(FcConfigGetConfigFiles(other)) &&
+           oneFolders == fontconfigListLength(FcConfigGetFontDirs(other)) &&
            (oneFonts != nullptr ? oneFonts->nfont : -1) == (otherFonts != nullptr ? otherFonts->nfont : -1);
-}
-
-FcConfig* loadConfiguration() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config != nullptr && !configurationLoaded(config)) {
-        FcConfigDestroy(config);
-        config = nullptr;
-    }
-    return config;
 }
 
 // Only outline fonts: FreeType scales them to any size. The fonts are
@@ -280,8 +248,8 @@ FcConfig* loadConfiguration() {
 void listInstalledFonts() {
     if (catalog.listed) return;
     catalog.kept.listingStarts();
-    FcConfig* config = loadConfiguration();
-    FcConfig* witness = config != nullptr ? loadConfiguration() : nullptr;
+    FcConfig* config = loadFontconfig();
+    FcConfig* witness = config != nullptr ? loadFontconfig() : nullptr;
     if (witness == nullptr || !sameConfiguration(config, witness)) {
         if (config != nullptr) FcConfigDestroy(config);
         if (witness != nullptr) FcConfigDestroy(witness);

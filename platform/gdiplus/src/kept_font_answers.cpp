@@ -63,6 +63,9 @@ bool KeptFontAnswers::genericSansSerif(const CachedFamily** family) {
 
 void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
     readOnce();
+    // Stamped once per listing: every later answer of the process comes
+    // from the same listing.
+    if (holds && adopted == config) return;
     std::vector<EnvironmentValue> environment = fontconfigEnvironment();
     std::vector<StampedPath> stamps = fontconfigStamps(config);
     std::vector<StampedPath> cacheStamps = fontconfigCacheStamps(config);
@@ -80,6 +83,7 @@ void KeptFontAnswers::adoptConfiguration(FcConfig* config) {
         contents.cacheFolders = std::move(cacheStamps);
     }
     holds = true;
+    adopted = config;
 }
 
 void KeptFontAnswers::addFamily(const std::string& askedName, const CachedFamily* found) {

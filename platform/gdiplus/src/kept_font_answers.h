@@ -69,6 +69,7 @@ private:
     std::string path;
     FontCacheContents contents;
     std::int64_t listingStartedNs = 0;
+    FcConfig* adopted = nullptr;  // the configuration the contents were stamped under
 };
 
 }  // namespace standin

@@ -1,5 +1,7 @@
 // fontconfig crashes when one of its allocations fails while it loads its
-// configuration (inside its XML parsing and rule handling) and while it
+// configuration (inside its XML parsing and rule handling: the platform's
+// FcConfigParseAndLoad and FcConfigBuildFonts, or fontconfig's own loader
+// FcInitLoadConfigAndFonts) and while it
 // matches a family (FcConfigSubstitute, FcDefaultSubstitute, FcFontMatch),
 // out of the platform's reach; the platform runs these only in a process
 // that has no kept font answers. Their allocations are exempt from the
@@ -28,6 +30,18 @@ public:
 };
 
 }  // namespace
+
+extern "C" FcBool FcConfigParseAndLoad(FcConfig* config, const FcChar8* file, FcBool complain) {
+    static const auto parse = real<FcBool (*)(FcConfig*, const FcChar8*, FcBool)>("FcConfigParseAndLoad");
+    Exempt exempt;
+    return parse != nullptr ? parse(config, file, complain) : FcFalse;
+}
+
+extern "C" FcBool FcConfigBuildFonts(FcConfig* config) {
+    static const auto build = real<FcBool (*)(FcConfig*)>("FcConfigBuildFonts");
+    Exempt exempt;
+    return build != nullptr ? build(config) : FcFalse;
+}
 
 extern "C" FcConfig* FcInitLoadConfigAndFonts() {
     static const auto load = real<FcConfig* (*)()>("FcInitLoadConfigAndFonts");
