@@ -34,22 +34,24 @@ struct Outcome {
     std::vector<Finding> findings;
 };
 
-Outcome writeFile(const kvra2_symbol* symbol, int format, const std::string& path) {
+// The status and findings of one of the two file writers.
+template <typename Write>
+Outcome outcomeOf(Write write) {
     kvra2_findings* found = nullptr;
     Outcome outcome;
-    outcome.status = kvra2_write_file(symbol, format, path.c_str(), &found);
+    outcome.status = write(&found);
     outcome.findings = findingsOf(found);
     kvra2_findings_destroy(found);
     return outcome;
 }
 
+Outcome writeFile(const kvra2_symbol* symbol, int format, const std::string& path) {
+    return outcomeOf([&](kvra2_findings** found) { return kvra2_write_file(symbol, format, path.c_str(), found); });
+}
+
 Outcome writeRequestFile(const kvra2_request* request, int format, const std::string& path) {
-    kvra2_findings* found = nullptr;
-    Outcome outcome;
-    outcome.status = kvra2_request_write_file(request, format, path.c_str(), &found);
-    outcome.findings = findingsOf(found);
-    kvra2_findings_destroy(found);
-    return outcome;
+    return outcomeOf(
+        [&](kvra2_findings** found) { return kvra2_request_write_file(request, format, path.c_str(), found); });
 }
 
 mode_t modeOf(const std::string& path) {
