@@ -33,13 +33,14 @@ def render_block(lines, first_line, column, template, options, output):
     """Renders one block of CSV lines, line first_line (0: the header) first; returns the failures."""
     import kvra2  # on the worker
 
+    maker = kvra2.LabelMaker(**options)  # options checked once per block
     failures = []
     for offset, row in enumerate(csv.reader(line.rstrip("\r\n") for line in lines)):
         number = first_line + offset  # the header is line 0, so data row N is number N
         if number == 0:
             continue
         try:
-            kvra2.Label(template.format(row[column]), **options).save(numbered(output, number))
+            maker.save(template.format(row[column]), numbered(output, number))
         except (kvra2.Error, IndexError) as error:
             failures.append(f"row {number}: {error}")
     return failures
@@ -61,7 +62,7 @@ def main():
     with open(args.csv, newline="", encoding="utf-8") as head:
         column = next(csv.reader(head)).index(args.column)
     output = os.path.abspath(args.output)
-    options = {"gs1": args.gs1}  # any of kvra2.Label's keywords
+    options = {"gs1": args.gs1}  # any of kvra2.LabelMaker's keywords
 
     if args.scheduler:
         cluster = None
