@@ -18,20 +18,6 @@ void fillEntries(kvra2_findings& list) {
 
 }  // namespace
 
-int handOver(Status status, Diagnostics&& found, kvra2_findings** findings) {
-    if (findings == nullptr) return static_cast<int>(status);
-    try {
-        auto list = std::make_unique<kvra2_findings>();
-        list->found = std::move(found);
-        list->entries.reserve(list->found.size());
-        fillEntries(*list);
-        *findings = list.release();
-    } catch (const std::bad_alloc&) {
-        return static_cast<int>(Status::NoMemory);
-    }
-    return static_cast<int>(status);
-}
-
 std::unique_ptr<kvra2_findings> prepareFindings(kvra2_findings** findings, std::size_t count) {
     if (findings == nullptr) return nullptr;
     auto list = std::make_unique<kvra2_findings>();
@@ -44,6 +30,15 @@ void handOverPrepared(std::unique_ptr<kvra2_findings> list, Diagnostics&& found,
     list->found = std::move(found);
     fillEntries(*list);
     *findings = list.release();
+}
+
+int handOver(Status status, Diagnostics&& found, kvra2_findings** findings) {
+    try {
+        handOverPrepared(prepareFindings(findings, found.size()), std::move(found), findings);
+    } catch (const std::bad_alloc&) {
+        return static_cast<int>(Status::NoMemory);
+    }
+    return static_cast<int>(status);
 }
 
 }  // namespace kvra2

@@ -5,9 +5,9 @@
 // and nothing left if the run ends first. The name need not be looked at
 // first: one found taken at the link is looked at then, and replaced as
 // below. A file to replace, or a file system without unnamed files, gets a
-// hidden named one, renamed over the target. Nothing is ever opened by name a second time, so a link
-// swapped in meanwhile is never written through. Bytes go straight to the
-// descriptor: no stdio stream per file.
+// hidden named one, renamed over the target. Nothing is ever opened by name
+// a second time, so a link swapped in meanwhile is never written through.
+// Bytes go straight to the descriptor: no stdio stream per file.
 #ifndef KVRA2_TOOL_TEMPORARY_FILE_H
 #define KVRA2_TOOL_TEMPORARY_FILE_H
 
