@@ -137,14 +137,24 @@ void measureBarReach(const ReflectanceImage& image, const Line& line, Point acro
         for (int sign = -1; sign <= 1; sign += 2) {
             double reach = 0;
             int light = 0;
+            double darkAt = 0;
+            float darkReflectance = sampleReflectance(image, centre);
             for (double t = 0.5; t < limit; t += 0.5) {
                 const Point at = centre + across * (sign * t);
                 if (at.x < 0 || at.y < 0 || at.x >= image.width || at.y >= image.height) break;
-                if (sampleReflectance(image, at) >= threshold) {
+                const float reflectance = sampleReflectance(image, at);
+                if (reflectance >= threshold) {
+                    // The samples are interpolated between pixel centres, so
+                    // the edge is where they cross the threshold.
+                    if (light == 0) {
+                        reach = darkAt + (t - darkAt) * (threshold - darkReflectance) / (reflectance - darkReflectance);
+                    }
                     if (++light >= 3) break;
                 } else {
                     light = 0;
-                    reach = t + 0.25;  // the edge lies within the next half pixel
+                    darkAt = t;
+                    darkReflectance = reflectance;
+                    reach = t + 0.25;  // at the image's border: the edge lies within the next half pixel
                 }
             }
             (sign < 0 ? downs : ups).push_back(reach);

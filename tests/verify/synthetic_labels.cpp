@@ -13,7 +13,7 @@ Reflectances renderLabel(const LabelSpec& spec) {
     kvra2_request_set_data(request, spec.data.data(), spec.data.size());
     kvra2_request_set_dpi(request, spec.dpi);
     kvra2_request_set_module_width(request, spec.moduleMm);
-    kvra2_request_set_bar_height(request, 32);
+    kvra2_request_set_bar_height(request, spec.barHeightMm);
     kvra2_request_set_text(request, spec.text ? 1 : 0);
     kvra2_request_set_quiet_zone(request, spec.quietZoneModules);
     if (spec.barWidthReductionDots != 0) {

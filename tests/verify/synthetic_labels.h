@@ -23,9 +23,10 @@ struct LabelSpec {
     float barWidthReductionDots = 0;
     bool text = false;
     float quietZoneModules = 10;
+    float barHeightMm = 32;
 };
 
-// The symbol as kvra2 draws it (bars 0, ground 1), its bars 32 mm high.
+// The symbol as kvra2 draws it (bars 0, ground 1).
 Reflectances renderLabel(const LabelSpec& spec = {});
 
 // The bars' and the ground's reflectance mapped to these.

@@ -365,6 +365,24 @@ TEST(SyntheticLabelGrade, MeasuresGs1SizesAtTheResolution) {
     EXPECT_EQ(gs1, 1);
 }
 
+// Bars exactly GS1's least height in whole dots measure as that height, to
+// the edge, and are not reported as short.
+class BarsAtGs1Minimum : public ::testing::TestWithParam<float> {};
+
+TEST_P(BarsAtGs1Minimum, MeasureTheirHeightAndPass) {
+    LabelSpec spec;
+    spec.dpi = GetParam();
+    spec.barHeightMm = 31.75F;
+    const Verification verification = verify(renderLabel(spec), spec.dpi);
+    double height = 0;
+    ASSERT_EQ(kvra2_verification_size(verification.get(), nullptr, &height, nullptr), KVRA2_OK);
+    EXPECT_NEAR(height, 31.75, 0.005);
+    EXPECT_FALSE(anyCauseContains(verification.get(), "31.750"))
+        << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeDots, BarsAtGs1Minimum, ::testing::Values(300.0F, 600.0F));
+
 TEST(SyntheticLabelGrade, NarrowModuleIsFoundAgainstGs1Range) {
     LabelSpec spec;
     spec.moduleMm = 0.339F;  // 4 dots at 300 dpi: below GS1's 0.495 mm
