@@ -1,6 +1,7 @@
 #include "writers/png_output.h"
 
 #include "writers/locked_pixels.h"
+#include "writers/png_bilevel_data.h"
 #include "writers/png_layout.h"
 
 #include <png.h>
@@ -62,13 +63,8 @@ int colourType(PngLayout layout) {
 // Chosen by measuring labels at 96-600 dpi: rows without a filter compress
 // smaller than with Up or libpng's adaptive choice (the rows repeat, and
 // deflate finds the repeats itself), and level 6 is within 1 % of level 9's
-// size at half the time. Z_FILTERED saves a few per cent on bilevel rows.
-// A bilevel label's repeats lie a few rows back: a 4 KB window and a
-// 4096-entry hash find them as well as larger ones (sizes within 0.5 % of
-// an 8 KB window's and zlib's defaults on labels at 96-600 dpi, with and
-// without text, GS1 included) and take 15-20 % less time than the 8 KB
-// window in a fresh process, where every page of zlib's memory is a new
-// one; zlib's own defaults take a third more time than that window.
+// size at half the time. (1-bit rows are compressed apart: see
+// png_bilevel_data.h.)
 struct Compression {
     int filters;
     int level;
@@ -78,17 +74,12 @@ struct Compression {
 };
 
 Compression compressionFor(PngLayout layout) {
-    switch (layout) {
-    case PngLayout::BlackAndWhite: return {PNG_FILTER_NONE, 6, Z_FILTERED, 12, 5};
-    case PngLayout::Grey: return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 15, 8};
-    case PngLayout::Colour:
-    case PngLayout::ColourAndAlpha: break;
-    }
+    if (layout == PngLayout::Grey) return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 15, 8};
     return {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY, 15, 8};
 }
 
-// Row y in the layout's bytes: the next of the rows packed by the scan, or
-// packed now from the pixels; the row before when it repeats it.
+// Row y in the layout's bytes, packed from the pixels; the row before
+// when it repeats it.
 class PngRowSource {
 public:
     PngRowSource(const LockedPixels& pixels, const PngRows& rows)
@@ -96,26 +87,18 @@ public:
 
     png_const_bytep row(UINT y) {
         const bool repeats = y < rows_.repeatsAbove.size() ? rows_.repeatsAbove[y] : pixels_.sameAsRowAbove(y);
-        if (repeats) return current_;
-        if (!rows_.packed.empty()) {
-            current_ = rows_.packed.data() + nextPacked_;
-            nextPacked_ += row_.size();
-        } else {
-            packRow(rows_.layout, pixels_.row(y), pixels_.width(), row_.data());
-            current_ = row_.data();
-        }
-        return current_;
+        if (!repeats) packRow(rows_.layout, pixels_.row(y), pixels_.width(), row_.data());
+        return row_.data();
     }
 
 private:
     const LockedPixels& pixels_;
     const PngRows& rows_;
     std::vector<png_byte> row_;
-    png_const_bytep current_ = nullptr;
-    std::size_t nextPacked_ = 0;
 };
 
-bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY, PngRowSource& source, PngSink& sink) {
+bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY, PngRowSource& source,
+            const ZlibStream& bilevelStream, PngSink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, recordError, ignoreWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -126,17 +109,26 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
     png_set_write_fn(png, &sink, writeBytes, flushNothing);
     png_set_IHDR(png, info, pixels.width(), pixels.height(), layout == PngLayout::BlackAndWhite ? 1 : 8,
                  colourType(layout), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    Compression compression = compressionFor(layout);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_compression_level(png, compression.level);
-    png_set_compression_strategy(png, compression.strategy);
-    png_set_compression_window_bits(png, compression.windowBits);
-    png_set_compression_mem_level(png, compression.memLevel);
+    const bool bilevel = layout == PngLayout::BlackAndWhite;
+    if (!bilevel) {
+        const Compression compression = compressionFor(layout);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+        png_set_compression_level(png, compression.level);
+        png_set_compression_strategy(png, compression.strategy);
+        png_set_compression_window_bits(png, compression.windowBits);
+        png_set_compression_mem_level(png, compression.memLevel);
+    }
     png_set_pHYs(png, info, static_cast<png_uint_32>(pixelsPerMetre(dpiX)),
                  static_cast<png_uint_32>(pixelsPerMetre(dpiY)), PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    for (UINT y = 0; y < pixels.height(); ++y) png_write_row(png, source.row(y));
-    png_write_end(png, info);
+    if (bilevel) {
+        // Compressed already; libpng's own end would look for rows it wrote.
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), bilevelStream.bytes.get(), bilevelStream.size);
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    } else {
+        for (UINT y = 0; y < pixels.height(); ++y) png_write_row(png, source.row(y));
+        png_write_end(png, info);
+    }
     png_destroy_write_struct(&png, &info);
     return true;
 }
@@ -158,9 +150,15 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
         return false;
     }
     const PngRows rows = scanRows(pixels);
+    ZlibStream bilevelStream;
+    if (rows.layout == PngLayout::BlackAndWhite &&
+        !compressBilevelRows(rows, pixels.width(), pixels.height(), bilevelStream)) {
+        error = WriteError{"out of memory", ENOMEM};
+        return false;
+    }
     PngRowSource source(pixels, rows);
     PngSink sink{out};
-    if (encode(pixels, rows.layout, dpiX, dpiY, source, sink)) {
+    if (encode(pixels, rows.layout, dpiX, dpiY, source, bilevelStream, sink)) {
         if (pixels.locked()) return true;
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;

@@ -1,4 +1,5 @@
-// PNG files written with libpng straight into an open stream, in the
+// PNG files written with libpng straight into an open stream (1-bit rows
+// compressed by libdeflate, the others by libpng), in the
 // smallest layout that keeps every pixel (1-bit grey for black and white,
 // 8-bit grey, RGB, RGBA), the bitmap's resolution recorded in pHYs.
 #ifndef KVRA2_PNG_OUTPUT_H
