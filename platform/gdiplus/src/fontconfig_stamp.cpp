@@ -95,6 +95,19 @@ void addList(std::vector<StampedPath>* stamps, FcStrList* list, bool configurati
     FcStrListDone(list);
 }
 
+// The file fontconfig reads first, loaded or not: one that does not load
+// (broken, or missing where FONTCONFIG_FILE names it) leaves fontconfig
+// answering from its fallback configuration, which lists other files, and
+// mending or adding the file must still be noticed.
+void addMainConfiguration(std::vector<StampedPath>* stamps, FcConfig* config) {
+    if (FcChar8* file = FcConfigGetFilename(config, nullptr)) {
+        addPath(stamps, reinterpret_cast<const char*>(file));
+        FcStrFree(file);
+    }
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    if (named != nullptr && named[0] == '/') addPath(stamps, named);
+}
+
 // The user's configuration is read only when present: where it is absent,
 // its appearance must still be noticed.
 void addUserConfiguration(std::vector<StampedPath>* stamps) {
@@ -128,6 +141,7 @@ std::vector<EnvironmentValue> fontconfigEnvironment() {
 std::vector<StampedPath> fontconfigStamps(FcConfig* config) {
     std::vector<StampedPath> stamps;
     addList(&stamps, FcConfigGetConfigFiles(config), true);
+    addMainConfiguration(&stamps, config);
     addList(&stamps, FcConfigGetConfigDirs(config), false);
     addList(&stamps, FcConfigGetFontDirs(config), false);
     addUserConfiguration(&stamps);

@@ -210,6 +210,37 @@ TEST_F(KeptAnswers, AUserConfigurationThatAppearsIsNoticed) {
     EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 1);
 }
 
+// A configuration file that does not load, broken or missing, leaves
+// fontconfig answering from its fallback configuration, which does not list
+// the file: mending or adding the file must still be noticed.
+struct UnloadedConfiguration {
+    const char* name;
+    bool missing;  // else broken
+};
+
+class ConfigurationNotLoaded : public KeptAnswers, public ::testing::WithParamInterface<UnloadedConfiguration> {};
+
+TEST_P(ConfigurationNotLoaded, ItsMendingIsNoticed) {
+    const std::string file = root + "/config/fonts.conf";
+    const std::string valid = fileText(file);
+    if (GetParam().missing) {
+        ASSERT_EQ(unlink(file.c_str()), 0);
+    } else {
+        writeFile(file, "<?xml version=\"1.0\"?>\n<fontconfig><unclosed\n");
+        age(file, nextAge());
+    }
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").named.familyStatus, Ok);
+    ASSERT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 0) << "the fallback configuration's answers were kept";
+    writeFile(file, valid);
+    age(file, nextAge());
+    EXPECT_EQ(runLookingUp(u"DejaVu Sans").fontconfigLoads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfigurationNotLoaded,
+                         ::testing::Values(UnloadedConfiguration{"Broken", false},
+                                           UnloadedConfiguration{"Missing", true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // Configuration files that are symbolic links, as conf.d's entries are, in
 // a configuration of the sandbox's own: a link climbing out of its folder,
 // one naming an absolute path, and one through a linked folder, the links'
