@@ -60,23 +60,17 @@ int colourType(PngLayout layout) {
     return PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
-// Chosen by measuring labels at 96-600 dpi: rows without a filter compress
-// smaller than with Up or libpng's adaptive choice (the rows repeat, and
-// deflate finds the repeats itself), and level 6 is within 1 % of level 9's
-// size at half the time. (1-bit rows are compressed apart: see
-// png_bilevel_data.h.)
-struct Compression {
-    int filters;
-    int level;
-    int strategy;
-    int windowBits;
-    int memLevel;
-};
-
-Compression compressionFor(PngLayout layout) {
-    if (layout == PngLayout::Grey) return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 15, 8};
-    return {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY, 15, 8};
-}
+// Chosen by measuring labels at 96-600 dpi: grey rows without a filter
+// compress smaller than with Up or libpng's adaptive choice (the rows
+// repeat, and deflate finds the repeats itself), and level 6 is within 1 %
+// of level 9's size at half the time. Colour rows take libpng's adaptive
+// choice. (1-bit rows are compressed apart: see png_bilevel_data.h.)
+int filtersFor(PngLayout layout) { return layout == PngLayout::Grey ? PNG_FILTER_NONE : PNG_ALL_FILTERS; }
+constexpr int kLevel = 6;
+// zlib's defaults, named: libpng would otherwise choose by the filters and
+// the image's size.
+constexpr int kWindowBits = 15;
+constexpr int kMemLevel = 8;
 
 // Row y in the layout's bytes, packed from the pixels; the row before
 // when it repeats it.
@@ -111,12 +105,11 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
                  colourType(layout), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const bool bilevel = layout == PngLayout::BlackAndWhite;
     if (!bilevel) {
-        const Compression compression = compressionFor(layout);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-        png_set_compression_level(png, compression.level);
-        png_set_compression_strategy(png, compression.strategy);
-        png_set_compression_window_bits(png, compression.windowBits);
-        png_set_compression_mem_level(png, compression.memLevel);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filtersFor(layout));
+        png_set_compression_level(png, kLevel);
+        png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+        png_set_compression_window_bits(png, kWindowBits);
+        png_set_compression_mem_level(png, kMemLevel);
     }
     png_set_pHYs(png, info, static_cast<png_uint_32>(pixelsPerMetre(dpiX)),
                  static_cast<png_uint_32>(pixelsPerMetre(dpiY)), PNG_RESOLUTION_METER);
