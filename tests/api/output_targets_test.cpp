@@ -1,6 +1,7 @@
 // The three destinations of a file get the same bytes, and a destination
 // that refuses bytes is a write error that says why (errno in the finding).
 #include "api_handles.h"
+#include "pdf_creation_date.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,13 @@ TEST_P(Destinations, CallbackAndDescriptorGetTheBytesOfMemory) {
 
     Collector collector;
     EXPECT_EQ(kvra2_write_callback_to(symbol.get(), format, collect, &collector, nullptr), KVRA2_OK);
-    EXPECT_EQ(collector.bytes, memory.bytes);
+    EXPECT_EQ(withoutCreationDate(collector.bytes), withoutCreationDate(memory.bytes));
 
     int fd = scratchDescriptor();
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "head", 4), 4);  // written from the current offset, the head kept
     EXPECT_EQ(kvra2_write_fd(symbol.get(), format, fd, nullptr), KVRA2_OK);
-    EXPECT_EQ(contentsOf(fd), "head" + memory.bytes);
+    EXPECT_EQ(withoutCreationDate(contentsOf(fd)), "head" + withoutCreationDate(memory.bytes));
     EXPECT_NE(fcntl(fd, F_GETFD), -1) << "the descriptor stays open";
     close(fd);
 }

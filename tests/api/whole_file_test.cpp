@@ -3,6 +3,7 @@
 // kept, other hard links untouched), a symbolic link replaced (never
 // followed), and the targets that cannot be written.
 #include "api_handles.h"
+#include "pdf_creation_date.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,6 @@ namespace {
 constexpr int kFormats[] = {KVRA2_FORMAT_PNG, KVRA2_FORMAT_SVG, KVRA2_FORMAT_PBM, KVRA2_FORMAT_ZPL, KVRA2_FORMAT_PDF};
 
 const RequestSettings kLabel{"(01)09501101530003(10)AB-123", true, 300, KVRA2_FORMAT_PNG};
-
-// A PDF carries the second it was made.
-std::string comparable(const std::string& file) {
-    static const std::regex stamp("/CreationDate \\(D:[0-9]{14}Z\\)");
-    return std::regex_replace(file, stamp, "/CreationDate (D:0Z)");
-}
 
 struct Outcome {
     int status = -1;
@@ -79,16 +73,16 @@ protected:
 TEST_F(WholeFile, EveryFormatIsTheBytesOfMemoryFromASymbolOrARequest) {
     for (int format : kFormats) {
         SCOPED_TRACE(formatName(format));
-        const std::string memory = comparable(writeToMemory(symbol.get(), format).bytes);
+        const std::string memory = withoutCreationDate(writeToMemory(symbol.get(), format).bytes);
         const std::string fromSymbol = pathOf(std::string("symbol.") + formatName(format));
         const std::string fromRequest = pathOf(std::string("request.") + formatName(format));
         EXPECT_EQ(writeFile(symbol.get(), format, fromSymbol).status, KVRA2_OK);
         EXPECT_EQ(writeRequestFile(request.get(), format, fromRequest).status, KVRA2_OK);
-        EXPECT_EQ(comparable(fileContents(fromSymbol)), memory);
-        EXPECT_EQ(comparable(fileContents(fromRequest)), memory);
+        EXPECT_EQ(withoutCreationDate(fileContents(fromSymbol)), memory);
+        EXPECT_EQ(withoutCreationDate(fileContents(fromRequest)), memory);
         // Written again over themselves: the same bytes.
         EXPECT_EQ(writeFile(symbol.get(), format, fromRequest).status, KVRA2_OK);
-        EXPECT_EQ(comparable(fileContents(fromRequest)), memory);
+        EXPECT_EQ(withoutCreationDate(fileContents(fromRequest)), memory);
     }
     EXPECT_EQ(entries().size(), 2 * std::size(kFormats)) << "nothing but the files";
 }

@@ -1,18 +1,12 @@
 // Any format to standard output by --format, and a format a file name does
 // not match refused rather than chosen quietly.
+#include "pdf_creation_date.h"
 #include "scratch_folder.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace {
-
-// A PDF records when it was made, to the second: two runs may differ there.
-std::string withoutCreationDate(const std::string& file) {
-    return std::regex_replace(file, std::regex(R"(/CreationDate \(D:[0-9Z+'-]*\))"), "/CreationDate ()");
-}
 
 struct StdoutCase {
     const char* format;
