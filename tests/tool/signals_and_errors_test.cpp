@@ -6,6 +6,7 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -251,6 +252,60 @@ TEST_F(SignalsAndErrors, EndingSignalsDuringOneLabelLeaveNoFile) {
             ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended without the signal";
             EXPECT_EQ(WTERMSIG(status), signal);
             EXPECT_TRUE(std::filesystem::is_empty(out)) << "a file was left";
+        }
+    }
+}
+
+// SIGKILL, which no process can catch, while a batch replaces files: each
+// new file is unnamed until whole, so a kill leaves the old file or the new
+// one and never a temporary name. A ZPL stream, one file for the whole
+// batch, is killed while it is written (its lines come through a pipe that
+// the test holds open); a batch of one file per line at several moments.
+TEST_F(SignalsAndErrors, SigkillWhileReplacingLeavesNoTemporaryName) {
+    const std::string out = pathOf("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    std::ofstream(out + "/all.zpl", std::ios::binary) << "old";
+    ASSERT_EQ(mkfifo(pathOf("lines").c_str(), 0600), 0);
+    pid_t pid = startTool("", {"--batch", pathOf("lines"), "--zpl-stream", "--dpi", "203", "-o", out + "/all.zpl"},
+                          pathOf("err.txt"));
+    const int lines = open(pathOf("lines").c_str(), O_WRONLY | O_CLOEXEC);  // once the tool reads
+    ASSERT_GE(lines, 0) << std::strerror(errno);
+    ASSERT_EQ(write(lines, "A1\nA2\n", 6), 6);
+    bool writing = false;
+    for (int wait = 0; !writing && wait < 20000; ++wait) {
+        writing = writesInto(pid, out);
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    const auto namesInOut = [&out] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename());
+        return names;
+    };
+    EXPECT_TRUE(writing) << "the stream's file never opened";
+    EXPECT_EQ(namesInOut(), std::vector<std::string>{"all.zpl"}) << "a temporary name while the stream is written";
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(lines);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(namesInOut(), std::vector<std::string>{"all.zpl"});
+    EXPECT_EQ(fileContents(out + "/all.zpl"), "old");
+
+    writeSerials("serials.txt", 200);
+    const std::vector<std::string> batch = {"--batch", pathOf("serials.txt"), "-o", out + "/l.png", "--dpi", "300"};
+    ASSERT_EQ(runTool(batch).exitCode, 0);
+    for (int delayMs : {0, 2, 5, 10, 20, 40, 80}) {
+        SCOPED_TRACE("after " + std::to_string(delayMs) + " ms");
+        pid = startTool("", batch, pathOf("err.txt"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_NE(name[0], '.') << "temporary file left: " << name;
+            if (name != "all.zpl") {
+                ASSERT_TRUE(readPng(fileContents(entry.path().string()))) << name << " is not whole";
+            }
         }
     }
 }
