@@ -168,6 +168,27 @@ TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
     EXPECT_TRUE(entries().empty());
 }
 
+// A FONTCONFIG_FILE that fontconfig would read without end (a FIFO no one
+// writes, a device) is not read: a text line then has no font, one line
+// and exit 1, and a label without one is made. The bound only keeps a hang
+// from taking the suite with it.
+TEST_F(SignalsAndErrors, AFontconfigFileWithoutEndIsNotRead) {
+    ASSERT_EQ(mkfifo(pathOf("fonts.conf").c_str(), 0600), 0);
+    for (const std::string& file : {pathOf("fonts.conf"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> environment = {"FONTCONFIG_FILE=" + file};
+        ToolRun run = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "-o", pathOf("t.png"), "X1"}, folder, environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("could not be drawn at 300 dpi: fontconfig finds no font"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        ToolRun plain = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "--no-text", "-o", pathOf("n.png"), "X1"}, folder,
+                                   environment);
+        EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fonts.conf", "n.png"}));
+}
+
 TEST_F(SignalsAndErrors, AResolutionPngCannotRecordIsAnError) {
     for (const char* dpi : {"6e7", "1e9"}) {
         ToolRun run = runTool({"-o", pathOf("d.png"), "--dpi", dpi});
