@@ -32,8 +32,14 @@ _SMALLEST_NORMAL_FLOAT = 2.0**-126  # FLT_MIN
 
 
 def _shown(value: Any) -> str:
-    """The value as a message shows it: a huge number cut short."""
-    text = repr(value)
+    """The value as a message shows it: a long one cut short, a huge int by
+    its size (Python refuses to write out ints of thousands of digits)."""
+    if isinstance(value, int) and value.bit_length() > 128:
+        return f"an int of {value.bit_length()} bits"
+    try:
+        text = repr(value)
+    except Exception:  # a value whose repr fails is still refused, by its type
+        return f"a {type(value).__name__}"
     return text if len(text) <= 40 else text[:37] + "..."
 
 

@@ -20,6 +20,7 @@ BAD_ARGUMENTS = [
     ({"rotation": 2**70}, kvra2.ArgumentError, ["rotation:", "0, 90, 180 or 270"]),
     ({"rotation": 2**32 + 90}, kvra2.ArgumentError, ["rotation:", "4294967386"]),
     ({"rotation": -90}, kvra2.ArgumentError, ["rotation:"]),
+    ({"rotation": 10**5000}, kvra2.ArgumentError, ["rotation: an int of 16610 bits"]),
     ({"rotation": 90.7}, TypeError, ["rotation:", "float"]),
     ({"rotation": 90.0}, TypeError, ["rotation:", "an int"]),
     ({"rotation": True}, TypeError, ["rotation:", "bool"]),
