@@ -51,7 +51,7 @@ std::optional<SymbolAxis> axisOf(const ZXing::Result& result, const Turn& turn) 
 }
 
 std::uint8_t luminanceOf(float reflectance) {
-    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(reflectance, 0.0F), 1.0F) * 255));
+    return static_cast<std::uint8_t>(std::lround(std::clamp(reflectance, 0.0F, 1.0F) * 255));
 }
 
 std::optional<SymbolAxis> findIn(const std::vector<std::uint8_t>& luminance, int width, int height, const Turn& turn,
@@ -119,7 +119,17 @@ std::vector<std::uint8_t> turnedCopy(const ReflectanceImage& image, double degre
     turn.to = {width / 2.0, height / 2.0};
     std::vector<std::uint8_t> luminance(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+        // Only the part of the row that falls on the image (a turn between 0
+        // and 90 degrees, both sines positive), a pixel wider each way than
+        // the test below needs.
+        const double dy = y + 0.5 - turn.to.y;
+        const double low = std::max((-turn.from.x - dy * turn.sine) / turn.cosine,
+                                    (turn.from.y + dy * turn.cosine - image.height) / turn.sine);
+        const double high = std::min((image.width - turn.from.x - dy * turn.sine) / turn.cosine,
+                                     (turn.from.y + dy * turn.cosine) / turn.sine);
+        const int first = static_cast<int>(std::clamp(std::floor(low + turn.to.x) - 2, 0.0, double{width}));
+        const int last = static_cast<int>(std::clamp(std::ceil(high + turn.to.x) + 2, 0.0, double{width}));
+        for (int x = first; x < last; ++x) {
             const Point source = turn.back({x + 0.5, y + 0.5});
             if (source.x < 0 || source.y < 0 || source.x >= image.width || source.y >= image.height) continue;
             luminance[static_cast<std::size_t>(y) * width + x] = luminanceOf(sampleReflectance(image, source));
