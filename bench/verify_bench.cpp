@@ -119,7 +119,8 @@ Scan stretched(const Scan& scan, int times) {
     Scan wide{scan.width * times, scan.height, {}};
     wide.pixels.reserve(static_cast<std::size_t>(wide.width) * wide.height);
     for (int y = 0; y < scan.height; ++y) {
-        for (int x = 0; x < wide.width; ++x) wide.pixels.push_back(scan.pixels[static_cast<std::size_t>(y) * scan.width + x / times]);
+        for (int x = 0; x < wide.width; ++x)
+            wide.pixels.push_back(scan.pixels[static_cast<std::size_t>(y) * scan.width + x / times]);
     }
     return wide;
 }
@@ -143,8 +144,14 @@ void verifyHostileImage(benchmark::State& state) {
     switch (hostile) {
     case Hostile::Largest: scan = noise(16384, 16384); break;
     case Hostile::Widest: scan = white(66000, 700); break;
-    case Hostile::Stretched: scan = stretched(label, 20); dpi = 0; break;
-    case Hostile::HighestDpi: scan = label; dpi = 100000; break;
+    case Hostile::Stretched:
+        scan = stretched(label, 20);
+        dpi = 0;
+        break;
+    case Hostile::HighestDpi:
+        scan = label;
+        dpi = 100000;
+        break;
     }
     kvra2_verify_options* options = nullptr;
     kvra2_verify_options_create(&options);

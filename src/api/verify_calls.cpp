@@ -57,7 +57,8 @@ int kvra2_verify_options_create(kvra2_verify_options** options) {
 void kvra2_verify_options_destroy(kvra2_verify_options* options) { delete options; }
 
 int kvra2_verify_options_set_dpi(kvra2_verify_options* options, double dpi) {
-    if (options == nullptr || !(dpi == 0 || (dpi >= kvra2::kSmallestDpi && dpi <= kvra2::kLargestDpi))) return KVRA2_ERROR_ARGUMENT;
+    if (options == nullptr || !(dpi == 0 || (dpi >= kvra2::kSmallestDpi && dpi <= kvra2::kLargestDpi)))
+        return KVRA2_ERROR_ARGUMENT;
     options->value.dpi = dpi;
     return KVRA2_OK;
 }

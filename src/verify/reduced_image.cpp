@@ -16,7 +16,8 @@ ReflectanceImage reducedImage(const ReflectanceImage& image, int factor) {
         const int top = row * factor;
         const int bottom = std::min(top + factor, image.height);
         for (int y = top; y < bottom; ++y) {
-            const float* pixel = &image.reflectance[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
+            const float* pixel =
+                &image.reflectance[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
             for (int left = 0, column = 0; left < image.width; left += factor, ++column) {
                 const int right = std::min(left + factor, image.width);
                 float sum = 0;
@@ -35,8 +36,7 @@ ReflectanceImage reducedImage(const ReflectanceImage& image, int factor) {
     return reduced;
 }
 
-ReducedView::ReducedView(const ReflectanceImage& image, int factor)
-    : original_(image), factor_(std::max(factor, 1)) {
+ReducedView::ReducedView(const ReflectanceImage& image, int factor) : original_(image), factor_(std::max(factor, 1)) {
     if (factor_ > 1) reduced_ = reducedImage(image, factor_);
 }
 

@@ -78,7 +78,8 @@ bool fitsOneSearch(Size size) {
 }
 
 Size reducedSize(const ReflectanceImage& image, int factor) {
-    return {std::ceil(image.width / static_cast<double>(factor)), std::ceil(image.height / static_cast<double>(factor))};
+    return {std::ceil(image.width / static_cast<double>(factor)),
+            std::ceil(image.height / static_cast<double>(factor))};
 }
 
 // A copy of an image of that size turned by degrees holds this many pixels.

@@ -424,7 +424,8 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     checkData(centre, options, verification);
     if (verification.dpi > 0) measureSize(verification);
     // The sizes in mm and the aperture rest on it.
-    if (!resolutionWarning.empty()) verification.sizeFindings.insert(verification.sizeFindings.begin(), resolutionWarning);
+    if (!resolutionWarning.empty())
+        verification.sizeFindings.insert(verification.sizeFindings.begin(), resolutionWarning);
     verification.causes = likelyCauses(verification);
     return verification;
 }
