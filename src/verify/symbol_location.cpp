@@ -128,8 +128,9 @@ std::vector<std::uint8_t> turnedCopy(const ReflectanceImage& image, double degre
                                     (turn.from.y + dy * turn.cosine - image.height) / turn.sine);
         const double high = std::min((image.width - turn.from.x - dy * turn.sine) / turn.cosine,
                                      (turn.from.y + dy * turn.cosine) / turn.sine);
-        const int first = static_cast<int>(std::clamp(std::floor(low + turn.to.x) - 2, 0.0, double{width}));
-        const int last = static_cast<int>(std::clamp(std::ceil(high + turn.to.x) + 2, 0.0, double{width}));
+        const double right = width;
+        const int first = static_cast<int>(std::clamp(std::floor(low + turn.to.x) - 2, 0.0, right));
+        const int last = static_cast<int>(std::clamp(std::ceil(high + turn.to.x) + 2, 0.0, right));
         for (int x = first; x < last; ++x) {
             const Point source = turn.back({x + 0.5, y + 0.5});
             if (source.x < 0 || source.y < 0 || source.x >= image.width || source.y >= image.height) continue;

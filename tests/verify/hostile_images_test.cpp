@@ -119,7 +119,9 @@ TEST_P(HostileImages, StayWithinTheBudget) {
         EXPECT_EQ(verification.problem, "no Code 128 symbol found");
         return;
     }
-    if (hostile.grade >= 0) EXPECT_NEAR(verification.grade, hostile.grade, 0.25) << kvra2::textReport(verification);
+    if (hostile.grade >= 0) {
+        EXPECT_NEAR(verification.grade, hostile.grade, 0.25) << kvra2::textReport(verification);
+    }
     EXPECT_NEAR(verification.dpi, hostile.dpi, 0.01);
     const auto& findings = verification.sizeFindings;
     const auto says = [&](const char* words) {
