@@ -90,7 +90,7 @@ std::vector<HostileImage> hostileImages() {
         {"label_dpi_option_100000", l.width, l.height, placed(l, l.width, 0, 0), k300Dpi, 100000, true, 0, 100000,
          nullptr, "the option's largest: the aperture is 50 modules wide, F"},
         {"label_stretched_20x", l.width * 20, l.height, stretched(l, 20), 0, 0, true, 4, 0, nullptr,
-         "modules of 120 pixels, the aperture 96 wide: graded on a reduced copy"},
+         "modules of 120 pixels, the aperture 96 wide, the symbol 18720 long: read and graded on reduced copies"},
         {"label_on_a_large_page", 4200, 4000, placed(l, 4200, 1700, 1800), k300Dpi, 0, true, 4, 300, nullptr,
          "beyond one search's pixels: found on a copy reduced by 2, graded at full size"},
         {"turned_label_on_a_large_page", 2900, 2900, placed(t, 2900, 900, 900), k300Dpi, 0, true, -1, 300, nullptr,
