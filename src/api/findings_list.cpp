@@ -1,6 +1,6 @@
 #include "api/api_objects.h"
 #include "api/checked_size.h"
-#include "label/printable_text.h"
+#include "messages/printable_text.h"
 
 #include <algorithm>
 #include <cstring>

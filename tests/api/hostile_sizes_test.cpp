@@ -166,18 +166,18 @@ TEST(HostileIndexes, ReadAsNothing) {
 }
 
 // The escaped text into a buffer of out_size bytes between guard bytes:
-// cut to fit and terminated, whatever out_size says beyond the buffer's
-// own, and nothing written for no buffer.
+// cut to fit and terminated within out_size; nothing written for no
+// buffer, whatever out_size says.
 TEST(PrintableTextSizes, WriteWithinOutSize) {
-    const std::string bytes = "a\x1b" "b";  // "a\x1bb": 6 bytes escaped
+    const std::string bytes = std::string("a\x1b") + "b";  // 6 bytes escaped: a\x1bb
     constexpr unsigned char kGuard = 0xA5;
     struct Case {
         const char* name;
         std::size_t outSize;
         const char* written;  // what the buffer holds after the call
     };
-    for (const Case& c : {Case{"zero", 0, ""}, Case{"one", 1, ""}, Case{"one short", 6, "a\\x1b"},
-                          Case{"exact", 7, "a\\x1bb"}}) {
+    for (const Case& c :
+         {Case{"zero", 0, ""}, Case{"one", 1, ""}, Case{"one short", 6, "a\\x1b"}, Case{"exact", 7, "a\\x1bb"}}) {
         SCOPED_TRACE(c.name);
         std::vector<unsigned char> buffer(32, kGuard);
         char* out = reinterpret_cast<char*>(buffer.data() + 8);
