@@ -22,12 +22,15 @@ struct PixelCase {
     std::uint32_t bars;
     std::uint32_t ground;
     int rotation;
+    // An exact layout's bitmap covers millimetres that are no whole pixels.
+    float exactModuleMm = 0;
 };
 
 const PixelCase kPixelCases[] = {
-    {"BlackOnWhite", 0xFF000000u, 0xFFFFFFFFu, 0},        {"Coloured", 0xFF102080u, 0xFFFFF0C0u, 0},
-    {"TransparentGround", 0xFF000000u, 0x00FFFFFFu, 0},   {"Turned90", 0xFF000000u, 0xFFFFFFFFu, 90},
-    {"Turned270Coloured", 0xFF102080u, 0xFFFFF0C0u, 270},
+    {"BlackOnWhite", 0xFF000000u, 0xFFFFFFFFu, 0},          {"Coloured", 0xFF102080u, 0xFFFFF0C0u, 0},
+    {"TransparentGround", 0xFF000000u, 0x00FFFFFFu, 0},     {"Turned90", 0xFF000000u, 0xFFFFFFFFu, 90},
+    {"Turned270Coloured", 0xFF102080u, 0xFFFFF0C0u, 270},   {"Exact", 0xFF000000u, 0xFFFFFFFFu, 0, 0.33f},
+    {"ExactTurned90", 0xFF000000u, 0xFFFFFFFFu, 90, 0.27f},
 };
 
 constexpr int kLayouts[] = {KVRA2_PIXELS_BILEVEL, KVRA2_PIXELS_GREY8, KVRA2_PIXELS_ARGB32};
@@ -56,6 +59,10 @@ Symbol symbolOf(const PixelCase& c) {
     Request request = requestFor({"Code 128", false, 300, KVRA2_FORMAT_PNG, c.rotation});
     if (!request) return nullptr;
     EXPECT_EQ(kvra2_request_set_colours(request.get(), c.bars, c.ground), KVRA2_OK);
+    if (c.exactModuleMm > 0) {
+        EXPECT_EQ(kvra2_request_set_layout(request.get(), KVRA2_LAYOUT_EXACT), KVRA2_OK);
+        EXPECT_EQ(kvra2_request_set_module_width(request.get(), c.exactModuleMm), KVRA2_OK);
+    }
     MadeSymbol made = symbolFor(request.get());
     EXPECT_EQ(made.status, KVRA2_OK) << kvra2_status_text(made.status);
     return std::move(made.symbol);
