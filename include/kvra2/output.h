@@ -43,7 +43,8 @@ KVRA2_C_API int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, 
                                         void* context, kvra2_findings** findings);
 
 /* The file written to descriptor fd from its current offset; fd stays open
-   and is neither synced nor closed. */
+   and is neither synced nor closed. KVRA2_ERROR_ARGUMENT also for a
+   negative fd. */
 KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings);
 
 /* The file written at path (a NUL-terminated name) whole or not at all:

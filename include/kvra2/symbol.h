@@ -102,10 +102,12 @@ KVRA2_C_API int kvra2_symbol_describe(const kvra2_symbol* symbol, kvra2_descript
 /* The module string, valid while the symbol lives; null for null. */
 KVRA2_C_API const char* kvra2_symbol_modules(const kvra2_symbol* symbol);
 
-/* Bar index (0 to bar_count - 1, left to right) into *bar. */
+/* Bar index (0 to bar_count - 1, left to right) into *bar;
+   KVRA2_ERROR_ARGUMENT for a null pointer or an index past the last bar. */
 KVRA2_C_API int kvra2_symbol_bar(const kvra2_symbol* symbol, size_t index, kvra2_bar* bar);
 
-/* The text line into *line; its texts stay valid while the symbol lives. */
+/* The text line into *line; its texts stay valid while the symbol lives.
+   KVRA2_ERROR_ARGUMENT for a null pointer. */
 KVRA2_C_API int kvra2_symbol_text_line(const kvra2_symbol* symbol, kvra2_text_line* line);
 
 /* Pixel layouts. */
