@@ -185,7 +185,8 @@ int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_
 int kvra2_write_pdf_pages(const kvra2_symbol* const* symbols, size_t count, kvra2_write_callback callback,
                           void* context, kvra2_findings** findings) {
     return kvra2::guarded(findings, [&](Diagnostics& found) {
-        if (symbols == nullptr || count == 0 || callback == nullptr || !kvra2::checkedProduct(count, sizeof *symbols)) {
+        // An array of count pointers must fit in memory.
+        if (symbols == nullptr || count == 0 || callback == nullptr || !kvra2::checkedProduct(count, sizeof(void*))) {
             return Status::Argument;
         }
         std::vector<const kvra2::Label*> labels;
