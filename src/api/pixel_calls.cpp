@@ -20,7 +20,7 @@ using kvra2::Status;
 
 std::optional<std::size_t> rowBytesOf(int layout, std::size_t width) {
     switch (layout) {
-    case KVRA2_PIXELS_BILEVEL: return width / 8 + (width % 8 != 0 ? 1 : 0);
+    case KVRA2_PIXELS_BILEVEL: return (width + 7) / 8;
     case KVRA2_PIXELS_GREY8: return width;
     default: return kvra2::checkedProduct(width, 4);
     }
