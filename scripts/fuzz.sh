@@ -14,7 +14,7 @@ seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code fuzz_tool_options fuzz_gs1_check fuzz_gs1_reading fuzz_svg_output
-  fuzz_png_output fuzz_png_encoder)
+  fuzz_png_output fuzz_png_encoder fuzz_api_buffers)
 [ $# -gt 1 ] && targets=("${@:2}")
 
 if [ ! -f "$build/build.ninja" ]; then

@@ -61,8 +61,9 @@ KVRA2_C_API void kvra2_findings_destroy(kvra2_findings* findings);
    becomes an escape (\n, \r, \t, else \x1b), a backslash stays as it is.
    Writes at most out_size bytes into out, NUL-terminated when out_size > 0,
    and returns the length of the whole escaped text (without its NUL), as
-   snprintf does: a result of out_size or more means it was cut. out may be
-   null when out_size is 0. Any thread, any time. */
+   snprintf does: a result of out_size or more means it was cut (SIZE_MAX
+   when the length is beyond PTRDIFF_MAX). Nothing is written when out is
+   null. Any thread, any time. */
 KVRA2_C_API size_t kvra2_printable_text(const char* bytes, size_t length, char* out, size_t out_size);
 
 #ifdef __cplusplus

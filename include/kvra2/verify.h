@@ -41,7 +41,8 @@ KVRA2_C_API void kvra2_verify_options_destroy(kvra2_verify_options* options);
 KVRA2_C_API int kvra2_verify_options_set_dpi(kvra2_verify_options* options, double dpi);
 /* The data meant: for GS1-128 in bracketed notation ("(01)09501101530003"),
    otherwise the bytes as transmitted. length bytes are copied; null data
-   clears it. */
+   clears it. KVRA2_ERROR_ARGUMENT for null options or a length above
+   PTRDIFF_MAX, KVRA2_ERROR_NO_MEMORY (the options unchanged). */
 KVRA2_C_API int kvra2_verify_options_set_expected(kvra2_verify_options* options, const char* data, size_t length);
 
 /* Verifies the image in the file at path (PNG, PBM/PGM/PPM, JPEG, TIFF;
@@ -58,8 +59,13 @@ KVRA2_C_API int kvra2_verify_file(const char* path, const kvra2_verify_options* 
 
 /* The same over the caller's 8-bit greyscale pixels (0 black, 255 white):
    height rows of width bytes, each stride bytes after the one before,
-   copied before the call returns. KVRA2_ERROR_ARGUMENT for null pixels, a
-   width or height below 1 or a stride below width. */
+   copied before the call returns (only those bytes are read). Returns
+   KVRA2_OK whether or not a symbol was found, or:
+   - KVRA2_ERROR_ARGUMENT (*verification null): a null pixels or
+     verification, a width or height below 1, a stride below width, rows
+     spanning more than PTRDIFF_MAX bytes (stride * (height - 1) + width,
+     counted without wrapping), or more than 2^28 pixels;
+   - KVRA2_ERROR_NO_MEMORY (*verification null). */
 KVRA2_C_API int kvra2_verify_grey(const unsigned char* pixels, int width, int height, size_t stride,
                                   const kvra2_verify_options* options, kvra2_verification** verification);
 

@@ -1,5 +1,6 @@
 #include "api/api_objects.h"
-#include "label/printable_text.h"
+#include "api/checked_size.h"
+#include "messages/printable_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +64,8 @@ size_t kvra2_printable_text(const char* bytes, size_t length, char* out, size_t 
     for (size_t i = 0; bytes != nullptr && i < length; ++i) {
         const size_t n = kvra2::escapeByte(static_cast<unsigned char>(bytes[i]), escape);
         if (out != nullptr && total < out_size) std::memcpy(out + total, escape, std::min(n, out_size - total));
-        total += n;
+        // A total past any object's size stays at SIZE_MAX.
+        total = kvra2::checkedSum(total, n).value_or(SIZE_MAX);
     }
     if (out != nullptr && out_size > 0) out[std::min(total, out_size - 1)] = '\0';
     return total;

@@ -1,6 +1,7 @@
 // The kvra2_verify… calls over src/verify/: the verification, its image
 // (for the picture) and its reports, made once so that every getter only
 // reads.
+#include "api/checked_size.h"
 #include "verify/report_picture_module.h"
 #include "verify/verification.h"
 
@@ -64,7 +65,7 @@ int kvra2_verify_options_set_dpi(kvra2_verify_options* options, double dpi) {
 }
 
 int kvra2_verify_options_set_expected(kvra2_verify_options* options, const char* data, size_t length) {
-    if (options == nullptr) return KVRA2_ERROR_ARGUMENT;
+    if (options == nullptr || (data != nullptr && length > kvra2::kLargestObjectBytes)) return KVRA2_ERROR_ARGUMENT;
     return guardedCall([&]() -> int {
         if (data == nullptr) {
             options->value.expected.reset();
@@ -97,8 +98,10 @@ int kvra2_verify_grey(const unsigned char* pixels, int width, int height, size_t
                       const kvra2_verify_options* options, kvra2_verification** verification) {
     if (verification == nullptr) return KVRA2_ERROR_ARGUMENT;
     *verification = nullptr;
-    if (pixels == nullptr || width < 1 || height < 1 || stride < static_cast<size_t>(width))
+    if (pixels == nullptr || width < 1 || height < 1 || stride < static_cast<size_t>(width) ||
+        !kvra2::rowsSpan(static_cast<size_t>(height), stride, static_cast<size_t>(width))) {
         return KVRA2_ERROR_ARGUMENT;
+    }
     return guardedCall([&]() -> int {
         auto made = std::make_unique<kvra2_verification>();
         std::string problem;

@@ -4,7 +4,7 @@
 #include "gs1/gs1_check.h"
 #include "gs1/gs1_check_digits.h"
 #include "gs1/gs1_reading.h"
-#include "label/printable_text.h"
+#include "messages/printable_text.h"
 
 #include <cstring>
 
@@ -27,10 +27,9 @@ void completeCheckDigits(std::vector<Gs1Element>& elements, Diagnostics& finding
     for (Gs1Element& e : elements) {
         const std::string typed = e.data;
         if (!completeGs1CheckDigit(e)) continue;
-        Diagnostic note =
-            gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
-                                  "(" + e.ai + ") " + printableGs1Text(typed) + ": check digit " + e.data.back() +
-                                      " added, (" + e.ai + ") " + printableGs1Text(e.data)});
+        Diagnostic note = gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
+                                                "(" + e.ai + ") " + printableText(typed) + ": check digit " +
+                                                    e.data.back() + " added, (" + e.ai + ") " + printableText(e.data)});
         note.note = true;
         findings.push_back(std::move(note));
     }
@@ -70,8 +69,8 @@ Status checkGs1LabelData(const LabelRequest& request, const Gs1LabelData& data, 
         if (!refused) {
             findings.push_back(
                 gs1Diagnostic(false, {"", -1,
-                                      "the symbol would not scan as " + printableGs1Text(data.humanReadable) + ": " +
-                                          printableGs1Text(data.scannedAs) + "; it is not written"}));
+                                      "the symbol would not scan as " + printableText(data.humanReadable) + ": " +
+                                          printableText(data.scannedAs) + "; it is not written"}));
         }
         return Status::Gs1;
     }

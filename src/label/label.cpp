@@ -4,9 +4,9 @@
 #include "label/gs1_geometry_findings.h"
 #include "label/gs1_label_data.h"
 #include "label/print_geometry.h"
-#include "label/printable_text.h"
 #include "label/text_fit.h"
 #include "label/text_placement.h"
+#include "messages/printable_text.h"
 #include "writers/pbm_output.h"
 #include "writers/pdf_output.h"
 #include "writers/png_output.h"
@@ -121,8 +121,21 @@ PageKind pageKindOf(OutputFormat format) {
                                         : PageKind::Pdf;
 }
 
-// The millimetres as given on a bitmap of whole pixels that covers them:
-// the image rounded up, so that the right quiet zone keeps all it asked for.
+// A length in millimetres as given on whole pixels that cover it: rounded
+// up, so that the right quiet zone keeps all it asked for.
+float coveringMm(float mm, float dpi) {
+    if (!std::isfinite(mm)) return mm;
+    const double pixelsPerMm = dpi / kMillimetresPerInch;
+    const double exact = static_cast<double>(mm) * pixelsPerMm;
+    // Less than a pixel stays as it is, for the platform to refuse.
+    if (exact < 1) return mm;
+    const double pixels = std::ceil(exact - 1e-6);
+    // A thousandth of a pixel over the whole one, so that the single
+    // precision millimetres still truncate to it.
+    return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
+}
+
+// The millimetres as given on a bitmap of whole pixels that covers them.
 SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     SymbolDescription copy;
     copy.failure = symbol.failure;
@@ -130,18 +143,8 @@ SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     copy.moduleCount = symbol.moduleCount;
     copy.geometry = symbol.geometry;
     copy.textLine = symbol.textLine;
-    const double pixelsPerMm = dpi / kMillimetresPerInch;
-    // A thousandth of a pixel over the whole one, so that the single
-    // precision millimetres still truncate to it.
-    auto covering = [&](float mm) {
-        const double exact = static_cast<double>(mm) * pixelsPerMm;
-        // Less than a pixel stays as it is, for the platform to refuse.
-        if (exact < 1) return mm;
-        const double pixels = std::ceil(exact - 1e-6);
-        return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
-    };
-    copy.widthMm = std::isfinite(symbol.widthMm) ? covering(symbol.widthMm) : symbol.widthMm;
-    copy.heightMm = std::isfinite(symbol.heightMm) ? covering(symbol.heightMm) : symbol.heightMm;
+    copy.widthMm = coveringMm(symbol.widthMm, dpi);
+    copy.heightMm = coveringMm(symbol.heightMm, dpi);
     return copy;
 }
 
@@ -184,6 +187,15 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
     fitTextLine(request, label.symbol, findings);
     applyTextGap(request, label.symbol);
     return Status::Ok;
+}
+
+PixelSize labelPixelSize(const Label& label) {
+    const float dpi = label.request.dpi;
+    if (label.request.layout != LayoutMode::Exact) return pixelSizeAt(label.symbol, dpi);
+    SymbolDescription covering;  // its size alone counts
+    covering.widthMm = coveringMm(label.symbol.widthMm, dpi);
+    covering.heightMm = coveringMm(label.symbol.heightMm, dpi);
+    return pixelSizeAt(covering, dpi);
 }
 
 Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,

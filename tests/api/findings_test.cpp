@@ -46,7 +46,11 @@ const BrokenGs1 kBrokenGs1[] = {
     {"ControlByteEscaped",
      "(01)09501101530003(21)ab\x7f",
      {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "21", 18, 0,
-       "(21) ab\\x7F: byte 0x7F at character 3 is not in CSET 82"}}},
+       "(21) ab\\x7f: byte 0x7F at character 3 is not in CSET 82"}}},
+    // GS1's findings quote data as every message does: a backslash as it is.
+    {"BackslashAsItIs",
+     "(01)09501101530003(21)a\\b\t",
+     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "21", 18, 0, "(21) a\\b\\t: '\\' at character 2 is not in CSET 82"}}},
 };
 
 void expectFindings(const std::vector<Finding>& got, const std::vector<Finding>& expected, int severity) {

@@ -85,7 +85,7 @@ const CheckCase kCheckCases[] = {
     {"MandatoryAssociation", "(21)ABC", {"(21) ABC: needs (01), (03) or (8006) on the same label"}},
     {"ControlCharacterShownEscaped",
      "(01)09501101530003(10)A\tB",
-     {"(10) A\\x09B: byte 0x09 at character 2 is not in CSET 82"}},
+     {"(10) A\\tB: byte 0x09 at character 2 is not in CSET 82"}},
     {"EachFindingOnItsOwnLine",
      "(01)09501101530004(17)1301(99)",
      {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3", "(17) 1301: 4 characters, N6 needs 6",

@@ -3,7 +3,7 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
-#include "label/printable_text.h"
+#include "messages/printable_text.h"
 
 #include <gtest/gtest.h>
 
