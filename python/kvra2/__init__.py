@@ -30,11 +30,11 @@ from .label import BarRun, Description, Label, TextLine, check, encode
 from .label_maker import LabelMaker
 from .pixels import Pixels
 
-__version__ = "1.2.0"
+__version__ = "1.3.0"
 
 
 def library_version() -> str:
-    """The version of the libkvra2 in use, such as "1.2.0"."""
+    """The version of the libkvra2 in use, such as "1.3.0"."""
     return _lib.kvra2_version_string().decode()
 
 

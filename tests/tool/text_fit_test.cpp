@@ -53,7 +53,7 @@ LabelRequest optionsFor(const Narrow& n) {
 std::optional<SymbolDescription> describedByTheTool(const LabelRequest& options, const std::string& latin1) {
     SymbolRequest request = symbolRequestOf(options);
     Diagnostics notes;
-    std::string error;
+    Diagnostic error{false, ""};
     if (!settlePrintGeometry(options, request, notes, error) || !setRequestData(request, latin1)) return std::nullopt;
     SymbolDescription symbol = describeSymbol(request);
     if (!symbol.modules) return std::nullopt;
