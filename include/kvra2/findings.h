@@ -47,8 +47,7 @@ typedef struct kvra2_finding {
     const char* ai;      /* the GS1 application identifier, "01"; "" when none */
     long position;       /* byte offset in the data of what it is about; -1 when none */
     int system_error;    /* errno of a failed system call, else 0 */
-    const char* message; /* one line of English, data bytes escaped (\x1b); it names no option of any
-                            interface: kvra2_findings_hint() says what to change */
+    const char* message; /* one line of English, data bytes escaped (\x1b); no option named */
 } kvra2_finding;
 
 /* What a finding suggests changing, for a host to word in its own terms

@@ -124,9 +124,14 @@ KVRA2_C_API int kvra2_request_set_bar_width_reduction(kvra2_request* request, fl
 KVRA2_C_API int kvra2_request_set_text(kvra2_request* request, int shown);
 KVRA2_C_API int kvra2_request_set_text_size(kvra2_request* request, float points);
 KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* family);
-/* Non-zero (the default): a line wider than the symbol is shrunk half a
-   point at a time, down to 6 pt, then left out with a warning. Zero: the
-   size is kept and a line that is too wide is cut, with a warning. */
+/* Non-zero (the default): a line whose ink comes nearer than one module
+   to either outer edge of the quiet zones is shrunk half a point at a
+   time, down to 6 pt, with a warning that names the size drawn (and, as
+   its hint, the largest size that fits), then left out with a warning.
+   Zero: the size is kept and a line that is too wide is cut, with a
+   warning. The line shows what a scanner reads: the bytes of the escapes,
+   GS1 in brackets, no control characters (a run of them between two
+   characters leaves one space). */
 KVRA2_C_API int kvra2_request_set_text_fit(kvra2_request* request, int fit);
 
 /* Where the text line lies under the bars. */

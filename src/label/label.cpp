@@ -80,12 +80,14 @@ Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDesc
                                                         std::to_string(kLongestDataText)));
         return Status::Data;
     }
-    if (label.escapes) addEscapeWarnings(label.data, findings);
     symbol = describeSymbol(request);
     if (!symbol.modules) {
         findings.push_back(error(FindingKind::Data, whyNoSymbol(symbol.failure, label.data, request.gs1)));
         return symbol.failure == SymbolFailure::NoMemory ? Status::NoMemory : Status::Data;
     }
+    // Data that yields no symbol has its one error; a symbol made is worth
+    // a word on each tilde it read otherwise than it looks.
+    if (label.escapes) addEscapeWarnings(label.data, findings);
     // The line says what a scanner reads: the escapes' bytes, no control
     // characters. Never longer than the data, so it fits where the data did.
     const std::string shown = scannedText(label.data, label.escapes);
