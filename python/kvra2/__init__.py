@@ -12,7 +12,19 @@ file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
-from .constants import Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .constants import (
+    CodeSets,
+    FindingKind,
+    Format,
+    HintKind,
+    Layout,
+    PixelLayout,
+    Setting,
+    Severity,
+    Status,
+    Unit,
+    ZplForm,
+)
 from .errors import (
     ArgumentError,
     BufferTooSmallError,
@@ -25,7 +37,7 @@ from .errors import (
     UnsupportedError,
     WriteError,
 )
-from .findings import Finding
+from .findings import Finding, Hint
 from .label import BarRun, Description, Label, TextLine, check, encode
 from .label_maker import LabelMaker
 from .pixels import Pixels
@@ -45,11 +57,14 @@ __all__ = [
     "DataError",
     "Description",
     "Error",
+    "CodeSets",
     "Finding",
     "FindingKind",
     "Format",
     "GeometryError",
     "Gs1Error",
+    "Hint",
+    "HintKind",
     "Label",
     "LabelMaker",
     "Layout",
@@ -57,12 +72,14 @@ __all__ = [
     "PixelLayout",
     "Pixels",
     "RenderError",
+    "Setting",
     "Severity",
     "Status",
     "TextLine",
     "Unit",
     "UnsupportedError",
     "WriteError",
+    "ZplForm",
     "check",
     "encode",
     "library_version",

@@ -11,7 +11,7 @@ from ._library import Bar as _CBar
 from ._library import Description as _CDescription
 from ._library import TextLine as _CTextLine
 from ._library import lib
-from .constants import LONGEST_DATA, LONGEST_FONT_NAME, Format, Layout, PixelLayout, Status, Unit
+from .constants import LONGEST_DATA, LONGEST_FONT_NAME, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
 from .errors import Error, error_for
 from .findings import Finding, take_findings
 from .pixels import Pixels
@@ -42,6 +42,8 @@ _SETTERS = {
     "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
     "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
     "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
+    "code_sets": ("kvra2_request_set_code_sets", lambda v: (int(_named(CodeSets, v)),)),
+    "zpl_form": ("kvra2_request_set_zpl_form", lambda v: (int(_named(ZplForm, v)),)),
 }
 
 _OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
@@ -54,6 +56,14 @@ def _font_bytes(family: str) -> bytes:
     if b"\0" in encoded or len(encoded) > LONGEST_FONT_NAME:
         raise error_for(Status.ARGUMENT, message=f"text_font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
     return encoded
+
+
+def _named(kind: Any, value: Any) -> Any:
+    """A member of the enumeration kind, from itself, its number or its name ("rules", "native_or_z64")."""
+    try:
+        return kind[value.upper()] if isinstance(value, str) else kind(value)
+    except (KeyError, ValueError):
+        raise error_for(Status.ARGUMENT, message=f"{kind.__name__}: {value!r} is none of them") from None
 
 
 def _format_of(value: Union[Format, int, str]) -> Format:
@@ -184,12 +194,14 @@ class TextLine:
 class Label:
     """One label: the data encoded, checked and laid out by libkvra2.
 
-    Every keyword left at None keeps the C interface's default: data
-    "Code 128", plain with "~ddd" escapes; module 0.5 mm, bars 25 mm,
-    margins 5 mm (at least ten modules left and right), no bar width
-    reduction; text line shown, 12 pt Helvetica, shrunk to fit; 300 dpi,
-    meant for PNG, whole dots; upright, black on white; GS1 findings are
-    errors.
+    Every keyword left at None keeps the C interface's default, which is
+    the kvra2 tool's: data "Code 128", plain with "~ddd" escapes; module
+    0.5 mm, bars 25 mm, margins 5 mm (at least ten modules left and right),
+    no bar width reduction; text line shown, 12 pt Helvetica, centred,
+    shrunk to fit (with a warning); 300 dpi, meant for PNG, whole dots;
+    upright, black on white; GS1 findings are errors; the fewest symbol
+    characters; ZPL native where the printer can draw it, else Z64. The
+    same options give the bytes the tool writes.
 
     data: str (its characters must be Latin-1) or bytes; GS1's bracketed
     notation with gs1=True, such as "(01)09501101530003(10)AB1".
@@ -200,7 +212,15 @@ class Label:
     text, text_size (points), text_font (family), text_fit. dpi; layout
     (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
-    0xAARRGGBB (ground alpha 0: transparent).
+    0xAARRGGBB (ground alpha 0: transparent). code_sets (kvra2.CodeSets or
+    "shortest", "rules": the legacy exports' symbols); zpl_form
+    (kvra2.ZplForm or "native_or_z64", "native", "graphic_z64",
+    "graphic_hex").
+
+    The text line shows what a scanner reads: "~065" as "A", GS1 in
+    brackets, no control characters. A "~" that starts no escape of three
+    digits is a warning (FindingKind.ESCAPE); each finding's ``hint`` says
+    what to change.
 
     Raises a kvra2.Error subclass: ArgumentError for a value out of range,
     DataError, Gs1Error, GeometryError when no symbol can be made. The
@@ -237,6 +257,8 @@ class Label:
         rotation: Optional[int] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
+        code_sets: Optional[Union[CodeSets, str]] = None,
+        zpl_form: Optional[Union[ZplForm, str]] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]
@@ -321,7 +343,7 @@ class Label:
         return self.write(Format.PBM)
 
     def zpl(self) -> bytes:
-        """The label as a ZPL II graphic field."""
+        """The label as ZPL II: a ^BC field the printer draws where it can, else a graphic field."""
         return self.write(Format.ZPL)
 
     def pdf(self) -> bytes:

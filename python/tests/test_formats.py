@@ -57,7 +57,9 @@ READERS = {
 @pytest.mark.parametrize("format", sorted(READERS))
 @pytest.mark.parametrize("data, gs1, scanned", SYMBOLS)
 def test_every_format_reads_back(format, data, gs1, scanned):
-    content = kvra2.Label(data, gs1=gs1).write(format)
+    # ZPL as the graphic field read here; the printer's own ^BC is the ZPL renderer's test.
+    options = {"zpl_form": "graphic_hex"} if format == "zpl" else {}
+    content = kvra2.Label(data, gs1=gs1, **options).write(format)
     grey = READERS[format](content)
     assert zxing_texts(grey) == [scanned]
     assert zbar_texts(grey) == [scanned]
@@ -88,10 +90,8 @@ TOOL_CASES = [
 )
 def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     output = tmp_path / f"label.{format}"
-    # The tool's own defaults where the library's differ: ZPL as a
-    # printer-drawn field, the shortest symbol.
-    done = run_tool(tool, "--gs1", "--zpl", "hex", "--code-sets", "rules", *arguments, "-o", str(output),
-                    "(01)09501101530003(21)ABC")
+    # One set of defaults: the tool's options alone, the library's keywords alone.
+    done = run_tool(tool, "--gs1", *arguments, "-o", str(output), "(01)09501101530003(21)ABC")
     assert done.returncode == 0, done.stderr
     label = kvra2.Label("(01)09501101530003(21)ABC", gs1=True, format=format, **options)
     assert comparable(label.write(format)) == comparable(output.read_bytes())

@@ -37,8 +37,10 @@ std::optional<float> largestFittingSize(const LabelRequest& options, SymbolDescr
         if (size < kSmallestFittedSize) return std::nullopt;
         resizeTextLine(symbol, size);
         alignTextLine(options, symbol);
-        // The half point it was stepped to, before any rounding to dots.
-        if (textLineInside(options, symbol)) return given - kFittingStep * static_cast<float>(step);
+        // The half point below the size asked for that it was stepped to,
+        // before any rounding to dots.
+        const float asked = options.textSize.value_or(kDefaultSymbolRequest.textLine.size);
+        if (textLineInside(options, symbol)) return asked - kFittingStep * static_cast<float>(step);
     }
 }
 
