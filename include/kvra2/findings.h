@@ -54,10 +54,10 @@ typedef struct kvra2_finding {
    (the kvra2 tool names its options): the setting and a value for it.
    Since 1.3. */
 enum {
-    KVRA2_HINT_NONE = 0,     /* nothing to suggest */
-    KVRA2_HINT_SET = 1,      /* give the setting value */
-    KVRA2_HINT_AT_MOST = 2,  /* give the setting value or less */
-    KVRA2_HINT_AT_LEAST = 3  /* give the setting value or more */
+    KVRA2_HINT_NONE = 0,    /* nothing to suggest */
+    KVRA2_HINT_SET = 1,     /* give the setting value */
+    KVRA2_HINT_AT_MOST = 2, /* give the setting value or less */
+    KVRA2_HINT_AT_LEAST = 3 /* give the setting value or more */
 };
 
 /* The settings a hint names, each value in its setter's unit. */

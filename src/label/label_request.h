@@ -60,7 +60,7 @@ struct LabelRequest {
     std::optional<std::uint32_t> background;  // alpha 0: transparent
     bool svgPixels = false;                   // SVG in CSS pixels, whole dots at dpi, rather than millimetres
     SheetLayout sheet;                        // PDF: a sheet of labels; page width 0: the symbol's own page
-    ZplForm zplForm = ZplForm::NativeOrZ64;  // the printer draws the bars where ^BC can
+    ZplForm zplForm = ZplForm::NativeOrZ64;   // the printer draws the bars where ^BC can
     ZplPlacement zplPlacement;
 };
 

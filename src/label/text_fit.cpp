@@ -66,11 +66,11 @@ void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnos
         return;
     }
     if (std::optional<float> fits = largestFittingSize(options, symbol, given)) {
-        diagnostics.push_back(hinted({true,
-                                      "the text line at " + points(given) + " is wider than the symbol and is " +
-                                          "drawn at " + points(*fits),
-                                      FindingKind::Text},
-                                     HintKind::AtMost, HintSetting::TextSize, *fits));
+        diagnostics.push_back(hinted(
+            {true,
+             "the text line at " + points(given) + " is wider than the symbol and is " + "drawn at " + points(*fits),
+             FindingKind::Text},
+            HintKind::AtMost, HintSetting::TextSize, *fits));
         return;
     }
     removeTextLine(symbol);

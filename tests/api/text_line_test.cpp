@@ -27,8 +27,16 @@ const ShownLine kShownLines[] = {
     {"ARunOfControlsIsOneGap", "A~009~010~013B", false, 0, "A B"},
     {"NoGapBesideASpace", "A ~009B", false, 0, "A B"},
     {"Fnc1IsNotDrawn", "AB~999CD", false, 0, "AB CD"},
-    {"Latin1Stays", "Gr\xf6\xdfe 3", false, 0, "Gr\xf6\xdfe 3"},
-    {"C1ControlIsNotDrawn", "A\x85" "B", false, 0, "A B"},
+    {"Latin1Stays",
+     "Gr\xf6\xdf"
+     "e 3",
+     false, 0,
+     "Gr\xf6\xdf"
+     "e 3"},
+    {"C1ControlIsNotDrawn",
+     "A\x85"
+     "B",
+     false, 0, "A B"},
     {"TildeNearTheEndStays", "A~12", false, 0, "A~12"},
     {"Gs1InBrackets", "(01)09501101530003(10)AB-123", true, KVRA2_GS1_INPUT_BRACKETS, "(01)09501101530003(10)AB-123"},
     {"Gs1ScannedInBrackets", "]C10109501101530003^10AB1", true, KVRA2_GS1_INPUT_SCANNED, "(01)09501101530003(10)AB1"},
@@ -62,14 +70,25 @@ struct Tilde {
 };
 
 const Tilde kTildes[] = {
-    {"SpaceBeforeDigits", "Size ~ 10 cm", {5},
+    {"SpaceBeforeDigits",
+     "Size ~ 10 cm",
+     {5},
      "'~ 10' at byte 5 is no escape of three digits (001 to 127, or 999) and encodes a line feed (byte 10)"},
-    {"LetterAfterDigits", "Size~12B", {4}, "'~12B' at byte 4 is no escape of three digits (001 to 127, or 999) "
-                                           "and encodes a form feed (byte 12)"},
-    {"Letters", "A~abcB", {1}, "'~abc' at byte 1 is no escape of three digits (001 to 127, or 999) and encodes nothing"},
+    {"LetterAfterDigits",
+     "Size~12B",
+     {4},
+     "'~12B' at byte 4 is no escape of three digits (001 to 127, or 999) "
+     "and encodes a form feed (byte 12)"},
+    {"Letters",
+     "A~abcB",
+     {1},
+     "'~abc' at byte 1 is no escape of three digits (001 to 127, or 999) and encodes nothing"},
     {"OutOfRange", "A~128B~000C", {1, 6}, "'~128' at byte 1 is no escape"},
-    {"SignedAPrintable", "~+65Z", {0}, "'~+65' at byte 0 is no escape of three digits (001 to 127, or 999) and "
-                                       "encodes 'A'"},
+    {"SignedAPrintable",
+     "~+65Z",
+     {0},
+     "'~+65' at byte 0 is no escape of three digits (001 to 127, or 999) and "
+     "encodes 'A'"},
     {"WellFormed", "A~065~127~999~001", {}, ""},
     {"TildeNearTheEnd", "AB~12", {}, ""},
     {"EscapedTilde", "~126 10 cm", {}, ""},
@@ -90,7 +109,9 @@ TEST_P(TildeWarning, SaysEachTildeThatStartsNoEscapeAndTheSymbolIsMadeAsRead) {
         positions.push_back(f.position);
     }
     EXPECT_EQ(positions, c.positions);
-    if (!c.first.empty()) EXPECT_EQ(made.findings[0].message.rfind(c.first, 0), 0u) << made.findings[0].message;
+    if (!c.first.empty()) {
+        EXPECT_EQ(made.findings[0].message.rfind(c.first, 0), 0u) << made.findings[0].message;
+    }
     // The module string alone says it too.
     kvra2_findings* found = nullptr;
     char* modules = nullptr;
@@ -138,10 +159,14 @@ const Hinted kHinted[] = {
      },
      KVRA2_ERROR_GEOMETRY,
      {KVRA2_HINT_SET, KVRA2_SETTING_DPI, 300}},
-    {"ModuleBelowHalfADot", [](kvra2_request* r) { kvra2_request_set_dpi(r, 10); }, KVRA2_ERROR_GEOMETRY,
+    {"ModuleBelowHalfADot",
+     [](kvra2_request* r) { kvra2_request_set_dpi(r, 10); },
+     KVRA2_ERROR_GEOMETRY,
      {KVRA2_HINT_AT_LEAST, KVRA2_SETTING_DPI, 26}},
-    {"ReductionTooLarge", [](kvra2_request* r) { kvra2_request_set_bar_width_reduction(r, 4, KVRA2_UNIT_DOTS); },
-     KVRA2_ERROR_GEOMETRY, {KVRA2_HINT_SET, KVRA2_SETTING_BAR_WIDTH_REDUCTION, 3}},
+    {"ReductionTooLarge",
+     [](kvra2_request* r) { kvra2_request_set_bar_width_reduction(r, 4, KVRA2_UNIT_DOTS); },
+     KVRA2_ERROR_GEOMETRY,
+     {KVRA2_HINT_SET, KVRA2_SETTING_BAR_WIDTH_REDUCTION, 3}},
     {"ColouredBarsInPbm",
      [](kvra2_request* r) {
          kvra2_request_set_format(r, KVRA2_FORMAT_PBM);
@@ -179,7 +204,9 @@ const Hinted kHinted[] = {
      },
      KVRA2_OK,
      {KVRA2_HINT_AT_MOST, KVRA2_SETTING_TEXT_SIZE, 10}},
-    {"PngResolutionTooHigh", [](kvra2_request* r) { kvra2_request_set_dpi(r, 6e7f); }, KVRA2_ERROR_GEOMETRY,
+    {"PngResolutionTooHigh",
+     [](kvra2_request* r) { kvra2_request_set_dpi(r, 6e7f); },
+     KVRA2_ERROR_GEOMETRY,
      {KVRA2_HINT_AT_MOST, KVRA2_SETTING_DPI, 54546084}},
 };
 

@@ -183,8 +183,12 @@ const BadColour kBadColours[] = {
     {"GroundInPbm",
      {"-o", "x.pbm", "--bg", "fff8dc"},
      "a ground of #fff8dc: a PBM file has no ground colour; leave --bg out or give ffffff or transparent"},
-    {"ColourInZpl", {"-o", "x.zpl", "--fg", "ff0000"}, "bars of #ff0000: a ZPL label has black bars only; leave --fg out"},
-    {"GroundInZpl", {"-o", "x.zpl", "--bg", "000000"}, "a ground of #000000: a ZPL label has no ground colour; leave --bg out"},
+    {"ColourInZpl",
+     {"-o", "x.zpl", "--fg", "ff0000"},
+     "bars of #ff0000: a ZPL label has black bars only; leave --fg out"},
+    {"GroundInZpl",
+     {"-o", "x.zpl", "--bg", "000000"},
+     "a ground of #000000: a ZPL label has no ground colour; leave --bg out"},
 };
 
 void PrintTo(const BadColour& c, std::ostream* os) { *os << c.name; }

@@ -34,11 +34,15 @@ const SameLabel kSameLabels[] = {
     {"LettersAndDigits", "12a3456", {}, [](kvra2_request*) {}},
     {"Escapes", "A^B~126C>D", {}, [](kvra2_request*) {}},
     {"TildeThatStartsNoEscape", "Size ~ 10 cm", {}, [](kvra2_request*) {}},
-    {"LineShrunk", "00106141411234567897", {"--module-width", "0.25"},
+    {"LineShrunk",
+     "00106141411234567897",
+     {"--module-width", "0.25"},
      [](kvra2_request* r) { kvra2_request_set_module_width(r, 0.25f); }},
     {"SizeGiven", "Lot 42", {"--text-size", "9"}, [](kvra2_request* r) { kvra2_request_set_text_size(r, 9); }},
     {"Sscc", "(00)106141411234567897", {"--gs1"}, [](kvra2_request* r) { kvra2_request_set_gs1(r, 1); }},
-    {"Gs1At203Dpi", "(01)09501101530003(10)AB-123(17)261231(21)12345", {"--gs1", "--dpi", "203"},
+    {"Gs1At203Dpi",
+     "(01)09501101530003(10)AB-123(17)261231(21)12345",
+     {"--gs1", "--dpi", "203"},
      [](kvra2_request* r) {
          kvra2_request_set_gs1(r, 1);
          kvra2_request_set_dpi(r, 203);

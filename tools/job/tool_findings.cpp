@@ -15,7 +15,8 @@ std::string number(double value) {
     return text;
 }
 
-std::string layoutAdvice(double layout) {
+std::string layoutAdvice(double value) {
+    const int layout = static_cast<int>(value);
     if (layout == KVRA2_LAYOUT_EXACT) return "--exact keeps it";
     if (layout == KVRA2_LAYOUT_WHOLE_DOTS) return "give --snap";
     return "leave --exact out";
