@@ -29,17 +29,16 @@ float fittingSize(const LabelRequest& options, float given, int step) {
 
 namespace {
 
-// The largest size from given down that fits, the line left placed at it; nothing where even
-// the smallest does not.
+// The largest size below given that fits, the line left placed at it, as
+// the half point below the size asked for that it was stepped to (before
+// any rounding to dots); nothing where even the smallest does not fit.
 std::optional<float> largestFittingSize(const LabelRequest& options, SymbolDescription& symbol, float given) {
+    const float asked = options.textSize.value_or(kDefaultSymbolRequest.textLine.size);
     for (int step = 1;; ++step) {
         const float size = fittingSize(options, given, step);
         if (size < kSmallestFittedSize) return std::nullopt;
         resizeTextLine(symbol, size);
         alignTextLine(options, symbol);
-        // The half point below the size asked for that it was stepped to,
-        // before any rounding to dots.
-        const float asked = options.textSize.value_or(kDefaultSymbolRequest.textLine.size);
         if (textLineInside(options, symbol)) return asked - kFittingStep * static_cast<float>(step);
     }
 }
@@ -67,8 +66,7 @@ void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnos
     }
     if (std::optional<float> fits = largestFittingSize(options, symbol, given)) {
         diagnostics.push_back(hinted(
-            {true,
-             "the text line at " + points(given) + " is wider than the symbol and is " + "drawn at " + points(*fits),
+            {true, "the text line at " + points(given) + " is wider than the symbol and is drawn at " + points(*fits),
              FindingKind::Text},
             HintKind::AtMost, HintSetting::TextSize, *fits));
         return;
