@@ -80,9 +80,11 @@ typedef struct kvra2_bar {
 } kvra2_bar;
 
 /* The text line under the bars: its upper-left corner in millimetres, its
-   size in points, the band of one em it takes, its bytes (Latin-1) and the
-   family asked for. shown is zero when there is no line (left out, or did
-   not fit); the other fields are then zero or empty. */
+   size in points, the band of one em it takes, its bytes (Latin-1: what a
+   scanner reads, the escapes as the bytes they make, GS1 in brackets, no
+   control characters) and the family asked for. shown is zero when there
+   is no line (left out, or did not fit); the other fields are then zero or
+   empty. */
 typedef struct kvra2_text_line {
     int shown;
     double x_mm;

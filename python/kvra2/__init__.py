@@ -15,7 +15,20 @@ file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
-from .constants import LARGEST_PIXELS, Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .constants import (
+    LARGEST_PIXELS,
+    CodeSets,
+    FindingKind,
+    Format,
+    HintKind,
+    Layout,
+    PixelLayout,
+    Setting,
+    Severity,
+    Status,
+    Unit,
+    ZplForm,
+)
 from .errors import (
     ArgumentError,
     BufferTooSmallError,
@@ -28,16 +41,16 @@ from .errors import (
     UnsupportedError,
     WriteError,
 )
-from .findings import Finding
+from .findings import Finding, Hint
 from .label import BarRun, Description, Label, TextLine, check, encode
 from .label_maker import LabelMaker
 from .pixels import Pixels
 
-__version__ = "1.2.0"
+__version__ = "1.3.0"
 
 
 def library_version() -> str:
-    """The version of the libkvra2 in use, such as "1.2.0"."""
+    """The version of the libkvra2 in use, such as "1.3.0"."""
     return _lib.kvra2_version_string().decode()
 
 
@@ -48,12 +61,15 @@ __all__ = [
     "DataError",
     "Description",
     "Error",
+    "CodeSets",
     "Finding",
     "FindingKind",
     "Format",
     "GeometryError",
     "LARGEST_PIXELS",
     "Gs1Error",
+    "Hint",
+    "HintKind",
     "Label",
     "LabelMaker",
     "Layout",
@@ -61,12 +77,14 @@ __all__ = [
     "PixelLayout",
     "Pixels",
     "RenderError",
+    "Setting",
     "Severity",
     "Status",
     "TextLine",
     "Unit",
     "UnsupportedError",
     "WriteError",
+    "ZplForm",
     "check",
     "encode",
     "library_version",

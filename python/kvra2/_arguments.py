@@ -21,7 +21,7 @@ import numbers
 import operator
 from typing import Any, Callable, Dict, Iterable, List, Tuple, Union
 
-from .constants import LONGEST_FONT_NAME, Format, Layout, PixelLayout, Status, Unit
+from .constants import LONGEST_FONT_NAME, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
 from .errors import error_for
 
 _EXTENSIONS = {"png": Format.PNG, "svg": Format.SVG, "pbm": Format.PBM, "zpl": Format.ZPL, "pdf": Format.PDF}
@@ -140,6 +140,16 @@ def _member(name: str, value: Any, enum: Any) -> Any:
     return enum(whole_number(name, value, [int(m) for m in enum], listed, f"a kvra2.{enum.__name__}"))
 
 
+def code_sets(name: str, value: Any) -> CodeSets:
+    """A kvra2.CodeSets, or its name ("shortest", "rules")."""
+    return _named(name, value, {member.name.lower(): member for member in CodeSets}, CodeSets)
+
+
+def zpl_form(name: str, value: Any) -> ZplForm:
+    """A kvra2.ZplForm, or its name ("native_or_z64", "graphic_hex", ...)."""
+    return _named(name, value, {member.name.lower(): member for member in ZplForm}, ZplForm)
+
+
 def layout(name: str, value: Any) -> Layout:
     return _member(name, value, Layout)
 
@@ -175,6 +185,8 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "layout": ("kvra2_request_set_layout", layout),
     "format": ("kvra2_request_set_format", output_format),
     "rotation": ("kvra2_request_set_rotation", rotation),
+    "code_sets": ("kvra2_request_set_code_sets", code_sets),
+    "zpl_form": ("kvra2_request_set_zpl_form", zpl_form),
 }
 
 # Set together, by one C call each: see request_calls().

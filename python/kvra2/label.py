@@ -12,7 +12,7 @@ from ._library import Description as _CDescription
 from ._library import TextLine as _CTextLine
 from . import _arguments
 from ._library import lib
-from .constants import LARGEST_PIXELS, LONGEST_DATA, Format, Layout, PixelLayout, Status, Unit
+from .constants import LARGEST_PIXELS, LONGEST_DATA, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
 from .errors import Error, error_for
 from .findings import Finding, take_findings
 from .pixels import Pixels
@@ -119,12 +119,14 @@ class TextLine:
 class Label:
     """One label: the data encoded, checked and laid out by libkvra2.
 
-    Every keyword left at None keeps the C interface's default: data
-    "Code 128", plain with "~ddd" escapes; module 0.5 mm, bars 25 mm,
-    margins 5 mm (at least ten modules left and right), no bar width
-    reduction; text line shown, 12 pt Helvetica, shrunk to fit; 300 dpi,
-    meant for PNG, whole dots; upright, black on white; GS1 findings are
-    errors.
+    Every keyword left at None keeps the C interface's default, which is
+    the kvra2 tool's: data "Code 128", plain with "~ddd" escapes; module
+    0.5 mm, bars 25 mm, margins 5 mm (at least ten modules left and right),
+    no bar width reduction; text line shown, 12 pt Helvetica, centred,
+    shrunk to fit (with a warning); 300 dpi, meant for PNG, whole dots;
+    upright, black on white; GS1 findings are errors; the fewest symbol
+    characters; ZPL native where the printer can draw it, else Z64. The
+    same options give the bytes the tool writes.
 
     data: str (its characters must be Latin-1) or bytes; GS1's bracketed
     notation with gs1=True, such as "(01)09501101530003(10)AB1".
@@ -135,7 +137,15 @@ class Label:
     text, text_size (points), text_font (family), text_fit. dpi; layout
     (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
-    0xAARRGGBB (ground alpha 0: transparent).
+    0xAARRGGBB (ground alpha 0: transparent). code_sets (kvra2.CodeSets or
+    "shortest", "rules": the legacy exports' symbols); zpl_form
+    (kvra2.ZplForm or "native_or_z64", "native", "graphic_z64",
+    "graphic_hex").
+
+    The text line shows what a scanner reads: "~065" as "A", GS1 in
+    brackets, no control characters. A "~" that starts no escape of three
+    digits is a warning (FindingKind.ESCAPE); each finding's ``hint`` says
+    what to change.
 
     Every number is checked for its type and range before the C call, so
     none is changed on the way: TypeError for a value of the wrong type
@@ -177,6 +187,8 @@ class Label:
         rotation: Optional[int] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
+        code_sets: Optional[Union[CodeSets, str]] = None,
+        zpl_form: Optional[Union[ZplForm, str]] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]
@@ -261,7 +273,7 @@ class Label:
         return self.write(Format.PBM)
 
     def zpl(self) -> bytes:
-        """The label as a ZPL II graphic field."""
+        """The label as ZPL II: a ^BC field the printer draws where it can, else a graphic field."""
         return self.write(Format.ZPL)
 
     def pdf(self) -> bytes:

@@ -2,6 +2,8 @@
 #include "api/checked_size.h"
 #include "messages/printable_text.h"
 
+#include <kvra2/status.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,6 +55,13 @@ size_t kvra2_findings_count(const kvra2_findings* findings) {
 const kvra2_finding* kvra2_findings_at(const kvra2_findings* findings, size_t index) {
     if (findings == nullptr || index >= findings->entries.size()) return nullptr;
     return &findings->entries[index];
+}
+
+int kvra2_findings_hint(const kvra2_findings* findings, size_t index, kvra2_hint* hint) {
+    if (findings == nullptr || hint == nullptr || index >= findings->found.size()) return KVRA2_ERROR_ARGUMENT;
+    const kvra2::Hint& found = findings->found[index].hint;
+    *hint = {static_cast<int>(found.kind), static_cast<int>(found.setting), found.value};
+    return KVRA2_OK;
 }
 
 void kvra2_findings_destroy(kvra2_findings* findings) { delete findings; }

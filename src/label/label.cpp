@@ -4,6 +4,7 @@
 #include "label/gs1_geometry_findings.h"
 #include "label/gs1_label_data.h"
 #include "label/print_geometry.h"
+#include "label/scanned_text.h"
 #include "label/text_fit.h"
 #include "label/text_placement.h"
 #include "messages/printable_text.h"
@@ -55,11 +56,12 @@ std::string noTextLineMessage(const SymbolDescription& symbol, float dpi, int st
     return text;
 }
 
-std::string unrecordedResolutionMessage(float dpi) {
+Diagnostic unrecordedResolution(float dpi) {
     char text[200];
-    std::snprintf(text, sizeof text, "--dpi %g: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
-                  static_cast<double>(dpi), std::floor(kLargestPngResolution));
-    return text;
+    const double most = std::floor(kLargestPngResolution);
+    std::snprintf(text, sizeof text, "%g dpi: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
+                  static_cast<double>(dpi), most);
+    return hinted(error(FindingKind::Geometry, text), HintKind::AtMost, HintSetting::Dpi, most);
 }
 
 std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1) {
@@ -88,6 +90,13 @@ Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDesc
         findings.push_back(error(FindingKind::Data, whyNoSymbol(symbol.failure, label.data, request.gs1)));
         return symbol.failure == SymbolFailure::NoMemory ? Status::NoMemory : Status::Data;
     }
+    // Data that yields no symbol has its one error; a symbol made is worth
+    // a word on each tilde it read otherwise than it looks.
+    if (label.escapes) addEscapeWarnings(label.data, findings);
+    // The line says what a scanner reads: the escapes' bytes, no control
+    // characters. Never longer than the data, so it fits where the data did.
+    const std::string shown = scannedText(label.data, label.escapes);
+    std::memcpy(symbol.textLine.text, shown.c_str(), shown.size() + 1);
     return Status::Ok;
 }
 
@@ -107,9 +116,9 @@ Status describeAndCheck(const LabelRequest& label, const SymbolRequest& request,
 
 Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& findings) {
     settled = symbolRequestOf(request);
-    std::string why;
+    Diagnostic why = error(FindingKind::Geometry, "");
     if (!settlePrintGeometry(request, settled, findings, why)) {
-        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        findings.push_back(std::move(why));
         return Status::Geometry;
     }
     return Status::Ok;
@@ -241,13 +250,13 @@ Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE
 }
 
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings) {
-    std::string why;
+    Diagnostic why = error(FindingKind::Geometry, "");
     if (!formatCanHold(label.request, format, why)) {
-        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        findings.push_back(std::move(why));
         return Status::Geometry;
     }
     if (format == OutputFormat::Png && !pngRecordsResolution(label.request.dpi)) {
-        findings.push_back(error(FindingKind::Geometry, unrecordedResolutionMessage(label.request.dpi)));
+        findings.push_back(unrecordedResolution(label.request.dpi));
         return Status::Geometry;
     }
     WriteError failure;

@@ -177,6 +177,8 @@ TEST_F(Gs1Geometry, NarrowModulesAndSmallQuietZonesAreSaid) {
                   "kvra2: warning: module width 0.300 mm is below GS1's minimum of 0.495 mm for GS1-128",
                   "kvra2: warning: left quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
                   "kvra2: warning: right quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+                  "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 11 pt; "
+                  "--text-size 11 fits",
               }));
 }
 

@@ -54,15 +54,16 @@ TEST(CApiOptions, SettersRefuseWhatTheyDoNotName) {
     EXPECT_EQ(kvra2_write_pdf_pages(nullptr, 1, nullptr, nullptr, nullptr), KVRA2_ERROR_ARGUMENT);
 }
 
-// "74": the rules begin in code set B, the shortest path in code set C.
+// "74": the rules begin in code set B, the shortest path (the default, as
+// the tool's) in code set C.
 TEST(CApiOptions, ShortestCodeSetsGiveTheShorterModuleString) {
     Request r = newRequest();
     ASSERT_EQ(kvra2_request_set_data(r.get(), "74", 2), KVRA2_OK);
-    char* rules = nullptr;
-    ASSERT_EQ(kvra2_encode(r.get(), &rules, nullptr), KVRA2_OK);
-    ASSERT_EQ(kvra2_request_set_code_sets(r.get(), KVRA2_CODE_SETS_SHORTEST), KVRA2_OK);
     char* shortest = nullptr;
     ASSERT_EQ(kvra2_encode(r.get(), &shortest, nullptr), KVRA2_OK);
+    ASSERT_EQ(kvra2_request_set_code_sets(r.get(), KVRA2_CODE_SETS_RULES), KVRA2_OK);
+    char* rules = nullptr;
+    ASSERT_EQ(kvra2_encode(r.get(), &rules, nullptr), KVRA2_OK);
     EXPECT_EQ(std::string(rules).size(), 57u);
     EXPECT_EQ(std::string(shortest).size(), 46u);
     kvra2_free(rules);
@@ -73,7 +74,9 @@ TEST(CApiOptions, ZplFormsOriginAndFragment) {
     Request r = newRequest();
     ASSERT_EQ(kvra2_request_set_dpi(r.get(), 203), KVRA2_OK);
     ASSERT_EQ(kvra2_request_set_format(r.get(), KVRA2_FORMAT_ZPL), KVRA2_OK);
-    EXPECT_NE(fileOf(r.get(), KVRA2_FORMAT_ZPL).find("^GFA,"), std::string::npos);  // the default, as before
+    EXPECT_NE(fileOf(r.get(), KVRA2_FORMAT_ZPL).find("^BC"), std::string::npos);  // the default, as the tool's
+    ASSERT_EQ(kvra2_request_set_zpl_form(r.get(), KVRA2_ZPL_GRAPHIC_HEX), KVRA2_OK);
+    EXPECT_NE(fileOf(r.get(), KVRA2_FORMAT_ZPL).find("^GFA,"), std::string::npos);
     ASSERT_EQ(kvra2_request_set_zpl_form(r.get(), KVRA2_ZPL_GRAPHIC_Z64), KVRA2_OK);
     EXPECT_NE(fileOf(r.get(), KVRA2_FORMAT_ZPL).find(":Z64:"), std::string::npos);
     ASSERT_EQ(kvra2_request_set_zpl_form(r.get(), KVRA2_ZPL_NATIVE), KVRA2_OK);
