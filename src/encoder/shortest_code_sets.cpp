@@ -13,10 +13,14 @@ namespace {
 
 // Where the encoding stands after a byte: its code set and, in A and B,
 // whether FNC4 FNC4 has latched the bytes of 128 and more.
-// B first: of equally short paths the one in code set B wins, as with the rules.
 enum State : unsigned char { kB, kA, kC, kExtendedB, kExtendedA, kExtendedC, kStateCount };
 
-constexpr int kUnreached = 1 << 20;
+// A path's cost counts its symbol characters, then, among equally short
+// paths, the bytes it writes in code set A, so that A stands only where B
+// would take more characters: a label printer's field data gives code set
+// A as digit pairs of the symbol values, B as the text itself.
+constexpr int kSymbolCost = 256;  // more than the bytes of any text
+constexpr int kUnreached = 1 << 28;
 // As encodeSymbol's bound: the rules take at most four symbols a byte, and
 // the shortest path is never longer.
 constexpr int kSymbolBufferSize = kMaxPreparedLength * 4 + 3;
@@ -120,7 +124,7 @@ void relaxChanges(Row& row, int position) {
     for (int round = 0; round < kStateCount; ++round) {
         bool changed = false;
         for (const Change& change : kChanges) {
-            const int cost = row[change.from].cost + change.count;
+            const int cost = row[change.from].cost + change.count * kSymbolCost;
             if (cost < row[change.to].cost) {
                 row[change.to] = Step{cost, static_cast<short>(position), change.from, false};
                 changed = true;
@@ -176,7 +180,7 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
     const int n = static_cast<int>(length);
     Row rows[kMaxPreparedLength + 1];
     // Any start character begins in its set at the cost of one symbol.
-    for (State s : {kB, kA, kC}) rows[0][s] = Step{1, -1, 0, false};
+    for (State s : {kB, kA, kC}) rows[0][s] = Step{kSymbolCost, -1, 0, false};
     for (int position = 0; position <= n; ++position) {
         relaxChanges(rows[position], position);
         if (position == n) break;
@@ -187,8 +191,9 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
             const int taken = advance(static_cast<State>(s), text, n, position, gs1, nullptr, written);
             if (taken == 0) continue;
             Step& there = rows[position + taken][s];
-            if (here.cost + written < there.cost) {
-                there = Step{here.cost + written, static_cast<short>(position), static_cast<unsigned char>(s), true};
+            const int cost = here.cost + written * kSymbolCost + (isSetA(static_cast<State>(s)) ? 1 : 0);
+            if (cost < there.cost) {
+                there = Step{cost, static_cast<short>(position), static_cast<unsigned char>(s), true};
             }
         }
     }
