@@ -4,6 +4,7 @@
 // same data, nor than the look-ahead rules', and ZXing reads every one of
 // ours back as its data. GS1 data goes the label's way, as the tool, the C
 // interface and Python make it.
+#include "code128_symbols.h"
 #include "decoders.h"
 #include "encoder/encode_symbol.h"
 #include "encoder/shortest_code_sets.h"
@@ -406,18 +407,25 @@ TEST(ShortestCodeSets, FunctionBytesAreNeverLongerThanTheRules) {
     }
 }
 
-// Of equally short symbols, the one that writes code set A least: A only
-// for the bytes B cannot write, where a switch or SHIFT would cost more.
-TEST(ShortestCodeSets, CodeSetAOnlyWhereBWouldBeLonger) {
-    const std::string startA = "11010000100";
-    const std::string startB = "11010010000";
-    const std::pair<const char*, const std::string&> cases[] = {
-        {"SN00001", startB},
-        {"AB0", startB},
-        {"AB\x01" "cd", startB},
-        {"\x01\x02" "AB", startA},
+// Of equally short symbols, the one with the fewest SHIFTs, then the one
+// that writes code set A least: A only for the bytes B cannot write, where
+// a switch or SHIFT would cost more.
+TEST(ShortestCodeSets, CodeSetAAndShiftOnlyWhereBWouldBeLonger) {
+    constexpr int kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101, kStartA = 103, kStartB = 104;
+    const std::pair<std::string, std::vector<int>> cases[] = {
+        {"SN00001", {kStartB, 51, 46, 16, kCodeC, 0, 1}},
+        {"AB0", {kStartB, 33, 34, 16}},
+        {"AB\x01" "cd", {kStartA, 33, 34, 65, kCodeB, 67, 68}},
+        {"abc\x01" "def", {kStartB, 65, 66, 67, kShift, 65, 68, 69, 70}},
+        {"\x01\x02" "AB", {kStartA, 65, 66, 33, 34}},
+        {"ab\x01\x02" "cd", {kStartB, 65, 66, kCodeA, 65, 66, kCodeB, 67, 68}},
     };
-    for (const auto& [text, start] : cases) EXPECT_EQ(shortestModules(text).substr(0, 11), start) << text;
+    for (const auto& [text, expected] : cases) {
+        std::vector<int> values = symbolValuesOf(shortestModules(text));
+        ASSERT_FALSE(values.empty()) << testing::PrintToString(text);
+        values.pop_back();  // the check character
+        EXPECT_EQ(values, expected) << testing::PrintToString(text);
+    }
 }
 
 }  // namespace
