@@ -12,7 +12,7 @@ file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
-from .constants import Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .constants import CodeSets, Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit, ZplForm
 from .errors import (
     ArgumentError,
     BufferTooSmallError,
@@ -42,6 +42,7 @@ __all__ = [
     "ArgumentError",
     "BarRun",
     "BufferTooSmallError",
+    "CodeSets",
     "DataError",
     "Description",
     "Error",
@@ -63,6 +64,7 @@ __all__ = [
     "Unit",
     "UnsupportedError",
     "WriteError",
+    "ZplForm",
     "check",
     "encode",
     "library_version",

@@ -38,6 +38,22 @@ class Layout(enum.IntEnum):
     EXACT = 2
 
 
+class CodeSets(enum.IntEnum):
+    """How the symbol's code sets are chosen."""
+
+    RULES = 0  # the legacy exports' look-ahead rules
+    SHORTEST = 1  # the fewest symbol characters
+
+
+class ZplForm(enum.IntEnum):
+    """How a ZPL label carries its symbol."""
+
+    GRAPHIC_HEX = 0  # the bitmap as one ^GFA field in ASCII hex
+    GRAPHIC_Z64 = 1  # the same bitmap compressed (:Z64:)
+    NATIVE = 2  # a ^BC field the printer draws
+    NATIVE_OR_Z64 = 3  # NATIVE where ^BC can draw the label, else GRAPHIC_Z64
+
+
 class Unit(enum.IntEnum):
     """Units of a bar width reduction."""
 

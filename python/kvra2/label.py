@@ -11,7 +11,7 @@ from ._library import Bar as _CBar
 from ._library import Description as _CDescription
 from ._library import TextLine as _CTextLine
 from ._library import lib
-from .constants import LONGEST_DATA, LONGEST_FONT_NAME, Format, Layout, PixelLayout, Status, Unit
+from .constants import LONGEST_DATA, LONGEST_FONT_NAME, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
 from .errors import Error, error_for
 from .findings import Finding, take_findings
 from .pixels import Pixels
@@ -42,7 +42,14 @@ _SETTERS = {
     "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
     "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
     "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
+    "code_sets": ("kvra2_request_set_code_sets", lambda v: (int(_named(CodeSets, v, _CODE_SETS)),)),
+    "zpl_form": ("kvra2_request_set_zpl_form", lambda v: (int(_named(ZplForm, v, _ZPL_FORMS)),)),
 }
+
+# The tool's names for them, as its --code-sets and --zpl take them.
+_CODE_SETS = {"rules": CodeSets.RULES, "shortest": CodeSets.SHORTEST}
+_ZPL_FORMS = {"hex": ZplForm.GRAPHIC_HEX, "z64": ZplForm.GRAPHIC_Z64, "native": ZplForm.NATIVE,
+              "auto": ZplForm.NATIVE_OR_Z64}
 
 _OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
 
@@ -54,6 +61,19 @@ def _font_bytes(family: str) -> bytes:
     if b"\0" in encoded or len(encoded) > LONGEST_FONT_NAME:
         raise error_for(Status.ARGUMENT, message=f"text_font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
     return encoded
+
+
+def _named(kind: Any, value: Any, names: Dict[str, Any]) -> Any:
+    """An enumeration's member from itself, its number or the tool's name for it."""
+    if isinstance(value, str):
+        try:
+            return names[value.lower()]
+        except KeyError:
+            raise error_for(Status.ARGUMENT, message=f"unknown {kind.__name__} {value!r} ({', '.join(names)})") from None
+    try:
+        return kind(value)
+    except ValueError:
+        raise error_for(Status.ARGUMENT, message=f"unknown {kind.__name__} {value!r}") from None
 
 
 def _format_of(value: Union[Format, int, str]) -> Format:
@@ -199,8 +219,10 @@ class Label:
     bar_width_reduction in bar_width_reduction_unit ("mm" or "dots").
     text, text_size (points), text_font (family), text_fit. dpi; layout
     (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
-    label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
-    0xAARRGGBB (ground alpha 0: transparent).
+    label is meant for. rotation: 0, 90, 180, 270. code_sets
+    (kvra2.CodeSets or "rules", "shortest"); zpl_form (kvra2.ZplForm or
+    "hex", "z64", "native", "auto"), as the tool's --code-sets and --zpl.
+    bars, ground: colours as 0xAARRGGBB (ground alpha 0: transparent).
 
     Raises a kvra2.Error subclass: ArgumentError for a value out of range,
     DataError, Gs1Error, GeometryError when no symbol can be made. The
@@ -235,6 +257,8 @@ class Label:
         layout: Optional[Layout] = None,
         format: Optional[Union[Format, str]] = None,
         rotation: Optional[int] = None,
+        code_sets: Optional[Union[CodeSets, str]] = None,
+        zpl_form: Optional[Union[ZplForm, str]] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
     ) -> None:
