@@ -22,7 +22,7 @@ enum State : unsigned char { kB, kA, kC, kExtendedB, kExtendedA, kExtendedC, kSt
 // set A as digit pairs of the symbol values and B as the text itself, and
 // has no form for the character after a SHIFT.
 constexpr int kSetACost = 1;
-constexpr int kShiftCost = 128;     // more than the bytes of any text
+constexpr int kShiftCost = 128;       // more than the bytes of any text
 constexpr int kSymbolCost = 1 << 14;  // more than a SHIFT for every byte
 constexpr int kUnreached = 1 << 28;
 // As encodeSymbol's bound: the rules take at most four symbols a byte, and

@@ -184,8 +184,9 @@ int compareGs1Labels(const std::vector<std::string>& labels) {
             ADD_FAILURE() << "no symbol: " << labels[i];
             continue;
         }
-        Comparison c{labels[i], ours.modules, gs1ScannerView(ours.prepared, ours.modules), zintGs1(labels[i]),
-                     bwip[i], gs1LabelSymbol(labels[i], false).modules};
+        Comparison c{labels[i], ours.modules, {}, zintGs1(labels[i]), bwip[i], {}};
+        c.expected = gs1ScannerView(ours.prepared, ours.modules);
+        c.rules = gs1LabelSymbol(labels[i], false).modules;
         EXPECT_EQ(readBack(c.ours).symbologyIdentifier, "]C1") << labels[i];
         compared += expectNoPeerShorter(c);
     }
@@ -415,10 +416,10 @@ TEST(ShortestCodeSets, CodeSetAAndShiftOnlyWhereBWouldBeLonger) {
     const std::pair<std::string, std::vector<int>> cases[] = {
         {"SN00001", {kStartB, 51, 46, 16, kCodeC, 0, 1}},
         {"AB0", {kStartB, 33, 34, 16}},
-        {"AB\x01" "cd", {kStartA, 33, 34, 65, kCodeB, 67, 68}},
-        {"abc\x01" "def", {kStartB, 65, 66, 67, kShift, 65, 68, 69, 70}},
-        {"\x01\x02" "AB", {kStartA, 65, 66, 33, 34}},
-        {"ab\x01\x02" "cd", {kStartB, 65, 66, kCodeA, 65, 66, kCodeB, 67, 68}},
+        {"AB\001cd", {kStartA, 33, 34, 65, kCodeB, 67, 68}},
+        {"abc\001def", {kStartB, 65, 66, 67, kShift, 65, 68, 69, 70}},
+        {"\001\002AB", {kStartA, 65, 66, 33, 34}},
+        {"ab\001\002cd", {kStartB, 65, 66, kCodeA, 65, 66, kCodeB, 67, 68}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<int> values = symbolValuesOf(shortestModules(text));

@@ -218,7 +218,7 @@ void writeFile(const std::string& path, const std::string& text) {
 struct Gs1LineCase {
     std::string data;
     std::vector<std::string> options;
-    char anchor;  // the ink edge the line is placed by: L, C (its middle) or R
+    char anchor;     // the ink edge the line is placed by: L, C (its middle) or R
     bool ownLayout;  // a size or an alignment of the label's own
 };
 
