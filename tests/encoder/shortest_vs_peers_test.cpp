@@ -335,6 +335,19 @@ TEST(ShortestCodeSets, TrickyTexts) {
         "0\xB0"
         "0\xB0",
         "ABCDEFabcdef\x01\x02\x03",
+        // FNC1 typed as data (byte 134), which bwip-js takes as ^FNC1
+        "\x86"
+        "0109501101530003"
+        "10AB12345",
+        "\x86"
+        "0109501101530003"
+        "10LOT42ABC\x86"
+        "21SER9876543\x86"
+        "3012",
+        "AB\x86"
+        "1234",
+        "1234\x86"
+        "5678",
     });
 }
 
