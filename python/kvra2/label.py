@@ -42,8 +42,8 @@ _SETTERS = {
     "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
     "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
     "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
-    "code_sets": ("kvra2_request_set_code_sets", lambda v: (int(_named(CodeSets, v, _CODE_SETS)),)),
-    "zpl_form": ("kvra2_request_set_zpl_form", lambda v: (int(_named(ZplForm, v, _ZPL_FORMS)),)),
+    "code_sets": ("kvra2_request_set_code_sets", lambda v: (int(_named(CodeSets, v, _CODE_SETS, "code_sets")),)),
+    "zpl_form": ("kvra2_request_set_zpl_form", lambda v: (int(_named(ZplForm, v, _ZPL_FORMS, "zpl_form")),)),
 }
 
 # The tool's names for them, as its --code-sets and --zpl take them.
@@ -63,29 +63,21 @@ def _font_bytes(family: str) -> bytes:
     return encoded
 
 
-def _named(kind: Any, value: Any, names: Dict[str, Any]) -> Any:
-    """An enumeration's member from itself, its number or the tool's name for it."""
+def _named(kind: Any, value: Any, names: Dict[str, Any], what: str) -> Any:
+    """An enumeration's member from itself, its number or a name for it (the tool's)."""
     if isinstance(value, str):
         try:
-            return names[value.lower()]
+            return names[value.lower().lstrip(".")]
         except KeyError:
-            raise error_for(Status.ARGUMENT, message=f"unknown {kind.__name__} {value!r} ({', '.join(names)})") from None
+            raise error_for(Status.ARGUMENT, message=f"unknown {what} {value!r} ({', '.join(names)})") from None
     try:
         return kind(value)
     except ValueError:
-        raise error_for(Status.ARGUMENT, message=f"unknown {kind.__name__} {value!r}") from None
+        raise error_for(Status.ARGUMENT, message=f"unknown {what} {value!r}") from None
 
 
 def _format_of(value: Union[Format, int, str]) -> Format:
-    if isinstance(value, str):
-        try:
-            return _EXTENSIONS[value.lower().lstrip(".")]
-        except KeyError:
-            raise error_for(Status.ARGUMENT, message=f"unknown format {value!r} (png, svg, pbm, zpl, pdf)") from None
-    try:
-        return Format(value)
-    except ValueError:
-        raise error_for(Status.ARGUMENT, message=f"unknown format {value!r}") from None
+    return _named(Format, value, _EXTENSIONS, "format")
 
 
 def _data_bytes(data: Data) -> bytes:

@@ -86,34 +86,29 @@ std::string zintGs1(const std::string& bracketed) {
     return zintModules(BARCODE_GS1_128, GS1_MODE | GS1PARENS_MODE | GS1NOCHECK_MODE, bracketed);
 }
 
-// bwip-js's symbols of many requests at once, one node run: "code128"
-// with the bytes (FNC1 as byte 134) or "gs1-128" with bracketed element
-// strings; an empty string where bwip-js refuses the data.
-struct BwipRequest {
-    bool gs1;
-    std::string data;
-};
-
-std::vector<std::string> bwipModules(const std::vector<BwipRequest>& requests) {
+// bwip-js's symbols of many texts at once, one node run: "code128" of
+// the bytes (FNC1 as byte 134) or "gs1-128" of bracketed element strings;
+// an empty string where bwip-js refuses the data.
+std::vector<std::string> bwipModules(const std::vector<std::string>& texts, bool gs1) {
     std::string input;
-    for (const BwipRequest& r : requests) {
-        if (r.gs1) {
-            input += "gs1-128 " + r.data + "\n";
-            continue;
-        }
-        input += "code128 ";
-        for (unsigned char b : r.data) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", b);
-            input += hex;
+    for (const std::string& text : texts) {
+        if (gs1) {
+            input += "gs1-128 " + text;
+        } else {
+            input += "code128 ";
+            for (unsigned char b : text) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02X", b);
+                input += hex;
+            }
         }
         input += "\n";
     }
     ToolRun run = runProgram({"node", std::string(KVRA2_NODE_REFEREES) + "/bwip_modules.cjs"}, {}, {}, input);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> modules = linesOf(run.out);
-    EXPECT_EQ(modules.size(), requests.size()) << run.err;
-    modules.resize(requests.size());
+    EXPECT_EQ(modules.size(), texts.size()) << run.err;
+    modules.resize(texts.size());
     for (std::string& m : modules) {
         if (m == "-") m.clear();
     }
@@ -164,34 +159,27 @@ Comparison plainComparison(const std::string& text, const std::string& bwip) {
     return c;
 }
 
-int comparePlainTexts(const std::vector<std::string>& texts) {
-    std::vector<BwipRequest> requests;
-    for (const std::string& text : texts) requests.push_back({false, text});
-    const std::vector<std::string> bwip = bwipModules(requests);
-    int compared = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) compared += expectNoPeerShorter(plainComparison(texts[i], bwip[i]));
-    return compared;
+Comparison gs1Comparison(const std::string& label, const std::string& bwip) {
+    const Gs1Symbol ours = gs1LabelSymbol(label);
+    Comparison c{label, ours.modules, gs1ScannerView(ours.prepared, ours.modules), zintGs1(label), bwip, {}};
+    c.rules = gs1LabelSymbol(label, false).modules;
+    EXPECT_EQ(readBack(c.ours).symbologyIdentifier, "]C1") << label;
+    return c;
 }
 
-int compareGs1Labels(const std::vector<std::string>& labels) {
-    std::vector<BwipRequest> requests;
-    for (const std::string& label : labels) requests.push_back({true, label});
-    const std::vector<std::string> bwip = bwipModules(requests);
+// Each text beside both peers; returns how many peer symbols were compared.
+int compareWithPeers(const std::vector<std::string>& texts, bool gs1) {
+    const std::vector<std::string> bwip = bwipModules(texts, gs1);
     int compared = 0;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const Gs1Symbol ours = gs1LabelSymbol(labels[i]);
-        if (ours.modules.empty()) {
-            ADD_FAILURE() << "no symbol: " << labels[i];
-            continue;
-        }
-        Comparison c{labels[i], ours.modules, {}, zintGs1(labels[i]), bwip[i], {}};
-        c.expected = gs1ScannerView(ours.prepared, ours.modules);
-        c.rules = gs1LabelSymbol(labels[i], false).modules;
-        EXPECT_EQ(readBack(c.ours).symbologyIdentifier, "]C1") << labels[i];
-        compared += expectNoPeerShorter(c);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        compared += expectNoPeerShorter(gs1 ? gs1Comparison(texts[i], bwip[i]) : plainComparison(texts[i], bwip[i]));
     }
     return compared;
 }
+
+int comparePlainTexts(const std::vector<std::string>& texts) { return compareWithPeers(texts, false); }
+
+int compareGs1Labels(const std::vector<std::string>& labels) { return compareWithPeers(labels, true); }
 
 int pick(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
