@@ -89,7 +89,7 @@ std::string fieldHexText(const char* text) {
 std::string textField(const SymbolDescription& symbol, float dpi, long barsX, long barsY, char justification) {
     const TextPlacement& text = symbol.textLine;
     const long em = std::lround(static_cast<double>(text.emSize) * dpi / kPointsPerInch);
-    const long y = barsY - dotsOf(symbol.geometry.marginY, dpi) + dotsOf(text.originY, dpi) + std::lround(em / 8.0);
+    const long y = barsY - dotsOf(symbol.geometry.marginY, dpi) + dotsOf(text.originY, dpi) + (em + 4) / 8;
     const long width = symbol.moduleCount * dotsOf(symbol.geometry.moduleWidth, dpi);
     return "^FO" + std::to_string(barsX) + "," + std::to_string(y) + "^A0N," + std::to_string(em) + "," +
            std::to_string(em) + "^FB" + std::to_string(width) + ",1,0," + justification + "^FH^FD" +
