@@ -289,7 +289,9 @@ TEST_F(ZplForms, Gs1LineIsInBracketsWhereThePngDrawsIt) {
         ASSERT_TRUE(modeDPage);
         const LineInk modeD = lineInk(*modeDPage, belowBars);
         EXPECT_EQ(modeD.glyphs, drawn.glyphs);
-        if (c.ownLayout) EXPECT_FALSE(likeThePngs(offsetsOf(modeD, drawn, c.anchor), drawn)) << describe(modeD);
+        if (c.ownLayout) {
+            EXPECT_FALSE(likeThePngs(offsetsOf(modeD, drawn, c.anchor), drawn)) << describe(modeD);
+        }
     }
 }
 
