@@ -83,15 +83,21 @@ std::string fieldHexText(const char* text) {
     return written;
 }
 
-// Font 0 at the line's em in dots, ^FB as wide as the bars. Its capitals
-// reach the top of its cell, where a text face keeps room above them: an
-// eighth of the em lower, its glyphs stand where the line's face draws its own.
-std::string textField(const SymbolDescription& symbol, float dpi, long barsX, long barsY, char justification) {
+// Font 0 at the line's em in dots. Its capitals reach the top of its cell,
+// where a text face keeps room above them: an eighth of the em lower, its
+// glyphs stand where the line's face draws its own. ^FB gives the line the
+// room the other formats give it, quiet zones included: the label's width
+// centred, or from the bars' edge to the label's far edge.
+std::string textField(const SymbolDescription& symbol, float dpi, const ZplPlacement& placement, char justification) {
     const TextPlacement& text = symbol.textLine;
     const long em = std::lround(static_cast<double>(text.emSize) * dpi / kPointsPerInch);
-    const long y = barsY - dotsOf(symbol.geometry.marginY, dpi) + dotsOf(text.originY, dpi) + (em + 4) / 8;
-    const long width = symbol.moduleCount * dotsOf(symbol.geometry.moduleWidth, dpi);
-    return "^FO" + std::to_string(barsX) + "," + std::to_string(y) + "^A0N," + std::to_string(em) + "," +
+    const long y = placement.originY + dotsOf(text.originY, dpi) + (em + 4) / 8;
+    const long margin = dotsOf(symbol.geometry.marginX, dpi);
+    long x = placement.originX;
+    long width = dotsOf(symbol.widthMm, dpi);
+    if (justification == 'L') x += margin;
+    if (justification != 'C') width -= margin;
+    return "^FO" + std::to_string(x) + "," + std::to_string(y) + "^A0N," + std::to_string(em) + "," +
            std::to_string(em) + "^FB" + std::to_string(width) + ",1,0," + justification + "^FH^FD" +
            fieldHexText(text.text) + "^FS\n";
 }
@@ -158,7 +164,7 @@ std::string zplNativeLabel(const SymbolDescription& symbol, float dpi, const Zpl
            std::to_string(dotsOf(symbol.geometry.moduleWidth, dpi)) + "^BCN," +
            std::to_string(dotsOf(symbol.geometry.barHeight, dpi)) +
            (symbol.textLine.shown && !line.ownField ? ",Y" : ",N") + ",N,N,N^FD" + data + "^FS\n";
-    if (symbol.textLine.shown && line.ownField) zpl += textField(symbol, dpi, x, y, line.justification);
+    if (symbol.textLine.shown && line.ownField) zpl += textField(symbol, dpi, placement, line.justification);
     if (!placement.fragment) zpl += "^XZ\n";
     return zpl;
 }

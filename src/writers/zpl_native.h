@@ -30,7 +30,7 @@ std::string whyNotNative(const SymbolDescription& symbol, float dpi, int rotatio
 // The label: ^BY of the module width in dots, ^BC of the bar height at
 // the quiet zone and top margin from the placement's origin, and the line
 // when the symbol shows one: ^BC's own, or a field of font 0 at the line's
-// place and size, over the bars' width in the line's justification.
+// place and size in the line's justification.
 std::string zplNativeLabel(const SymbolDescription& symbol, float dpi, const ZplPlacement& placement,
                            const ZplTextLine& line);
 

@@ -256,6 +256,7 @@ TEST_F(ZplForms, Gs1LineIsInBracketsWhereThePngDrawsIt) {
         {"(00)095011015300000003", {}, 'C', false},
         {"(01)09501101530003(17)261231(10)LOT42", {}, 'C', false},
         {"(01)09501101530003(10)AB12345", {"--text-size", "8"}, 'C', true},
+        {"(00)095011015300000003", {"--module-width", "0.25"}, 'C', false},
         {"(00)095011015300000003", {"--text-align", "left"}, 'L', true},
         {"(00)095011015300000003", {"--text-align", "right"}, 'R', true},
     };
