@@ -249,7 +249,7 @@ enum {
     /* A ^BC field of the symbol's own characters (subset invocation codes,
        FNC1 for GS1), ^BY of the module in dots: the printer draws the bars.
        The text line is the printer's own line under ^BC; a GS1 label's is
-       a font 0 field of its own (^A0, ^FB over the bars) with the element
+       a font 0 field of its own (^A0 in a ^FB) with the element
        strings in brackets, at the line's place and size. Writing fails
        with KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked:
        a module of more than 10 dots, a bar width reduction, a quarter
