@@ -88,11 +88,12 @@ configure_and_build() {
   return "$status"
 }
 
-# zpl-renderer-js, the ZPL renderer the writer tests rasterise with, from
-# the npm registry at the version tests/writers/node/package-lock.json holds.
+# zpl-renderer-js, the ZPL renderer the writer tests rasterise with, and
+# bwip-js, a peer of the encoder's tests, from the npm registry at the
+# versions tests/writers/node/package-lock.json holds.
 install_node_referees() {
   local folder="$KVRA2_ROOT/tests/writers/node"
-  [ -d "$folder/node_modules/zpl-renderer-js" ] && return 0
+  [ -d "$folder/node_modules/zpl-renderer-js" ] && [ -d "$folder/node_modules/bwip-js" ] && return 0
   (cd "$folder" && npm ci --no-audit --no-fund --silent) >&2
 }
 

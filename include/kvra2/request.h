@@ -254,10 +254,14 @@ enum {
     /* The same bitmap zlib-compressed in Base64 with its CRC (:Z64:). */
     KVRA2_ZPL_GRAPHIC_Z64 = 1,
     /* A ^BC field of the symbol's own characters (subset invocation codes,
-       FNC1 for GS1), ^BY of the module in dots, the printer's font for the
-       text line: the printer draws the bars. Writing fails with
-       KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked: a
-       module of more than 10 dots, a bar width reduction, a quarter turn. */
+       FNC1 for GS1), ^BY of the module in dots: the printer draws the bars.
+       The text line is the printer's own line under ^BC; a GS1 label's is
+       a font 0 field of its own (^A0 in a ^FB) with the element
+       strings in brackets, at the line's place and size. Writing fails
+       with KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked:
+       a module of more than 10 dots, a bar width reduction, a quarter
+       turn, a symbol with a SHIFT (the ZPL manual gives no form for the
+       shifted character), a GS1 line of other than printable ASCII. */
     KVRA2_ZPL_NATIVE = 2,
     /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64.
        The default (since 1.3; before, _GRAPHIC_HEX). */

@@ -114,6 +114,8 @@ _PROTOTYPES = {
     "kvra2_request_set_layout": (_int, [_p, _int]),
     "kvra2_request_set_format": (_int, [_p, _int]),
     "kvra2_request_set_rotation": (_int, [_p, _int]),
+    "kvra2_request_set_code_sets": (_int, [_p, _int]),
+    "kvra2_request_set_zpl_form": (_int, [_p, _int]),
     "kvra2_request_set_colours": (_int, [_p, ctypes.c_uint32, ctypes.c_uint32]),
     "kvra2_request_set_code_sets": (_int, [_p, _int]),
     "kvra2_request_set_zpl_form": (_int, [_p, _int]),

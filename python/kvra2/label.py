@@ -139,8 +139,8 @@ class Label:
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
     0xAARRGGBB (ground alpha 0: transparent). code_sets (kvra2.CodeSets or
     "shortest", "rules": the legacy exports' symbols); zpl_form
-    (kvra2.ZplForm or "native_or_z64", "native", "graphic_z64",
-    "graphic_hex").
+    (kvra2.ZplForm or the tool's --zpl names "auto", "native", "z64",
+    "hex", or the members' names "native_or_z64", "graphic_hex", ...).
 
     The text line shows what a scanner reads: "~065" as "A", GS1 in
     brackets, no control characters. A "~" that starts no escape of three
@@ -185,10 +185,10 @@ class Label:
         layout: Optional[Layout] = None,
         format: Optional[Union[Format, str]] = None,
         rotation: Optional[int] = None,
-        bars: Optional[int] = None,
-        ground: Optional[int] = None,
         code_sets: Optional[Union[CodeSets, str]] = None,
         zpl_form: Optional[Union[ZplForm, str]] = None,
+        bars: Optional[int] = None,
+        ground: Optional[int] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]

@@ -101,6 +101,27 @@ def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     assert comparable((tmp_path / f"made.{format}").read_bytes()) == comparable(output.read_bytes())
 
 
+# Native ZPL from the same request: (the tool's options, the keywords, the data).
+ZPL_CASES = [
+    (["--gs1", "--zpl", "native"], {"gs1": True, "zpl_form": "native"}, "(01)09501101530003(10)AB12345"),
+    (["--gs1"], {"gs1": True, "zpl_form": kvra2.ZplForm.NATIVE_OR_Z64}, "(00)095011015300000003"),
+    ([], {"zpl_form": "auto"}, "SN00001"),
+    ([], {"zpl_form": "auto"}, "abc~001def"),  # a SHIFT: the compressed graphic
+]
+
+
+@pytest.mark.parametrize("arguments, options, data", ZPL_CASES)
+def test_zpl_is_the_tools(tool, tmp_path, arguments, options, data):
+    output = tmp_path / "label.zpl"
+    done = run_tool(tool, "--dpi", "203", "--code-sets", "shortest", *arguments, "-o", str(output), data)
+    assert done.returncode == 0, done.stderr
+    keywords = {"dpi": 203, "format": "zpl", "code_sets": kvra2.CodeSets.SHORTEST, **options}
+    assert kvra2.Label(data, **keywords).zpl() == output.read_bytes()
+    gs1 = keywords.pop("gs1", None)
+    kvra2.LabelMaker(gs1=gs1, **keywords).save(data, tmp_path / "made.zpl")
+    assert (tmp_path / "made.zpl").read_bytes() == output.read_bytes()
+
+
 def test_format_methods_are_write():
     label = kvra2.Label("ABC")
     for name, format in [("png", kvra2.Format.PNG), ("svg", "svg"), ("pbm", "PBM"), ("zpl", ".zpl"), ("pdf", 5)]:
