@@ -301,6 +301,9 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "zpl_fragment": ("kvra2_request_set_zpl_fragment", flag),
 }
 
+# The options given as a pair, for a setter of two values.
+PAIRS = ("pdf_grid", "pdf_spacing", "zpl_origin")
+
 # Set together, by one C call each: see request_calls().
 PAIRED = ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
 

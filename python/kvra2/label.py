@@ -451,7 +451,7 @@ class Label:
 
 def _given(options: Dict[str, Any]) -> Dict[str, Any]:
     """The options given (None keeps the default), pairs as tuples so that a Label hashes."""
-    return {name: tuple(value) if isinstance(value, list) else value
+    return {name: tuple(value) if name in _arguments.PAIRS and isinstance(value, list) else value
             for name, value in options.items() if value is not None}
 
 
