@@ -321,10 +321,14 @@ class Label:
             sink.check(status, found)
 
     def write_fd(self, fd: Any, format: Union[Format, str]) -> None:
-        """Writes the file to an open descriptor (an int, or an object with fileno()) from its offset;
-        it stays open. Raises WriteError (an OSError, with errno) when the descriptor refuses bytes."""
+        """Writes the file to an open descriptor (an int, or a file object, flushed first) from its
+        offset; it stays open. Raises WriteError (an OSError, with errno) when the descriptor refuses bytes."""
         chosen = int(_arguments.output_format("format", format))
-        number = _arguments.descriptor("fd", fd.fileno() if hasattr(fd, "fileno") else fd)
+        if hasattr(fd, "fileno"):
+            if callable(getattr(fd, "flush", None)):
+                fd.flush()  # what a Python file holds back goes first
+            fd = fd.fileno()
+        number = _arguments.descriptor("fd", fd)
         found = ctypes.c_void_p()
         _check_file(lib.kvra2_write_fd(self._symbol, chosen, number, ctypes.byref(found)), found, b"<fd %d>" % number)
 
