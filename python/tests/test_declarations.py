@@ -104,6 +104,8 @@ def test_every_function_is_declared_and_none_that_is_not():
 
 @pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f.name)
 def test_the_declaration_is_the_headers(function):
+    if function.name not in _library._PROTOTYPES:
+        pytest.fail(f"{function.name} ({function.header}): no ctypes declaration in kvra2/_library.py")
     result, arguments = _library._PROTOTYPES[function.name]
     assert result in ctypes_types(function.result), f"{function.name}: result {result} for {function.result}"
     assert len(arguments) == len(function.parameters), f"{function.name}: {len(arguments)} arguments"
@@ -129,7 +131,8 @@ def _enum_of(constant: str):
 @pytest.mark.parametrize("constant, value", sorted(c_headers.enum_constants().items()))
 def test_every_enum_constant_is_a_member(constant, value):
     enumeration, member = _enum_of(constant)
-    assert member in enumeration.__members__, f"{constant} = {value}: kvra2.{enumeration.__name__} has no {member}"
+    assert member in enumeration.__members__, (
+        f"{constant} = {value}: kvra2.{enumeration.__name__} has no {member} (a new enum? its prefix goes in ENUMS)")
     assert enumeration[member] == value
 
 

@@ -30,7 +30,8 @@ def test_gs1_input_is_the_tools(tool, tmp_path):
     data = "https://id.gs1.org/01/09501101530003/10/AB12?17=261231"
     done = run_tool(tool, "--gs1", "--gs1-input", "digital-link", "-o", str(tmp_path / "l.svg"), data)
     assert done.returncode == 0, done.stderr
-    assert kvra2.Label(data, gs1=True, gs1_input="digital_link", format="svg").svg() == (tmp_path / "l.svg").read_bytes()
+    label = kvra2.Label(data, gs1=True, gs1_input="digital_link", format="svg")
+    assert label.svg() == (tmp_path / "l.svg").read_bytes()
 
 
 def test_data_in_no_form_is_a_gs1_error_even_unchecked():
