@@ -5,8 +5,9 @@ from __future__ import annotations
 import ctypes
 import json
 import os
+import tempfile
 from dataclasses import dataclass
-from typing import Any, List, NamedTuple, Optional, Union
+from typing import Any, List, NamedTuple, Optional, Tuple, Union
 
 from . import _arguments
 from ._library import ScanLine as _CScanLine
@@ -14,6 +15,9 @@ from ._library import lib
 from .constants import PixelLayout, ReportFormat, Status
 from .errors import error_for
 from .pixels import Pixels
+
+# The most pixels the library grades in one image (it refuses more).
+_LARGEST_GREY = 1 << 28
 
 Image = Union[str, "os.PathLike[str]", bytes, bytearray, memoryview, Pixels, Any]
 
@@ -100,7 +104,7 @@ class Verification:
         """True when the symbol is GS1-128."""
         return self._data()[1]
 
-    def _data(self) -> "tuple[bytes, bool]":
+    def _data(self) -> Tuple[bytes, bool]:
         length = ctypes.c_size_t()
         gs1 = ctypes.c_int()
         pointer = lib.kvra2_verification_data(self._handle, ctypes.byref(length), ctypes.byref(gs1))
@@ -214,48 +218,46 @@ def verify(image: Image, *, dpi: Optional[float] = None,
     Runs without the GIL.
     """
     options = _Options(dpi, expected)
-    handle = ctypes.c_void_p()
     if isinstance(image, (str, os.PathLike)):
         name = os.fsencode(image)
         if b"\0" in name:
             raise ValueError("image: embedded null byte")
-        status = lib.kvra2_verify_file(name, options.handle, ctypes.byref(handle))
-    elif isinstance(image, (bytes, bytearray)) or (isinstance(image, memoryview) and image.ndim <= 1):
-        return _verify_encoded(bytes(image), options)
-    else:
-        rows, width, height, stride = _grey_rows(image)
-        buffer = (ctypes.c_char * len(rows)).from_buffer(rows) if len(rows) else None
-        status = lib.kvra2_verify_grey(buffer, width, height, stride, options.handle, ctypes.byref(handle))
+        return _verify_file(name, options)
+    if isinstance(image, (bytes, bytearray)) or (isinstance(image, memoryview) and image.ndim <= 1):
+        # The library reads images from files: the bytes go through one of their own.
+        with tempfile.TemporaryDirectory(prefix="kvra2-verify-") as folder:
+            path = os.path.join(folder, "image")
+            with open(path, "wb") as file:
+                file.write(image)
+            return _verify_file(os.fsencode(path), options, shown="the bytes given")
+    rows, width, height, stride = _grey_rows(image)
+    handle = ctypes.c_void_p()
+    status = lib.kvra2_verify_grey(rows, width, height, stride, options.handle, ctypes.byref(handle))
+    return _finished(status, handle)
+
+
+def _verify_file(name: bytes, options: _Options, shown: Optional[str] = None) -> Verification:
+    handle = ctypes.c_void_p()
+    status = lib.kvra2_verify_file(name, options.handle, ctypes.byref(handle))
+    return _finished(status, handle, None if shown is None else (os.fsdecode(name), shown))
+
+
+def _finished(status: int, handle: ctypes.c_void_p, renamed: Optional[Tuple[str, str]] = None) -> Verification:
+    """The verification, or the exception of its status (the file's problem with KVRA2_ERROR_DATA)."""
     verification = Verification(handle)  # released however this ends
     if status == Status.DATA and handle:
-        raise error_for(status, message=f"image: {verification.problem}")
+        problem = verification.problem
+        raise error_for(status, message="image: " + (problem.replace(*renamed) if renamed else problem))
     _checked(status, "image")
     return verification
 
 
-def _verify_encoded(content: bytes, options: _Options) -> Verification:
-    """The bytes of an image file, through a file of its own: the library reads images from files."""
-    import tempfile
-
-    with tempfile.TemporaryDirectory(prefix="kvra2-verify-") as folder:
-        path = os.path.join(folder, "image")
-        with open(path, "wb") as file:
-            file.write(content)
-        handle = ctypes.c_void_p()
-        status = lib.kvra2_verify_file(os.fsencode(path), options.handle, ctypes.byref(handle))
-    verification = Verification(handle)
-    if status == Status.DATA and handle:
-        raise error_for(status, message="image: " + verification.problem.replace(path, "the bytes given"))
-    _checked(status, "image")
-    return verification
-
-
-def _grey_rows(image: Any) -> "tuple[bytearray, int, int, int]":
-    """The pixels of a 2-D grey image as rows the C call reads: bytes, width, height, stride."""
+def _grey_rows(image: Any) -> Tuple[Any, int, int, int]:
+    """The pixels of a 2-D grey image as rows the C call reads: their memory, width, height, stride."""
     if isinstance(image, Pixels):
         if image.layout != PixelLayout.GREY8:
             raise error_for(Status.ARGUMENT, message=f"image: Pixels of {image.layout.name}; GREY8 is needed")
-        return image.buffer, image.width, image.height, image.stride
+        return (ctypes.c_char * len(image.buffer)).from_buffer(image.buffer), image.width, image.height, image.stride
     if not isinstance(image, memoryview) and hasattr(image, "__array_interface__"):
         import numpy  # PIL images and other arrays that are no buffers
 
@@ -268,10 +270,11 @@ def _grey_rows(image: Any) -> "tuple[bytearray, int, int, int]":
     if view.ndim != 2 or view.format not in ("B", "<B", "=B", ">B", "|B") or view.itemsize != 1:
         raise TypeError(f"image: 2-D uint8 grey pixels are needed, not {view.ndim}-D of format {view.format!r}")
     height, width = view.shape
-    if width < 1 or height < 1:
-        raise error_for(Status.ARGUMENT, message=f"image: {width} x {height} pixels, at least 1 x 1")
-    # Rows copied whole: any strides the view has become rows of width bytes.
-    return bytearray(view.tobytes()), width, height, width
+    if width < 1 or height < 1 or width * height > _LARGEST_GREY:
+        raise error_for(Status.ARGUMENT,
+                        message=f"image: {width} x {height} pixels; at least 1 x 1, at most {_LARGEST_GREY} pixels")
+    # One copy, whatever the view's strides: rows of width bytes (the library copies them again).
+    return view.tobytes(), width, height, width
 
 
 __all__ = ["Verification", "ScanLine", "VerifiedSize", "verify"]

@@ -94,6 +94,9 @@ BAD_VERIFY = [
     (numpy.zeros((4, 4, 3), numpy.uint8), {}, TypeError, ["image:", "3-D"]),
     (numpy.zeros((4, 4), numpy.uint16), {}, TypeError, ["image:", "uint8"]),
     (numpy.zeros((0, 4), numpy.uint8), {}, kvra2.ArgumentError, ["image:", "at least 1 x 1"]),
+    # 2^28 + 2^15 pixels in no memory: refused before any copy is made
+    (numpy.broadcast_to(numpy.uint8(255), (1 << 15, (1 << 13) + 1)), {}, kvra2.ArgumentError,
+     ["image:", "at most 268435456 pixels"]),
     (42, {}, TypeError, ["image:", "int"]),
     ("label\0.png", {}, ValueError, ["image:", "null"]),
     (numpy.zeros((4, 4), numpy.uint8), {"dpi": 0.5}, kvra2.ArgumentError, ["dpi:", "1 to 100000"]),
