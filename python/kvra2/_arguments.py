@@ -132,8 +132,9 @@ def font_name(name: str, value: Any) -> bytes:
     return encoded
 
 
-def latin1_bytes(name: str, value: Any) -> bytes:
-    """Bytes as given, or a str's characters as ISO 8859-1 (Latin-1), the bytes Code 128 carries."""
+def latin1_bytes(name: str, value: Any, status: Status = Status.ARGUMENT) -> bytes:
+    """Bytes as given, or a str's characters as ISO 8859-1 (Latin-1), the bytes Code 128 carries;
+    a character beyond them is an error of status."""
     if isinstance(value, (bytes, bytearray, memoryview)):
         return bytes(value)
     if not isinstance(value, str):
@@ -142,8 +143,9 @@ def latin1_bytes(name: str, value: Any) -> bytes:
         return value.encode("latin-1")
     except UnicodeEncodeError as error:
         raise error_for(
-            Status.ARGUMENT,
-            message=f"{name}: {value[error.start]!r} at {error.start} is not a character of ISO 8859-1 (Latin-1)",
+            status,
+            message=f"{name}: {value[error.start]!r} at {error.start} is not a character of "
+            "ISO 8859-1 (Latin-1), which are those Code 128 carries",
         ) from None
 
 

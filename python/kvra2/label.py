@@ -37,19 +37,7 @@ Data = Union[str, bytes]
 
 def _data_bytes(data: Data) -> bytes:
     """The data's bytes: str as Latin-1, the characters Code 128 carries."""
-    if isinstance(data, (bytes, bytearray, memoryview)):
-        encoded = bytes(data)
-    elif isinstance(data, str):
-        try:
-            encoded = data.encode("latin-1")
-        except UnicodeEncodeError as error:
-            raise error_for(
-                Status.DATA,
-                message=f"data: {data[error.start]!r} at {error.start} is not a character of "
-                "ISO 8859-1 (Latin-1), which are those Code 128 carries",
-            ) from None
-    else:
-        raise TypeError(f"data: str or bytes is needed, not {type(data).__name__}")
+    encoded = _arguments.latin1_bytes("data", data, Status.DATA)
     if len(encoded) > LONGEST_DATA:
         raise error_for(Status.ARGUMENT, message=f"data: {len(encoded)} bytes, at most {LONGEST_DATA}")
     if b"\0" in encoded:
