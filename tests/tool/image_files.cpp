@@ -198,8 +198,9 @@ std::optional<SvgSymbol> readSvg(const std::string& document) {
 
 GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm) {
     GreyImage image;
-    image.width = static_cast<int>(svg.width * pixelsPerMm);
-    image.height = static_cast<int>(svg.height * pixelsPerMm);
+    // A whole-dot page is declared a hair under its dots.
+    image.width = static_cast<int>(std::lround(svg.width * pixelsPerMm));
+    image.height = static_cast<int>(std::lround(svg.height * pixelsPerMm));
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 255);
     for (const SvgRect& r : svg.bars) {
         int x0 = static_cast<int>(std::lround(r.x * pixelsPerMm));
