@@ -79,8 +79,8 @@ std::string pageSide(double mm, const Units& units, double unitsPerInch) {
     if (!dots) return number(std::round(mm * unitsPerInch / kMmPerInch * 1e5) / 1e5);
     const double exact = units.lengthOf(*dots, unitsPerInch);
     auto dotsOf = [&](double side) {
-        return std::max({side * units.dpi / unitsPerInch, side * (units.dpi / unitsPerInch),
-                         side / unitsPerInch * units.dpi});
+        return std::max(
+            {side * units.dpi / unitsPerInch, side * (units.dpi / unitsPerInch), side / unitsPerInch * units.dpi});
     };
     const double lowest = exact * (1 - 2e-3 / *dots);
     for (double scale = 1; scale <= 1e12; scale *= 10) {
@@ -107,10 +107,11 @@ constexpr float kAscentPerEm = 0.93f;
 
 void appendTextLine(const TextPlacement& line, const std::string& fill, const Units& units, std::string& svg) {
     // The library falls back to the generic sans-serif family, and so does the viewer.
-    svg += "<text x=\"" + units.near(line.originX) + "\" y=\"" + units.near(line.originY + line.bandHeight * kAscentPerEm) +
-           "\" font-family=\"" + svgCharacterData(line.font) + ", sans-serif\" font-size=\"" +
-           units.near(line.bandHeight) + (line.bold ? "\" font-weight=\"bold" : "") +
-           "\" xml:space=\"preserve\" fill=\"" + fill + "\">" + svgCharacterData(line.text, line.charset) + "</text>\n";
+    svg += "<text x=\"" + units.near(line.originX) + "\" y=\"" +
+           units.near(line.originY + line.bandHeight * kAscentPerEm) + "\" font-family=\"" +
+           svgCharacterData(line.font) + ", sans-serif\" font-size=\"" + units.near(line.bandHeight) +
+           (line.bold ? "\" font-weight=\"bold" : "") + "\" xml:space=\"preserve\" fill=\"" + fill + "\">" +
+           svgCharacterData(line.text, line.charset) + "</text>\n";
 }
 
 // The group's transform that turns the symbol's width × height clockwise

@@ -46,14 +46,9 @@ const Label kLabels[] = {
 
 enum class Consumer { Pbm, Rsvg, Chromium, Poppler, GhostscriptPdf, GhostscriptEps, GhostscriptPs, ZplRenderer };
 
-const Consumer kConsumers[] = {Consumer::Pbm,
-                               Consumer::Rsvg,
-                               Consumer::Chromium,
-                               Consumer::Poppler,
-                               Consumer::GhostscriptPdf,
-                               Consumer::GhostscriptEps,
-                               Consumer::GhostscriptPs,
-                               Consumer::ZplRenderer};
+const Consumer kConsumers[] = {Consumer::Pbm,           Consumer::Rsvg,           Consumer::Chromium,
+                               Consumer::Poppler,       Consumer::GhostscriptPdf, Consumer::GhostscriptEps,
+                               Consumer::GhostscriptPs, Consumer::ZplRenderer};
 
 const char* nameOf(Consumer consumer) {
     switch (consumer) {
@@ -96,8 +91,15 @@ std::vector<std::string> formatOptions(Consumer consumer) {
 
 std::optional<GreyImage> ghostscript(const std::string& file, int dpi, bool eps) {
     const std::string png = file + ".gs.png";
-    std::vector<std::string> argv = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
-                                     "-r" + std::to_string(dpi), "-sOutputFile=" + png, file};
+    std::vector<std::string> argv = {"gs",
+                                     "-q",
+                                     "-dSAFER",
+                                     "-dBATCH",
+                                     "-dNOPAUSE",
+                                     "-sDEVICE=pnggray",
+                                     "-r" + std::to_string(dpi),
+                                     "-sOutputFile=" + png,
+                                     file};
     if (eps) argv.insert(argv.end() - 1, "-dEPSCrop");
     if (runProgram(argv).exitCode != 0) return std::nullopt;
     std::optional<PngFile> read = readPng(fileContents(png));
@@ -139,23 +141,7 @@ GreyImage cropped(const GreyImage& image, int width, int height, bool fromFoot) 
 }
 
 // The image turned back upright from degrees clockwise.
-GreyImage upright(const GreyImage& image, int degrees) {
-    GreyImage result = image;
-    for (int turn = 0; turn < (360 - degrees) % 360 / 90; ++turn) {
-        GreyImage next;
-        next.width = result.height;
-        next.height = result.width;
-        next.pixels.resize(result.pixels.size());
-        for (int y = 0; y < result.height; ++y) {
-            for (int x = 0; x < result.width; ++x) {
-                next.pixels[static_cast<std::size_t>(x) * next.width + (result.height - 1 - y)] =
-                    result.pixels[static_cast<std::size_t>(y) * result.width + x];
-            }
-        }
-        result = next;
-    }
-    return result;
-}
+GreyImage upright(const GreyImage& image, int degrees) { return turned(image, (360 - degrees) % 360); }
 
 // Where a row turns from light to dark or back (below middle grey is dark).
 std::vector<int> edgesOfRow(const GreyImage& image, int y) {
@@ -204,8 +190,8 @@ class EveryFormat : public ScratchFolderTest, public ::testing::WithParamInterfa
 protected:
     bool write(const std::string& file, const std::vector<std::string>& extra) {
         const Label& label = GetParam().label;
-        std::vector<std::string> args = {"-o", file, "--dpi", std::to_string(label.dpi), "--rotate",
-                                         std::to_string(label.rotation)};
+        std::vector<std::string> args = {
+            "-o", file, "--dpi", std::to_string(label.dpi), "--rotate", std::to_string(label.rotation)};
         args.insert(args.end(), label.options.begin(), label.options.end());
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), label.data.begin(), label.data.end());
@@ -228,8 +214,8 @@ TEST_P(EveryFormat, ReadsAsThePngWithItsBarEdgesToTheDot) {
     // Exactly the PNG's size, but where the page is the consumer's own: a
     // PostScript page of whole points, Chromium's window, the ZPL
     // renderer's label.
-    const bool ownPage = consumer == Consumer::GhostscriptPs || consumer == Consumer::Chromium ||
-                         consumer == Consumer::ZplRenderer;
+    const bool ownPage =
+        consumer == Consumer::GhostscriptPs || consumer == Consumer::Chromium || consumer == Consumer::ZplRenderer;
     if (ownPage) {
         ASSERT_GE(page->width, png->image.width);
         ASSERT_GE(page->height, png->image.height);
@@ -238,9 +224,8 @@ TEST_P(EveryFormat, ReadsAsThePngWithItsBarEdgesToTheDot) {
         ASSERT_EQ(page->height, png->image.height);
     }
     const GreyImage reference = upright(png->image, label.rotation);
-    const GreyImage drawn =
-        upright(cropped(*page, png->image.width, png->image.height, consumer == Consumer::GhostscriptPs),
-                label.rotation);
+    const GreyImage drawn = upright(
+        cropped(*page, png->image.width, png->image.height, consumer == Consumer::GhostscriptPs), label.rotation);
 
     const DecodedSymbol expected = decodeWithZXing(reference);
     ASSERT_TRUE(expected.found);
