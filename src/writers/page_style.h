@@ -27,6 +27,11 @@ struct PageStyle {
     // SVG for screens: the viewBox in dots at dpi, the page in CSS pixels
     // (96 a inch); 0: both in millimetres.
     float svgPixelDpi = 0;
+    // The resolution the symbol was laid out in whole dots of: the vector
+    // writers put every edge and the page's sides on a whole dot of it, so
+    // that a rasteriser at that resolution paints the bitmap's dots; 0: the
+    // millimetres as they are.
+    float dotDpi = 0;
     SheetLayout sheet;
 };
 
