@@ -1,14 +1,25 @@
-// JPEG through libjpeg; the resolution from the JFIF density.
+// JPEG through libjpeg; the resolution from the JFIF density. The declared
+// size is checked after the header, before libjpeg allocates anything for
+// the pixels, and libjpeg's memory is capped at what that size needs; data
+// that is corrupt or ends early fails rather than being read in part.
 #include "verify/reflectance_image.h"
 
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace kvra2 {
 
 namespace {
+
+// Tables, row buffers and the like, beside what grows with the blocks: a
+// block's coefficients (128 bytes, kept whole for a progressive image) and
+// its share of the row buffers.
+constexpr long kJpegFixedBytes = 32L << 20;
+constexpr long kJpegBytesPerBlock = 256;
 
 struct JpegFailure {
     jpeg_error_mgr manager;
@@ -22,7 +33,37 @@ struct JpegFailure {
     std::longjmp(failure->jump, 1);
 }
 
-void ignoreJpegMessage(j_common_ptr /*info*/) {}
+// libjpeg warns, and goes on with grey or missing blocks, where the data is
+// corrupt or ends early: a verifier must not grade what is not there. Only
+// the warnings about metadata are let pass.
+void failOnDataWarning(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_BOGUS_ICC) failJpeg(info);
+}
+
+// Every block costs at least one bit (its DC difference); a scan may hold
+// the component with the fewest blocks alone.
+std::uint64_t fewestBlocks(const jpeg_decompress_struct& info) {
+    std::uint64_t fewest = UINT64_MAX;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const std::uint64_t blocks =
+            std::uint64_t{component.width_in_blocks} * std::uint64_t{component.height_in_blocks};
+        if (blocks < fewest) fewest = blocks;
+    }
+    return fewest;
+}
+
+long memoryBudget(const jpeg_decompress_struct& info) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        // Padded to whole MCUs.
+        blocks += (std::uint64_t{component.width_in_blocks} + static_cast<std::uint64_t>(component.h_samp_factor)) *
+                  (std::uint64_t{component.height_in_blocks} + static_cast<std::uint64_t>(component.v_samp_factor));
+    }
+    return kJpegFixedBytes + static_cast<long>(blocks) * kJpegBytesPerBlock;
+}
 
 // No C++ object with a destructor lives in this frame: longjmp may leave it.
 bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, JpegFailure& failure,
@@ -30,7 +71,7 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = failJpeg;
-    failure.manager.output_message = ignoreJpegMessage;
+    failure.manager.emit_message = failOnDataWarning;
     if (setjmp(failure.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -38,6 +79,13 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    if (!checkImageSize(info.image_width, info.image_height, error) ||
+        !checkImageDataHolds(info.image_width, info.image_height, (fewestBlocks(info) + 7) / 8, bytes.size(),
+                             error)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.mem->max_memory_to_use = memoryBudget(info);
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
     if (!sizeReflectanceImage(image, info.output_width, info.output_height, error)) {

@@ -6,9 +6,14 @@
 #include "synthetic_labels.h"
 
 #include <string>
+#include <vector>
 
 void writePgm(const Reflectances& image, const std::string& path);
 void writeJpeg(const Reflectances& image, int dpi, const std::string& path);
+// The same as the file's bytes; progressive in several scans, if asked.
+std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, bool progressive = false);
+// 8-bit grey, without a resolution.
+std::vector<unsigned char> pngBytes(const Reflectances& image);
 // Colour, the bars in red's complement so that only the red channel sees
 // them as a 660 nm light would: red bars vanish, cyan ones are dark.
 void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std::string& path);
