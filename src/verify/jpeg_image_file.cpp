@@ -20,6 +20,9 @@ namespace {
 // its share of the row buffers.
 constexpr long kJpegFixedBytes = 32L << 20;
 constexpr long kJpegBytesPerBlock = 256;
+// Each scan of a progressive image passes over every block: libjpeg-turbo's
+// advice is to refuse more than a few hundred, which no encoder writes.
+constexpr int kMostScans = 500;
 
 struct JpegFailure {
     jpeg_error_mgr manager;
@@ -39,6 +42,15 @@ struct JpegFailure {
 void failOnDataWarning(j_common_ptr info, int level) {
     const int code = info->err->msg_code;
     if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_BOGUS_ICC) failJpeg(info);
+}
+
+void limitScans(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMostScans) {
+        auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+        std::snprintf(failure->message, sizeof failure->message, "more than %d scans", kMostScans);
+        std::longjmp(failure->jump, 1);
+    }
 }
 
 // Every block costs at least one bit (its DC difference); a scan may hold
@@ -72,11 +84,14 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = failJpeg;
     failure.manager.emit_message = failOnDataWarning;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
     if (setjmp(failure.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (!checkImageSize(info.image_width, info.image_height, error) ||

@@ -34,7 +34,7 @@ std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
     tiny.width = 16;
     tiny.height = 16;
     tiny.values.assign(16 * 16, 1);
-    std::vector<unsigned char> bytes = jpegBytes(tiny, 300, true);
+    std::vector<unsigned char> bytes = jpegBytes(tiny, 300, JpegScans::Progressive);
     const unsigned char frame[] = {0xFF, 0xC2};
     const auto at = std::search(bytes.begin(), bytes.end(), frame, frame + 2);
     if (at == bytes.end()) throw std::runtime_error("no progressive frame header");
@@ -129,6 +129,7 @@ std::vector<HostileImage> makeHostileImages() {
          std::string("a 16000 x 16000") + needsMore + "248063 bytes"},
         {"RawPbmOf16000Squared", text("P4\n16000 16000\n"),
          std::string("a 16000 x 16000") + needsMore + "32000000 bytes of image data; the file holds 0"},
+        {"JpegLabelInEveryBitsOwnScan", jpegBytes(label, 300, JpegScans::EveryBitAlone), "more than 500 scans"},
         {"JpegLabelCutTo30Percent", firstPart(jpegBytes(label, 300), 0.3), "Premature end of JPEG file"},
         {"TiffLabelCutInHalf", firstPart(greyTiff(width, height, 1, grey), 0.5),
          "is missing or reaches past the end of the file"},

@@ -17,7 +17,30 @@ void writePgm(const Reflectances& image, const std::string& path) {
     std::fclose(file);
 }
 
-std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, bool progressive) {
+namespace {
+
+// For each coefficient, its first scan leaves out the low 10 bits and each
+// later one adds the next.
+std::vector<jpeg_scan_info> everyBitAlone() {
+    constexpr int kLowBits = 10;
+    std::vector<jpeg_scan_info> scans;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        for (int high = 0, low = kLowBits; low >= 0; high = low, --low) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.Ss = coefficient;
+            scan.Se = coefficient;
+            scan.Ah = high;
+            scan.Al = low;
+            scans.push_back(scan);
+        }
+    }
+    return scans;
+}
+
+}  // namespace
+
+std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, JpegScans scans) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -31,7 +54,12 @@ std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, bool pr
     info.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 92, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
+    if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+    const std::vector<jpeg_scan_info> script = everyBitAlone();
+    if (scans == JpegScans::EveryBitAlone) {
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    }
     info.density_unit = 1;
     info.X_density = static_cast<UINT16>(dpi);
     info.Y_density = static_cast<UINT16>(dpi);

@@ -10,8 +10,11 @@
 
 void writePgm(const Reflectances& image, const std::string& path);
 void writeJpeg(const Reflectances& image, int dpi, const std::string& path);
-// The same as the file's bytes; progressive in several scans, if asked.
-std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, bool progressive = false);
+// Sequential, progressive in libjpeg's few scans, or progressive with every
+// bit of every coefficient in a scan of its own (704 scans, each valid).
+enum class JpegScans { Sequential, Progressive, EveryBitAlone };
+// The same as the file's bytes.
+std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, JpegScans scans = JpegScans::Sequential);
 // 8-bit grey, without a resolution.
 std::vector<unsigned char> pngBytes(const Reflectances& image);
 // Colour, the bars in red's complement so that only the red channel sees

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +155,8 @@ TEST(VerifyTool, HostileAndTruncatedFilesExitThreeWithTheReason) {
 }
 
 // Only a regular file is read: a device or FIFO would never end, and a
-// FIFO with no writer would block its opening.
+// FIFO with no writer would block its opening. One over the size cap is
+// refused unread (this one is sparse, taking no disk).
 TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
     const std::string fifo = ownFile("fifo");
     std::remove(fifo.c_str());
@@ -163,6 +165,9 @@ TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
     mkdir(folder.c_str(), 0700);
     const std::string text = ownFile("not-an-image.txt");
     std::ofstream(text) << "hello";
+    const std::string large = ownFile("large.png");
+    std::ofstream(large) << "\x89PNG";
+    ASSERT_EQ(truncate(large.c_str(), (off_t{256} << 20) + 1), 0);
     struct PathCase {
         std::string path;
         std::string reason;
@@ -173,12 +178,14 @@ TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
         {folder, "cannot read " + folder + ": it is a directory"},
         {"missing-file.png", "cannot open missing-file.png: No such file or directory"},
         {text, text + ": not a PNG, PBM, PGM, PPM, JPEG or TIFF image"},
+        {large, "cannot read " + large + ": it is larger than 256 MB, the largest image file verified"},
     };
     for (const PathCase& path : cases) {
         const ToolRun run = runVerify(path.path);
         EXPECT_EQ(run.status, 3) << path.path;
         EXPECT_EQ(run.err, "kvra2 verify: " + path.reason + "\n");
     }
+    std::remove(large.c_str());
 }
 
 TEST(VerifyTool, ReportPictureIsWrittenAndCausesNamed) {
