@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (verification.found) {
         if (!(verification.grade >= 0 && verification.grade <= 4) || verification.lines.size() != 10 ||
             verification.gradeText.empty() || !verification.problem.empty()) {
-            fuzzFailure("graded " + verification.gradeText + " on " + std::to_string(verification.lines.size()) +
-                            " lines",
-                        input);
+            fuzzFailure(
+                "graded " + verification.gradeText + " on " + std::to_string(verification.lines.size()) + " lines",
+                input);
         }
         std::string picture;
         if (!kvra2::reportPicture(verification, image, picture) || picture.compare(0, 4, "\x89PNG") != 0) {

@@ -95,8 +95,7 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (!checkImageSize(info.image_width, info.image_height, error) ||
-        !checkImageDataHolds(info.image_width, info.image_height, (fewestBlocks(info) + 7) / 8, bytes.size(),
-                             error)) {
+        !checkImageDataHolds(info.image_width, info.image_height, (fewestBlocks(info) + 7) / 8, bytes.size(), error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

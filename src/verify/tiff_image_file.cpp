@@ -71,15 +71,19 @@ struct TiffOptionsFree {
 };
 
 // The most decoded bytes one stored byte can make: exact for uncompressed
-// data, each codec's best case for the common ones, and a generous ratio
-// for the rest (a fax codec can store a blank row in one bit).
+// data; PackBits, a run of 128 in 2 bytes; LZW, 4096 bytes from a 12-bit
+// code; deflate, a 258-byte match in 2 bits; JPEG, an 8 x 8 block in a bit;
+// and a generous ratio for the rest (a fax codec stores a blank row in a
+// bit).
 std::uint64_t mostBytesPerStoredByte(std::uint16_t compression) {
     switch (compression) {
     case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;                                // a run of 128 in 2 bytes
-    case COMPRESSION_LZW: return 2731;                                   // 4096 bytes from a 12-bit code
-    case COMPRESSION_ADOBE_DEFLATE: case COMPRESSION_DEFLATE: return 1032;  // a 258-byte match in 2 bits
-    case COMPRESSION_JPEG: case COMPRESSION_OJPEG: return 512;           // an 8 x 8 block in a bit
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 2731;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 512;
     default: return 4096;
     }
 }
@@ -118,8 +122,7 @@ bool storedBytes(TIFF* tiff, std::uint64_t fileBytes, std::uint64_t& stored, std
     return true;
 }
 
-bool checkTiffData(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint64_t fileBytes,
-                   std::string& error) {
+bool checkTiffData(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint64_t fileBytes, std::string& error) {
     std::uint64_t stored = 0;
     if (!storedBytes(tiff, fileBytes, stored, error)) return false;
     std::uint16_t compression = COMPRESSION_NONE;
@@ -148,10 +151,9 @@ bool loadTiffImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& ima
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(4 * kLargestImagePixels));
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepTiffError, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreTiffWarning, nullptr);
-    const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("image", "rm", &source, readTiffBytes,
-                                                                   refuseTiffWrite, seekTiffBytes, closeTiffBytes,
-                                                                   tiffBytesSize, noTiffMap, noTiffUnmap,
-                                                                   options.get()));
+    const std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFClientOpenExt("image", "rm", &source, readTiffBytes, refuseTiffWrite, seekTiffBytes, closeTiffBytes,
+                          tiffBytesSize, noTiffMap, noTiffUnmap, options.get()));
     const auto unreadable = [&] {
         error = std::string("not a readable TIFF") + (source.message[0] != '\0' ? ": " : "") + source.message;
         return false;
