@@ -133,7 +133,9 @@ bool checkTiffData(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::u
         return false;
     }
     const std::uint64_t ratio = mostBytesPerStoredByte(compression);
-    return checkImageDataHolds(width, height, decoded / ratio + (decoded % ratio != 0 ? 1 : 0), stored, error);
+    // Strips may share their bytes, but the file holds no more than itself.
+    return checkImageDataHolds(width, height, decoded / ratio + (decoded % ratio != 0 ? 1 : 0),
+                               std::min(stored, fileBytes), error);
 }
 
 }  // namespace

@@ -46,41 +46,49 @@ std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
     return bytes;
 }
 
-// A one-strip 8-bit grey TIFF, its directory first as many writers put it,
-// so that cutting the file keeps the directory and loses pixels.
+// An 8-bit grey TIFF, its directory first as many writers put it, so that
+// cutting the file keeps the directory and loses pixels; its strips all
+// point at the same data.
 std::vector<unsigned char> greyTiff(std::uint32_t width, std::uint32_t height, std::uint16_t compression,
-                                    const std::vector<unsigned char>& strip) {
+                                    const std::vector<unsigned char>& strip, std::uint32_t strips = 1) {
     constexpr int kEntries = 12;
     constexpr std::uint32_t kResolutions = 8 + 2 + kEntries * 12 + 4;
-    constexpr std::uint32_t kData = kResolutions + 16;
+    // With more than one strip, their offsets and sizes follow as arrays.
+    const std::uint32_t arrays = kResolutions + 16;
+    const std::uint32_t data = arrays + (strips > 1 ? 8 * strips : 0);
     std::vector<unsigned char> bytes = {'I', 'I', 42, 0};
     putLittle(bytes, 8, 4);
     putLittle(bytes, kEntries, 2);
-    const auto entry = [&bytes](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+    const auto entry = [&bytes](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
         putLittle(bytes, tag, 2);
         putLittle(bytes, type, 2);
-        putLittle(bytes, 1, 4);
+        putLittle(bytes, count, 4);
         putLittle(bytes, value, 4);
     };
     constexpr std::uint16_t kShort = 3;
     constexpr std::uint16_t kLong = 4;
     constexpr std::uint16_t kRational = 5;
-    entry(256, kLong, width);
-    entry(257, kLong, height);
-    entry(258, kShort, 8);
-    entry(259, kShort, compression);
-    entry(262, kShort, 1);  // black is zero
-    entry(273, kLong, kData);
-    entry(277, kShort, 1);
-    entry(278, kLong, height);
-    entry(279, kLong, static_cast<std::uint32_t>(strip.size()));
-    entry(282, kRational, kResolutions);
-    entry(283, kRational, kResolutions + 8);
-    entry(296, kShort, 2);  // inches
+    const auto size = static_cast<std::uint32_t>(strip.size());
+    entry(256, kLong, 1, width);
+    entry(257, kLong, 1, height);
+    entry(258, kShort, 1, 8);
+    entry(259, kShort, 1, compression);
+    entry(262, kShort, 1, 1);  // black is zero
+    entry(273, kLong, strips, strips > 1 ? arrays : data);
+    entry(277, kShort, 1, 1);
+    entry(278, kLong, 1, (height + strips - 1) / strips);
+    entry(279, kLong, strips, strips > 1 ? arrays + 4 * strips : size);
+    entry(282, kRational, 1, kResolutions);
+    entry(283, kRational, 1, kResolutions + 8);
+    entry(296, kShort, 1, 2);  // inches
     putLittle(bytes, 0, 4);
     for (int i = 0; i < 2; ++i) {
         putLittle(bytes, 300, 4);
         putLittle(bytes, 1, 4);
+    }
+    if (strips > 1) {
+        for (std::uint32_t i = 0; i < strips; ++i) putLittle(bytes, data, 4);
+        for (std::uint32_t i = 0; i < strips; ++i) putLittle(bytes, size, 4);
     }
     bytes.insert(bytes.end(), strip.begin(), strip.end());
     return bytes;
@@ -131,6 +139,8 @@ std::vector<HostileImage> makeHostileImages() {
          std::string("a 16000 x 16000") + needsMore + "32000000 bytes of image data; the file holds 0"},
         {"JpegLabelInEveryBitsOwnScan", jpegBytes(label, 300, JpegScans::EveryBitAlone), "more than 500 scans"},
         {"JpegLabelCutTo30Percent", firstPart(jpegBytes(label, 300), 0.3), "Premature end of JPEG file"},
+        {"DeflateTiffOf16384StripsSharingTheirData", greyTiff(16384, 16384, 8, deflated(16384), 16384),
+         std::string("a 16384 x 16384") + needsMore + "260112 bytes of image data; the file holds 131"},
         {"TiffLabelCutInHalf", firstPart(greyTiff(width, height, 1, grey), 0.5),
          "is missing or reaches past the end of the file"},
         {"PngLabelCutInHalf", firstPart(pngBytes(label), 0.5), "the file ends early"},
