@@ -78,6 +78,7 @@ long memoryBudget(const jpeg_decompress_struct& info) {
 }
 
 // No C++ object with a destructor lives in this frame: longjmp may leave it.
+// Running out of memory throws, with libjpeg's state released first.
 bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, JpegFailure& failure,
                 std::string& error, std::vector<std::uint8_t>& row) {
     jpeg_decompress_struct info{};
@@ -102,12 +103,17 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     info.mem->max_memory_to_use = memoryBudget(info);
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (!sizeReflectanceImage(image, info.output_width, info.output_height, error)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     const int channels = info.output_components;
-    row.resize(static_cast<std::size_t>(info.output_width) * channels);
+    try {
+        if (!sizeReflectanceImage(image, info.output_width, info.output_height, error)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        row.resize(static_cast<std::size_t>(info.output_width) * channels);
+    } catch (...) {
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
         JSAMPROW rows[1] = {row.data()};

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <png.h>
 
@@ -57,17 +58,14 @@ std::uint64_t leastIdatBytes(png_uint_32 width, png_uint_32 height, int bitDepth
 }
 
 // No C++ object with a destructor lives in this frame: longjmp may leave it.
+// Running out of memory throws, with libpng's state released first.
 bool decodePng(PngRead& read, ReflectanceImage& image, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, failPng, ignorePngWarning);
-    if (png == nullptr) {
-        error = "out of memory";
-        return false;
-    }
+    if (png == nullptr) throw std::bad_alloc();
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return false;
+        throw std::bad_alloc();
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -97,8 +95,13 @@ bool decodePng(PngRead& read, ReflectanceImage& image, std::string& error) {
     png_read_update_info(png, info);
     const std::size_t channels = png_get_channels(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    read.pixels.resize(rowBytes * height);
-    read.rows.resize(height);
+    try {
+        read.pixels.resize(rowBytes * height);
+        read.rows.resize(height);
+    } catch (...) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
     for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = read.pixels.data() + y * rowBytes;
     png_read_image(png, read.rows.data());
     png_read_end(png, nullptr);

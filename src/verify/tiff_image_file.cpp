@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <tiffio.h>
 
@@ -144,10 +145,7 @@ bool loadTiffImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& ima
     TiffSource source;
     source.bytes = &bytes;
     const std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
-    if (!options) {
-        error = "out of memory";
-        return false;
-    }
+    if (!options) throw std::bad_alloc();
     // No buffer libtiff needs for an image under the pixel limit is larger
     // than the RGBA raster, four bytes a pixel.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(4 * kLargestImagePixels));
