@@ -118,6 +118,16 @@ std::vector<unsigned char> firstPart(std::vector<unsigned char> bytes, double sh
     return bytes;
 }
 
+// Bits of all ones (0xFF stuffed with 0x00) in the middle of the data:
+// no Huffman code.
+std::vector<unsigned char> garbledInTheMiddle(std::vector<unsigned char> bytes) {
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; i += 2) {
+        bytes[i] = 0xFF;
+        bytes[i + 1] = 0x00;
+    }
+    return bytes;
+}
+
 std::vector<HostileImage> makeHostileImages() {
     const Reflectances label = renderLabel();
     const std::vector<unsigned char> grey = greyBytes(label);
@@ -138,6 +148,7 @@ std::vector<HostileImage> makeHostileImages() {
         {"RawPbmOf16000Squared", text("P4\n16000 16000\n"),
          std::string("a 16000 x 16000") + needsMore + "32000000 bytes of image data; the file holds 0"},
         {"JpegLabelInEveryBitsOwnScan", jpegBytes(label, 300, JpegScans::EveryBitAlone), "more than 500 scans"},
+        {"JpegLabelWithGarbledData", garbledInTheMiddle(jpegBytes(label, 300)), "Corrupt JPEG data"},
         {"JpegLabelCutTo30Percent", firstPart(jpegBytes(label, 300), 0.3), "Premature end of JPEG file"},
         {"DeflateTiffOf16384StripsSharingTheirData", greyTiff(16384, 16384, 8, deflated(16384), 16384),
          std::string("a 16384 x 16384") + needsMore + "260112 bytes of image data; the file holds 131"},
