@@ -43,7 +43,8 @@ KVRA2_C_API int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, 
                                         void* context, kvra2_findings** findings);
 
 /* The file written to descriptor fd from its current offset; fd stays open
-   and is neither synced nor closed. */
+   and is neither synced nor closed. KVRA2_ERROR_ARGUMENT also for a
+   negative fd. */
 KVRA2_C_API int kvra2_write_fd(const kvra2_symbol* symbol, int format, int fd, kvra2_findings** findings);
 
 /* The file written at path (a NUL-terminated name) whole or not at all:
@@ -71,7 +72,8 @@ KVRA2_C_API int kvra2_request_write_file(const kvra2_request* request, int forma
    the first symbol's request (kvra2_request_set_pdf_page), a new page
    when one is full, or each on a page of its own size; all in the first
    request's turn and colours. KVRA2_ERROR_ARGUMENT for null symbols, a
-   null among them, or a count of 0; KVRA2_ERROR_UNSUPPORTED when a
+   null among them, a count of 0 or one no array of pointers can hold
+   (above PTRDIFF_MAX / sizeof(pointer)); KVRA2_ERROR_UNSUPPORTED when a
    label does not fit the sheet; else as the writers above. */
 KVRA2_C_API int kvra2_write_pdf_pages(const kvra2_symbol* const* symbols, size_t count, kvra2_write_callback callback,
                                       void* context, kvra2_findings** findings);

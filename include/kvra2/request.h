@@ -65,8 +65,10 @@ enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
    and right), no bar width reduction; text line shown, 12 pt Helvetica,
    centred under the bars 1 mm below them, shrunk to fit; 300 dpi, PNG,
    whole dots; upright, black on white; GS1 findings are errors; the
-   code set rules; ZPL as a hex graphic field at 0,0; SVG in millimetres;
-   PDF on a page the symbol's size. *request receives it (null on failure).
+   fewest symbol characters; ZPL native where ^BC draws the label, else a
+   Z64 graphic field, at 0,0; SVG in millimetres; PDF on a page the
+   symbol's size. These are the kvra2 tool's defaults too (since 1.3; the
+   legacy exports keep their own rules). *request receives it (null on failure).
    KVRA2_ERROR_ARGUMENT for a null request, KVRA2_ERROR_NO_MEMORY.
    Release it with kvra2_request_destroy(). */
 KVRA2_C_API int kvra2_request_create(kvra2_request** request);
@@ -122,9 +124,14 @@ KVRA2_C_API int kvra2_request_set_bar_width_reduction(kvra2_request* request, fl
 KVRA2_C_API int kvra2_request_set_text(kvra2_request* request, int shown);
 KVRA2_C_API int kvra2_request_set_text_size(kvra2_request* request, float points);
 KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* family);
-/* Non-zero (the default): a line wider than the symbol is shrunk half a
-   point at a time, down to 6 pt, then left out with a warning. Zero: the
-   size is kept and a line that is too wide is cut, with a warning. */
+/* Non-zero (the default): a line whose ink comes nearer than one module
+   to either outer edge of the quiet zones is shrunk half a point at a
+   time, down to 6 pt, with a warning that names the size drawn (and, as
+   its hint, the largest size that fits), then left out with a warning.
+   Zero: the size is kept and a line that is too wide is cut, with a
+   warning. The line shows what a scanner reads: the bytes of the escapes,
+   GS1 in brackets, no control characters (a run of them between two
+   characters leaves one space). */
 KVRA2_C_API int kvra2_request_set_text_fit(kvra2_request* request, int fit);
 
 /* Where the text line lies under the bars. */
@@ -201,10 +208,11 @@ KVRA2_C_API int kvra2_request_set_colours(kvra2_request* request, uint32_t bars,
 
 /* How the symbol's code sets are chosen. */
 enum {
-    /* Look-ahead rules, the symbols of the legacy exports. The default. */
+    /* Look-ahead rules, the symbols of the legacy exports. */
     KVRA2_CODE_SETS_RULES = 0,
     /* The fewest symbol characters: a shortest path over code sets A, B
-       and C with SHIFT and FNC4; never longer than the rules' symbol. */
+       and C with SHIFT and FNC4; never longer than the rules' symbol. The
+       default (since 1.3; before, the rules). */
     KVRA2_CODE_SETS_SHORTEST = 1
 };
 
@@ -241,18 +249,22 @@ KVRA2_C_API int kvra2_request_set_pdf_spacing(kvra2_request* request, float marg
 
 /* How a ZPL label carries its symbol. */
 enum {
-    /* The bitmap as one ^GFA graphic field in ASCII hex, pixel for dot.
-       The default. */
+    /* The bitmap as one ^GFA graphic field in ASCII hex, pixel for dot. */
     KVRA2_ZPL_GRAPHIC_HEX = 0,
     /* The same bitmap zlib-compressed in Base64 with its CRC (:Z64:). */
     KVRA2_ZPL_GRAPHIC_Z64 = 1,
     /* A ^BC field of the symbol's own characters (subset invocation codes,
-       FNC1 for GS1), ^BY of the module in dots, the printer's font for the
-       text line: the printer draws the bars. Writing fails with
-       KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked: a
-       module of more than 10 dots, a bar width reduction, a quarter turn. */
+       FNC1 for GS1), ^BY of the module in dots: the printer draws the bars.
+       The text line is the printer's own line under ^BC; a GS1 label's is
+       a font 0 field of its own (^A0 in a ^FB) with the element
+       strings in brackets, at the line's place and size. Writing fails
+       with KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked:
+       a module of more than 10 dots, a bar width reduction, a quarter
+       turn, a symbol with a SHIFT (the ZPL manual gives no form for the
+       shifted character), a GS1 line of other than printable ASCII. */
     KVRA2_ZPL_NATIVE = 2,
-    /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64. */
+    /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64.
+       The default (since 1.3; before, _GRAPHIC_HEX). */
     KVRA2_ZPL_NATIVE_OR_Z64 = 3
 };
 

@@ -62,8 +62,8 @@ typedef struct kvra2_description {
     float dpi;
     int whole_dots; /* non-zero when every length is whole dots at dpi */
     int rotation;   /* degrees clockwise */
-    int width_px;   /* the image, turned */
-    int height_px;
+    int width_px;   /* the image, turned; 0 when no int holds it (or it is */
+    int height_px;  /* under a pixel): no raster image can then be made */
     size_t module_count;
     size_t bar_count;
 } kvra2_description;
@@ -80,9 +80,11 @@ typedef struct kvra2_bar {
 } kvra2_bar;
 
 /* The text line under the bars: its upper-left corner in millimetres, its
-   size in points, the band of one em it takes, its bytes (Latin-1) and the
-   family asked for. shown is zero when there is no line (left out, or did
-   not fit); the other fields are then zero or empty. */
+   size in points, the band of one em it takes, its bytes (Latin-1: what a
+   scanner reads, the escapes as the bytes they make, GS1 in brackets, no
+   control characters) and the family asked for. shown is zero when there
+   is no line (left out, or did not fit); the other fields are then zero or
+   empty. */
 typedef struct kvra2_text_line {
     int shown;
     double x_mm;
@@ -93,16 +95,21 @@ typedef struct kvra2_text_line {
     const char* font;
 } kvra2_text_line;
 
-/* Fills *description; KVRA2_ERROR_ARGUMENT for a null pointer. */
+/* Fills *description; KVRA2_ERROR_ARGUMENT for a null pointer. A symbol
+   too large for pixels at its dpi (a vector format at a huge dpi) is
+   still described, in millimetres, with KVRA2_OK: width_px or height_px
+   is then 0, and kvra2_symbol_pixels() and the raster writers fail. */
 KVRA2_C_API int kvra2_symbol_describe(const kvra2_symbol* symbol, kvra2_description* description);
 
 /* The module string, valid while the symbol lives; null for null. */
 KVRA2_C_API const char* kvra2_symbol_modules(const kvra2_symbol* symbol);
 
-/* Bar index (0 to bar_count - 1, left to right) into *bar. */
+/* Bar index (0 to bar_count - 1, left to right) into *bar;
+   KVRA2_ERROR_ARGUMENT for a null pointer or an index past the last bar. */
 KVRA2_C_API int kvra2_symbol_bar(const kvra2_symbol* symbol, size_t index, kvra2_bar* bar);
 
-/* The text line into *line; its texts stay valid while the symbol lives. */
+/* The text line into *line; its texts stay valid while the symbol lives.
+   KVRA2_ERROR_ARGUMENT for a null pointer. */
 KVRA2_C_API int kvra2_symbol_text_line(const kvra2_symbol* symbol, kvra2_text_line* line);
 
 /* Pixel layouts. */
@@ -120,10 +127,19 @@ enum {
 /* Draws the symbol at the request's dpi, turned and coloured, into the
    caller's buffer: height_px rows of width_px pixels (kvra2_symbol_describe),
    each row starting stride bytes after the one above; buffer_size bytes in
-   all. KVRA2_ERROR_BUFFER when stride or buffer_size is too small,
-   KVRA2_ERROR_RENDER when the platform cannot draw it, KVRA2_ERROR_NO_MEMORY.
-   Nothing outside the rows' pixels is written (padding bits of a bilevel
-   row are 0). */
+   all, which the rows need stride * (height_px - 1) + a row's bytes of.
+   Returns KVRA2_OK, or:
+   - KVRA2_ERROR_ARGUMENT: a null symbol or buffer, an unknown layout, or a
+     buffer_size above PTRDIFF_MAX (no buffer is that large);
+   - KVRA2_ERROR_BUFFER: a stride below a row's bytes, or rows that need
+     more than buffer_size bytes, or more than any buffer could hold (the
+     size is counted without wrapping, whatever the stride);
+   - KVRA2_ERROR_RENDER: the platform cannot draw it (width_px or height_px
+     0 among them);
+   - KVRA2_ERROR_NO_MEMORY.
+   With KVRA2_ERROR_ARGUMENT or _BUFFER nothing is written; in any case
+   nothing outside the rows' pixels is (padding bits of a bilevel row are
+   0). */
 KVRA2_C_API int kvra2_symbol_pixels(const kvra2_symbol* symbol, int layout, void* buffer, size_t stride,
                                     size_t buffer_size, kvra2_findings** findings);
 

@@ -29,8 +29,11 @@ typedef struct kvra2_verify_options kvra2_verify_options;
 typedef struct kvra2_verification kvra2_verification;
 
 /* Options: the resolution (0, the default, takes the image's own, from PNG's
-   pHYs, JPEG's JFIF density or TIFF's tags) and the data the label is meant
-   to carry. *options is the caller's, freed with kvra2_verify_options_destroy;
+   pHYs, JPEG's JFIF density or TIFF's tags, brought within 1 to 100000 dpi
+   with a size finding saying so) and the data the label is meant to carry.
+   Whatever the image, a verification's work is bounded: an image too large
+   to search or sample whole is searched and sampled reduced (see
+   docs/c-api.md). *options is the caller's, freed with kvra2_verify_options_destroy;
    KVRA2_ERROR_ARGUMENT for null, KVRA2_ERROR_NO_MEMORY. */
 KVRA2_C_API int kvra2_verify_options_create(kvra2_verify_options** options);
 KVRA2_C_API void kvra2_verify_options_destroy(kvra2_verify_options* options);
@@ -38,7 +41,8 @@ KVRA2_C_API void kvra2_verify_options_destroy(kvra2_verify_options* options);
 KVRA2_C_API int kvra2_verify_options_set_dpi(kvra2_verify_options* options, double dpi);
 /* The data meant: for GS1-128 in bracketed notation ("(01)09501101530003"),
    otherwise the bytes as transmitted. length bytes are copied; null data
-   clears it. */
+   clears it. KVRA2_ERROR_ARGUMENT for null options or a length above
+   PTRDIFF_MAX, KVRA2_ERROR_NO_MEMORY (the options unchanged). */
 KVRA2_C_API int kvra2_verify_options_set_expected(kvra2_verify_options* options, const char* data, size_t length);
 
 /* Verifies the image in the file at path (PNG, PBM/PGM/PPM, JPEG, TIFF;
@@ -58,8 +62,13 @@ KVRA2_C_API int kvra2_verify_file(const char* path, const kvra2_verify_options* 
 
 /* The same over the caller's 8-bit greyscale pixels (0 black, 255 white):
    height rows of width bytes, each stride bytes after the one before,
-   copied before the call returns. KVRA2_ERROR_ARGUMENT for null pixels, a
-   width or height below 1 or a stride below width. */
+   copied before the call returns (only those bytes are read). Returns
+   KVRA2_OK whether or not a symbol was found, or:
+   - KVRA2_ERROR_ARGUMENT (*verification null): a null pixels or
+     verification, a width or height below 1, a stride below width, rows
+     spanning more than PTRDIFF_MAX bytes (stride * (height - 1) + width,
+     counted without wrapping), or more than 2^28 pixels;
+   - KVRA2_ERROR_NO_MEMORY (*verification null). */
 KVRA2_C_API int kvra2_verify_grey(const unsigned char* pixels, int width, int height, size_t stride,
                                   const kvra2_verify_options* options, kvra2_verification** verification);
 

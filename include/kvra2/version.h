@@ -9,8 +9,8 @@
 #define KVRA2_VERSION_MAJOR 1
 #define KVRA2_VERSION_MINOR 2
 #define KVRA2_VERSION_PATCH 0
-#define KVRA2_VERSION_STRING "1.2.0"
-/* One number that grows with every release: 10200 for 1.2.0. */
+#define KVRA2_VERSION_STRING "1.3.0"
+/* One number that grows with every release: 10300 for 1.3.0. */
 #define KVRA2_VERSION_NUMBER (KVRA2_VERSION_MAJOR * 10000 + KVRA2_VERSION_MINOR * 100 + KVRA2_VERSION_PATCH)
 
 #ifdef __cplusplus
@@ -20,7 +20,7 @@ extern "C" {
 /* KVRA2_VERSION_NUMBER of the library in use. Any thread, any time. */
 KVRA2_C_API int kvra2_version(void);
 
-/* "1.2.0": a static text, never freed. Any thread, any time. */
+/* "1.3.0": a static text, never freed. Any thread, any time. */
 KVRA2_C_API const char* kvra2_version_string(void);
 
 #ifdef __cplusplus

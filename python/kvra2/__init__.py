@@ -6,13 +6,29 @@
 
 A Label is made once (encoded, checked, laid out) and written as PNG, SVG,
 PBM, ZPL or PDF bytes, drawn into pixels or read as its module string.
-Failures raise kvra2.Error subclasses that carry the C status and findings.
+Failures raise kvra2.Error subclasses that carry the C status and findings;
+every argument is checked before the C call: a value of the wrong type
+raises TypeError, one out of its range kvra2.ArgumentError, each naming the
+argument, so that no number is wrapped or truncated on its way.
 A LabelMaker keeps options shared by many labels and writes each label's
 file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
-from .constants import Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .constants import (
+    LARGEST_PIXELS,
+    CodeSets,
+    FindingKind,
+    Format,
+    HintKind,
+    Layout,
+    PixelLayout,
+    Setting,
+    Severity,
+    Status,
+    Unit,
+    ZplForm,
+)
 from .errors import (
     ArgumentError,
     BufferTooSmallError,
@@ -25,16 +41,16 @@ from .errors import (
     UnsupportedError,
     WriteError,
 )
-from .findings import Finding
+from .findings import Finding, Hint
 from .label import BarRun, Description, Label, TextLine, check, encode
 from .label_maker import LabelMaker
 from .pixels import Pixels
 
-__version__ = "1.2.0"
+__version__ = "1.3.0"
 
 
 def library_version() -> str:
-    """The version of the libkvra2 in use, such as "1.2.0"."""
+    """The version of the libkvra2 in use, such as "1.3.0"."""
     return _lib.kvra2_version_string().decode()
 
 
@@ -42,14 +58,19 @@ __all__ = [
     "ArgumentError",
     "BarRun",
     "BufferTooSmallError",
+    "CodeSets",
     "DataError",
     "Description",
     "Error",
+    "CodeSets",
     "Finding",
     "FindingKind",
     "Format",
     "GeometryError",
+    "LARGEST_PIXELS",
     "Gs1Error",
+    "Hint",
+    "HintKind",
     "Label",
     "LabelMaker",
     "Layout",
@@ -57,12 +78,14 @@ __all__ = [
     "PixelLayout",
     "Pixels",
     "RenderError",
+    "Setting",
     "Severity",
     "Status",
     "TextLine",
     "Unit",
     "UnsupportedError",
     "WriteError",
+    "ZplForm",
     "check",
     "encode",
     "library_version",

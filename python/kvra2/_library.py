@@ -31,6 +31,14 @@ class Finding(ctypes.Structure):
     ]
 
 
+class Hint(ctypes.Structure):
+    _fields_ = [
+        ("kind", ctypes.c_int),
+        ("setting", ctypes.c_int),
+        ("value", ctypes.c_double),
+    ]
+
+
 class Description(ctypes.Structure):
     _fields_ = [
         ("width_mm", ctypes.c_double),
@@ -106,7 +114,11 @@ _PROTOTYPES = {
     "kvra2_request_set_layout": (_int, [_p, _int]),
     "kvra2_request_set_format": (_int, [_p, _int]),
     "kvra2_request_set_rotation": (_int, [_p, _int]),
+    "kvra2_request_set_code_sets": (_int, [_p, _int]),
+    "kvra2_request_set_zpl_form": (_int, [_p, _int]),
     "kvra2_request_set_colours": (_int, [_p, ctypes.c_uint32, ctypes.c_uint32]),
+    "kvra2_request_set_code_sets": (_int, [_p, _int]),
+    "kvra2_request_set_zpl_form": (_int, [_p, _int]),
     "kvra2_request_check": (_int, [_p, _pp]),
     "kvra2_symbol_create": (_int, [_p, _pp, _pp]),
     "kvra2_symbol_destroy": (None, [_p]),
@@ -119,6 +131,7 @@ _PROTOTYPES = {
     "kvra2_free": (None, [_p]),
     "kvra2_findings_count": (_size, [_p]),
     "kvra2_findings_at": (ctypes.POINTER(Finding), [_p, _size]),
+    "kvra2_findings_hint": (_int, [_p, _size, ctypes.POINTER(Hint)]),
     "kvra2_findings_destroy": (None, [_p]),
     "kvra2_write_memory": (_int, [_p, _int, _pp, ctypes.POINTER(_size), _pp]),
     "kvra2_write_fd": (_int, [_p, _int, _int, _pp]),

@@ -38,6 +38,22 @@ class Layout(enum.IntEnum):
     EXACT = 2
 
 
+class CodeSets(enum.IntEnum):
+    """How the symbol's code sets are chosen."""
+
+    RULES = 0  # the look-ahead rules of the legacy exports
+    SHORTEST = 1  # the fewest symbol characters; the default, as the kvra2 tool's
+
+
+class ZplForm(enum.IntEnum):
+    """How a ZPL label carries its symbol."""
+
+    GRAPHIC_HEX = 0  # the bitmap as a ^GFA field in hex
+    GRAPHIC_Z64 = 1  # the same, compressed (:Z64:)
+    NATIVE = 2  # a ^BC field the printer draws
+    NATIVE_OR_Z64 = 3  # native where ^BC can draw the label, else Z64; the default, as the kvra2 tool's
+
+
 class Unit(enum.IntEnum):
     """Units of a bar width reduction."""
 
@@ -65,6 +81,26 @@ class FindingKind(enum.IntEnum):
     TEXT = 7
     RENDER = 8
     OUTPUT = 9
+    ESCAPE = 10  # a '~' that starts no escape of three digits: a warning
+
+
+class HintKind(enum.IntEnum):
+    """What a finding's hint asks of its setting."""
+
+    SET = 1  # give it the value
+    AT_MOST = 2  # the value or less
+    AT_LEAST = 3  # the value or more
+
+
+class Setting(enum.IntEnum):
+    """The setting a hint names, with the Label keyword it stands for."""
+
+    DPI = 1  # dpi
+    LAYOUT = 2  # layout, a kvra2.Layout
+    TEXT_SIZE = 3  # text_size, points
+    BAR_WIDTH_REDUCTION = 4  # bar_width_reduction, in dots
+    BAR_COLOUR = 5  # bars, 0xAARRGGBB
+    GROUND_COLOUR = 6  # ground, 0xAARRGGBB
 
 
 class Severity(enum.IntEnum):
@@ -77,3 +113,6 @@ class Severity(enum.IntEnum):
 
 LONGEST_DATA = 99
 LONGEST_FONT_NAME = 31
+# The most pixels a label's image may have: the library draws it in one
+# bitmap of 32-bit pixels, at most 2^31 - 1 bytes.
+LARGEST_PIXELS = (2**31 - 1) // 4

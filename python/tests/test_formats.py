@@ -57,7 +57,9 @@ READERS = {
 @pytest.mark.parametrize("format", sorted(READERS))
 @pytest.mark.parametrize("data, gs1, scanned", SYMBOLS)
 def test_every_format_reads_back(format, data, gs1, scanned):
-    content = kvra2.Label(data, gs1=gs1).write(format)
+    # ZPL as the graphic field read here; the printer's own ^BC is the ZPL renderer's test.
+    options = {"zpl_form": "graphic_hex"} if format == "zpl" else {}
+    content = kvra2.Label(data, gs1=gs1, **options).write(format)
     grey = READERS[format](content)
     assert zxing_texts(grey) == [scanned]
     assert zbar_texts(grey) == [scanned]
@@ -88,10 +90,8 @@ TOOL_CASES = [
 )
 def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     output = tmp_path / f"label.{format}"
-    # The tool's own defaults where the library's differ: ZPL as a
-    # printer-drawn field, the shortest symbol.
-    done = run_tool(tool, "--gs1", "--zpl", "hex", "--code-sets", "rules", *arguments, "-o", str(output),
-                    "(01)09501101530003(21)ABC")
+    # One set of defaults: the tool's options alone, the library's keywords alone.
+    done = run_tool(tool, "--gs1", *arguments, "-o", str(output), "(01)09501101530003(21)ABC")
     assert done.returncode == 0, done.stderr
     label = kvra2.Label("(01)09501101530003(21)ABC", gs1=True, format=format, **options)
     assert comparable(label.write(format)) == comparable(output.read_bytes())
@@ -99,6 +99,27 @@ def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     assert comparable((tmp_path / f"saved.{format}").read_bytes()) == comparable(output.read_bytes())
     kvra2.LabelMaker(gs1=True, format=format, **options).save("(01)09501101530003(21)ABC", tmp_path / f"made.{format}")
     assert comparable((tmp_path / f"made.{format}").read_bytes()) == comparable(output.read_bytes())
+
+
+# Native ZPL from the same request: (the tool's options, the keywords, the data).
+ZPL_CASES = [
+    (["--gs1", "--zpl", "native"], {"gs1": True, "zpl_form": "native"}, "(01)09501101530003(10)AB12345"),
+    (["--gs1"], {"gs1": True, "zpl_form": kvra2.ZplForm.NATIVE_OR_Z64}, "(00)095011015300000003"),
+    ([], {"zpl_form": "auto"}, "SN00001"),
+    ([], {"zpl_form": "auto"}, "abc~001def"),  # a SHIFT: the compressed graphic
+]
+
+
+@pytest.mark.parametrize("arguments, options, data", ZPL_CASES)
+def test_zpl_is_the_tools(tool, tmp_path, arguments, options, data):
+    output = tmp_path / "label.zpl"
+    done = run_tool(tool, "--dpi", "203", "--code-sets", "shortest", *arguments, "-o", str(output), data)
+    assert done.returncode == 0, done.stderr
+    keywords = {"dpi": 203, "format": "zpl", "code_sets": kvra2.CodeSets.SHORTEST, **options}
+    assert kvra2.Label(data, **keywords).zpl() == output.read_bytes()
+    gs1 = keywords.pop("gs1", None)
+    kvra2.LabelMaker(gs1=gs1, **keywords).save(data, tmp_path / "made.zpl")
+    assert (tmp_path / "made.zpl").read_bytes() == output.read_bytes()
 
 
 def test_format_methods_are_write():
@@ -148,3 +169,30 @@ def test_escapes_stand_for_bytes_unless_turned_off():
     assert kvra2.Label("~065~066").modules() == kvra2.Label("AB").modules()
     assert kvra2.Label("~065", escapes=False).modules() == kvra2.encode("~065", escapes=False) != kvra2.encode("A")
     assert kvra2.Label("~065", escapes=False).text_line().text == "~065"
+
+
+# Data the tool and the package draw alike with no option at all: the same
+# defaults (the fewest symbol characters, native ZPL, the line as scanned).
+DEFAULT_DATA = [
+    ("Order 4711 A", False),
+    ("12a3456", False),
+    ("A^B~126C>D", False),
+    ("00106141411234567897", False),
+    ("(00)106141411234567897", True),
+]
+
+
+@pytest.mark.parametrize("format", ["png", "svg", "zpl"])
+@pytest.mark.parametrize("data, gs1", DEFAULT_DATA)
+def test_defaults_are_the_tools(tool, tmp_path, format, data, gs1):
+    output = tmp_path / f"label.{format}"
+    done = run_tool(tool, *(["--gs1"] if gs1 else []), "-o", str(output), "--", data)
+    assert done.returncode == 0, done.stderr
+    assert kvra2.Label(data, gs1=gs1 or None, format=format).write(format) == output.read_bytes()
+
+
+def test_the_figures_that_differed(tool):
+    assert len(kvra2.Label("12a3456").modules()) == 101
+    assert len(kvra2.Label("12a3456", code_sets="rules").modules()) == 112
+    zpl = kvra2.Label("(00)106141411234567897", gs1=True, format="zpl").zpl()
+    assert b"^BC" in zpl and len(zpl) < 200

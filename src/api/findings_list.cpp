@@ -1,5 +1,8 @@
 #include "api/api_objects.h"
-#include "label/printable_text.h"
+#include "api/checked_size.h"
+#include "messages/printable_text.h"
+
+#include <kvra2/status.h>
 
 #include <algorithm>
 #include <cstring>
@@ -54,6 +57,13 @@ const kvra2_finding* kvra2_findings_at(const kvra2_findings* findings, size_t in
     return &findings->entries[index];
 }
 
+int kvra2_findings_hint(const kvra2_findings* findings, size_t index, kvra2_hint* hint) {
+    if (findings == nullptr || hint == nullptr || index >= findings->found.size()) return KVRA2_ERROR_ARGUMENT;
+    const kvra2::Hint& found = findings->found[index].hint;
+    *hint = {static_cast<int>(found.kind), static_cast<int>(found.setting), found.value};
+    return KVRA2_OK;
+}
+
 void kvra2_findings_destroy(kvra2_findings* findings) { delete findings; }
 
 size_t kvra2_printable_text(const char* bytes, size_t length, char* out, size_t out_size) {
@@ -63,7 +73,8 @@ size_t kvra2_printable_text(const char* bytes, size_t length, char* out, size_t 
     for (size_t i = 0; bytes != nullptr && i < length; ++i) {
         const size_t n = kvra2::escapeByte(static_cast<unsigned char>(bytes[i]), escape);
         if (out != nullptr && total < out_size) std::memcpy(out + total, escape, std::min(n, out_size - total));
-        total += n;
+        // A total past any object's size stays at SIZE_MAX.
+        total = kvra2::checkedSum(total, n).value_or(SIZE_MAX);
     }
     if (out != nullptr && out_size > 0) out[std::min(total, out_size - 1)] = '\0';
     return total;

@@ -1,6 +1,7 @@
 // kvra2_write_...: a label's file into memory, a callback, a descriptor or
 // a file. The writers write to a stdio stream; each destination is one.
 #include "api/api_objects.h"
+#include "api/checked_size.h"
 #include "api/whole_file.h"
 #include "writers/write_error.h"
 
@@ -184,7 +185,10 @@ int kvra2_write_callback_to(const kvra2_symbol* symbol, int format, kvra2_write_
 int kvra2_write_pdf_pages(const kvra2_symbol* const* symbols, size_t count, kvra2_write_callback callback,
                           void* context, kvra2_findings** findings) {
     return kvra2::guarded(findings, [&](Diagnostics& found) {
-        if (symbols == nullptr || count == 0 || callback == nullptr) return Status::Argument;
+        // An array of count pointers must fit in memory.
+        if (symbols == nullptr || count == 0 || callback == nullptr || !kvra2::checkedProduct(count, sizeof(void*))) {
+            return Status::Argument;
+        }
         std::vector<const kvra2::Label*> labels;
         labels.reserve(count);
         for (size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 // kvra2_symbol_pixels: the label's bitmap copied into the caller's buffer
 // in the layout it asks for.
 #include "api/api_objects.h"
+#include "api/checked_size.h"
 #include "gdiplus.h"
 #include "writers/bit_rows.h"
 #include "writers/locked_pixels.h"
@@ -10,17 +11,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 using kvra2::Diagnostics;
 using kvra2::Status;
 
-std::size_t rowBytesOf(int layout, std::size_t width) {
+std::optional<std::size_t> rowBytesOf(int layout, std::size_t width) {
     switch (layout) {
     case KVRA2_PIXELS_BILEVEL: return (width + 7) / 8;
     case KVRA2_PIXELS_GREY8: return width;
-    default: return width * 4;
+    default: return kvra2::checkedProduct(width, 4);
     }
 }
 
@@ -47,15 +49,18 @@ int kvra2_symbol_pixels(const kvra2_symbol* symbol, int layout, void* buffer, si
                         kvra2_findings** findings) {
     return kvra2::guarded(findings, [&](Diagnostics& found) {
         bool known = layout == KVRA2_PIXELS_BILEVEL || layout == KVRA2_PIXELS_GREY8 || layout == KVRA2_PIXELS_ARGB32;
-        if (symbol == nullptr || buffer == nullptr || !known) return Status::Argument;
+        if (symbol == nullptr || buffer == nullptr || !known || buffer_size > kvra2::kLargestObjectBytes) {
+            return Status::Argument;
+        }
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
         Status status = kvra2::labelBitmap(symbol->label, kvra2::OutputFormat::Png, bitmap, found);
         if (status != Status::Ok) return status;
         kvra2::LockedPixels pixels(*bitmap);
         const std::size_t width = pixels.width();
         const std::size_t height = pixels.height();
-        const std::size_t rowBytes = rowBytesOf(layout, width);
-        if (stride < rowBytes || (height > 0 && buffer_size < stride * (height - 1) + rowBytes)) return Status::Buffer;
+        const std::optional<std::size_t> rowBytes = rowBytesOf(layout, width);
+        const std::optional<std::size_t> span = rowBytes ? kvra2::rowsSpan(height, stride, *rowBytes) : std::nullopt;
+        if (!span || stride < *rowBytes || *span > buffer_size) return Status::Buffer;
         auto* rows = static_cast<unsigned char*>(buffer);
         for (std::size_t y = 0; y < height; ++y) {
             const std::uint32_t* row = pixels.row(static_cast<UINT>(y));

@@ -65,7 +65,7 @@ int kvra2_symbol_describe(const kvra2_symbol* symbol, kvra2_description* descrip
     if (symbol == nullptr || description == nullptr) return KVRA2_ERROR_ARGUMENT;
     const kvra2::SymbolDescription& s = symbol->label.symbol;
     const kvra2::LabelRequest& request = symbol->label.request;
-    const kvra2::PixelSize pixels = kvra2::pixelSizeAt(s, request.dpi);
+    const kvra2::PixelSize pixels = kvra2::labelPixelSize(symbol->label);
     const bool turned = kvra2::swapsSides(request.rotation);
     *description = kvra2_description{};
     description->width_mm = s.widthMm;

@@ -5,6 +5,7 @@
 #include "gs1/gs1_label_rules.h"
 #include "gs1/gs1_reading.h"
 #include "gs1/gs1_syntax_table.h"
+#include "messages/printable_text.h"
 
 #include <ctime>
 
@@ -13,8 +14,8 @@ namespace kvra2 {
 namespace {
 
 std::string named(const Gs1Element& element) {
-    std::string ai = "(" + printableGs1Text(element.ai) + ")";
-    return element.data.empty() ? ai : ai + " " + printableGs1Text(element.data);
+    std::string ai = "(" + printableText(element.ai) + ")";
+    return element.data.empty() ? ai : ai + " " + printableText(element.data);
 }
 
 int thisYear() {
@@ -55,7 +56,7 @@ std::vector<Gs1Finding> gs1ElementFindings(const std::vector<Gs1Element>& elemen
         const Gs1AiRule* rule = findGs1AiRule(element.ai);
         label.push_back({&element, rule});
         if (rule == nullptr) {
-            about(element, "unknown AI, GS1 defines no (" + printableGs1Text(element.ai) + ")");
+            about(element, "unknown AI, GS1 defines no (" + printableText(element.ai) + ")");
             continue;
         }
         for (const std::string& problem : gs1FieldProblems(*rule, element.data, context)) about(element, problem);

@@ -28,10 +28,6 @@ struct Gs1ElementStrings {
     std::vector<Gs1Element> elements;
 };
 
-// The text as a message shows it: control and non-ASCII bytes as \xNN, so
-// that a finding stays on one line.
-std::string printableGs1Text(const std::string& text);
-
 }  // namespace kvra2
 
 #endif

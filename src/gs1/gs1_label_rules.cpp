@@ -1,5 +1,7 @@
 #include "gs1/gs1_label_rules.h"
 
+#include "messages/printable_text.h"
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -125,9 +127,9 @@ std::vector<Gs1LabelFinding> gs1LabelFindings(const std::vector<Gs1LabelElement>
         for (std::size_t k = 0; k < i; ++k) {
             const Gs1Element& earlier = *label[k].element;
             if (earlier.ai == e.element->ai && earlier.data != e.element->data) {
-                findings.push_back({e.element, "(" + printableGs1Text(earlier.ai) +
+                findings.push_back({e.element, "(" + printableText(earlier.ai) +
                                                    ") already stands on the label with another value, " +
-                                                   printableGs1Text(earlier.data)});
+                                                   printableText(earlier.data)});
                 break;
             }
         }

@@ -1,6 +1,7 @@
 #include "gs1/gs1_reading.h"
 
 #include "gs1/gs1_syntax_table.h"
+#include "messages/printable_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -165,7 +166,7 @@ Gs1Reading readGs1Brackets(const std::string& text) {
     if (text[0] == '[') return readSquareBrackets(text);
     if (text[0] != '(') {
         std::size_t first = text.find('(');
-        return failed(0, "data '" + printableGs1Text(text.substr(0, first)) +
+        return failed(0, "data '" + printableText(text.substr(0, first)) +
                              "' stands before the first AI; GS1's notation begins with an AI in parentheses, "
                              "such as (01)");
     }
@@ -205,7 +206,7 @@ Gs1Reading scanGs1ElementStrings(const std::string& text, std::size_t start, boo
         }
         if (rule == nullptr) {
             return failed(static_cast<long>(p), "no AI that GS1 defines begins '" +
-                                                    printableGs1Text(text.substr(p, kLongestAi + 4)) + "' " +
+                                                    printableText(text.substr(p, kLongestAi + 4)) + "' " +
                                                     characterAt(p));
         }
         Gs1Element element{rule->ai, "", p};

@@ -20,6 +20,27 @@ enum class FindingKind {
     Text = 7,
     Render = 8,
     Output = 9,
+    Escape = 10,
+};
+
+// What a finding suggests changing, as the C interface numbers it
+// (kvra2_hint): each caller words it in its own terms, the tool with its
+// options, so that the message itself names none.
+enum class HintKind { None = 0, Set = 1, AtMost = 2, AtLeast = 3 };
+enum class HintSetting {
+    None = 0,
+    Dpi = 1,                // dots per inch
+    Layout = 2,             // a LayoutMode, numbered as KVRA2_LAYOUT_...
+    TextSize = 3,           // points
+    BarWidthReduction = 4,  // dots
+    BarColour = 5,          // 0xAARRGGBB
+    GroundColour = 6,       // 0xAARRGGBB
+};
+
+struct Hint {
+    HintKind kind = HintKind::None;
+    HintSetting setting = HintSetting::None;
+    double value = 0;
 };
 
 enum class Severity { Note = 0, Warning = 1, Error = 2 };
@@ -35,7 +56,13 @@ struct Diagnostic {
     long position = -1;  // byte offset in the data, if any
     int systemError = 0;
     bool note = false;  // told only because it was asked for
+    Hint hint;
 };
+
+inline Diagnostic hinted(Diagnostic finding, HintKind kind, HintSetting setting, double value) {
+    finding.hint = {kind, setting, value};
+    return finding;
+}
 
 using Diagnostics = std::vector<Diagnostic>;
 

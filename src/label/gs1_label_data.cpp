@@ -1,12 +1,11 @@
 #include "label/gs1_label_data.h"
 
-#include "encoder/encode_symbol.h"
+#include "core/describe_symbol.h"
+#include "encoder/symbol_bytes.h"
 #include "gs1/gs1_check.h"
 #include "gs1/gs1_check_digits.h"
 #include "gs1/gs1_reading.h"
-#include "label/printable_text.h"
-
-#include <cstring>
+#include "messages/printable_text.h"
 
 namespace kvra2 {
 
@@ -27,10 +26,9 @@ void completeCheckDigits(std::vector<Gs1Element>& elements, Diagnostics& finding
     for (Gs1Element& e : elements) {
         const std::string typed = e.data;
         if (!completeGs1CheckDigit(e)) continue;
-        Diagnostic note =
-            gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
-                                  "(" + e.ai + ") " + printableGs1Text(typed) + ": check digit " + e.data.back() +
-                                      " added, (" + e.ai + ") " + printableGs1Text(e.data)});
+        Diagnostic note = gs1Diagnostic(false, {e.ai, static_cast<long>(e.offset),
+                                                "(" + e.ai + ") " + printableText(typed) + ": check digit " +
+                                                    e.data.back() + " added, (" + e.ai + ") " + printableText(e.data)});
         note.note = true;
         findings.push_back(std::move(note));
     }
@@ -70,8 +68,8 @@ Status checkGs1LabelData(const LabelRequest& request, const Gs1LabelData& data, 
         if (!refused) {
             findings.push_back(
                 gs1Diagnostic(false, {"", -1,
-                                      "the symbol would not scan as " + printableGs1Text(data.humanReadable) + ": " +
-                                          printableGs1Text(data.scannedAs) + "; it is not written"}));
+                                      "the symbol would not scan as " + printableText(data.humanReadable) + ": " +
+                                          printableText(data.scannedAs) + "; it is not written"}));
         }
         return Status::Gs1;
     }
@@ -92,13 +90,12 @@ Status describeGs1LabelData(const Gs1LabelData& data, SymbolRequest request, Sym
                              " bytes long, the label's text line takes at most " + std::to_string(kLongestDataText),
                          findings);
     }
-    symbol.modules.reset(encodeSymbol(data.symbolText.data(), data.symbolText.size(), true));
+    // The element strings are the prepared text: FNC1 where GS1 puts it.
+    symbol = describePreparedSymbol(request, data.symbolText.data(), data.symbolText.size());
     if (!symbol.modules) {
         findings.push_back({false, "out of memory", FindingKind::Data});
         return Status::NoMemory;
     }
-    symbol.moduleCount = static_cast<int>(std::strlen(symbol.modules.get()));
-    layOutSymbol(request, symbol);
     return Status::Ok;
 }
 

@@ -4,9 +4,10 @@
 #include "label/gs1_geometry_findings.h"
 #include "label/gs1_label_data.h"
 #include "label/print_geometry.h"
-#include "label/printable_text.h"
+#include "label/scanned_text.h"
 #include "label/text_fit.h"
 #include "label/text_placement.h"
+#include "messages/printable_text.h"
 #include "writers/pbm_output.h"
 #include "writers/pdf_output.h"
 #include "writers/png_output.h"
@@ -42,19 +43,25 @@ std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int stat
 }
 
 std::string noTextLineMessage(const SymbolDescription& symbol, float dpi, int status) {
-    char text[200];
-    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi (platform status %d)",
+    // No family at all, not even the fallback: fontconfig lists no font.
+    const char* why = status == Gdiplus::FontFamilyNotFound
+                          ? ": fontconfig finds no font (none installed, or its configuration names none; "
+                            "FONTCONFIG_FILE, when set, must name a regular file or folder)"
+                          : "";
+    char text[320];
+    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi%s (platform status %d)",
                   static_cast<double>(symbol.textLine.emSize),
                   status == Gdiplus::ValueOverflow ? "is too large to draw" : "could not be drawn",
-                  static_cast<double>(dpi), status);
+                  static_cast<double>(dpi), why, status);
     return text;
 }
 
-std::string unrecordedResolutionMessage(float dpi) {
+Diagnostic unrecordedResolution(float dpi) {
     char text[200];
-    std::snprintf(text, sizeof text, "--dpi %g: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
-                  static_cast<double>(dpi), std::floor(kLargestPngResolution));
-    return text;
+    const double most = std::floor(kLargestPngResolution);
+    std::snprintf(text, sizeof text, "%g dpi: PNG records at most 2^31 - 1 pixels per metre (%.0f dpi)",
+                  static_cast<double>(dpi), most);
+    return hinted(error(FindingKind::Geometry, text), HintKind::AtMost, HintSetting::Dpi, most);
 }
 
 std::string whyNoSymbol(SymbolFailure failure, const std::string& data, bool gs1) {
@@ -83,6 +90,13 @@ Status describeData(const LabelRequest& label, SymbolRequest request, SymbolDesc
         findings.push_back(error(FindingKind::Data, whyNoSymbol(symbol.failure, label.data, request.gs1)));
         return symbol.failure == SymbolFailure::NoMemory ? Status::NoMemory : Status::Data;
     }
+    // Data that yields no symbol has its one error; a symbol made is worth
+    // a word on each tilde it read otherwise than it looks.
+    if (label.escapes) addEscapeWarnings(label.data, findings);
+    // The line says what a scanner reads: the escapes' bytes, no control
+    // characters. Never longer than the data, so it fits where the data did.
+    const std::string shown = scannedText(label.data, label.escapes);
+    std::memcpy(symbol.textLine.text, shown.c_str(), shown.size() + 1);
     return Status::Ok;
 }
 
@@ -102,9 +116,9 @@ Status describeAndCheck(const LabelRequest& label, const SymbolRequest& request,
 
 Status settle(const LabelRequest& request, SymbolRequest& settled, Diagnostics& findings) {
     settled = symbolRequestOf(request);
-    std::string why;
+    Diagnostic why = error(FindingKind::Geometry, "");
     if (!settlePrintGeometry(request, settled, findings, why)) {
-        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        findings.push_back(std::move(why));
         return Status::Geometry;
     }
     return Status::Ok;
@@ -116,8 +130,21 @@ PageKind pageKindOf(OutputFormat format) {
                                         : PageKind::Pdf;
 }
 
-// The millimetres as given on a bitmap of whole pixels that covers them:
-// the image rounded up, so that the right quiet zone keeps all it asked for.
+// A length in millimetres as given on whole pixels that cover it: rounded
+// up, so that the right quiet zone keeps all it asked for.
+float coveringMm(float mm, float dpi) {
+    if (!std::isfinite(mm)) return mm;
+    const double pixelsPerMm = dpi / kMillimetresPerInch;
+    const double exact = static_cast<double>(mm) * pixelsPerMm;
+    // Less than a pixel stays as it is, for the platform to refuse.
+    if (exact < 1) return mm;
+    const double pixels = std::ceil(exact - 1e-6);
+    // A thousandth of a pixel over the whole one, so that the single
+    // precision millimetres still truncate to it.
+    return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
+}
+
+// The millimetres as given on a bitmap of whole pixels that covers them.
 SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     SymbolDescription copy;
     copy.failure = symbol.failure;
@@ -125,19 +152,17 @@ SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     copy.moduleCount = symbol.moduleCount;
     copy.geometry = symbol.geometry;
     copy.textLine = symbol.textLine;
-    const double pixelsPerMm = dpi / kMillimetresPerInch;
-    // A thousandth of a pixel over the whole one, so that the single
-    // precision millimetres still truncate to it.
-    auto covering = [&](float mm) {
-        const double exact = static_cast<double>(mm) * pixelsPerMm;
-        // Less than a pixel stays as it is, for the platform to refuse.
-        if (exact < 1) return mm;
-        const double pixels = std::ceil(exact - 1e-6);
-        return static_cast<float>((pixels + 1e-3) / pixelsPerMm);
-    };
-    copy.widthMm = std::isfinite(symbol.widthMm) ? covering(symbol.widthMm) : symbol.widthMm;
-    copy.heightMm = std::isfinite(symbol.heightMm) ? covering(symbol.heightMm) : symbol.heightMm;
+    copy.widthMm = coveringMm(symbol.widthMm, dpi);
+    copy.heightMm = coveringMm(symbol.heightMm, dpi);
     return copy;
+}
+
+// ^BC's own line prints the encoded characters, GS1's without brackets.
+ZplTextLine zplTextLineOf(const LabelRequest& request) {
+    const char justification = request.textAlign == TextAlign::Left    ? 'L'
+                               : request.textAlign == TextAlign::Right ? 'R'
+                                                                       : 'C';
+    return ZplTextLine{request.gs1, justification};
 }
 
 Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& findings) {
@@ -179,6 +204,15 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
     fitTextLine(request, label.symbol, findings);
     applyTextGap(request, label.symbol);
     return Status::Ok;
+}
+
+PixelSize labelPixelSize(const Label& label) {
+    const float dpi = label.request.dpi;
+    if (label.request.layout != LayoutMode::Exact) return pixelSizeAt(label.symbol, dpi);
+    SymbolDescription covering;  // its size alone counts
+    covering.widthMm = coveringMm(label.symbol.widthMm, dpi);
+    covering.heightMm = coveringMm(label.symbol.heightMm, dpi);
+    return pixelSizeAt(covering, dpi);
 }
 
 Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,
@@ -224,23 +258,24 @@ Status writePdfOfLabels(const Label* const* labels, std::size_t count, std::FILE
 }
 
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings) {
-    std::string why;
+    Diagnostic why = error(FindingKind::Geometry, "");
     if (!formatCanHold(label.request, format, why)) {
-        findings.push_back(error(FindingKind::Geometry, std::move(why)));
+        findings.push_back(std::move(why));
         return Status::Geometry;
     }
     if (format == OutputFormat::Png && !pngRecordsResolution(label.request.dpi)) {
-        findings.push_back(error(FindingKind::Geometry, unrecordedResolutionMessage(label.request.dpi)));
+        findings.push_back(unrecordedResolution(label.request.dpi));
         return Status::Geometry;
     }
     WriteError failure;
     bool written = false;
     ZplForm zplForm = label.request.zplForm;
     if (format == OutputFormat::Zpl && (zplForm == ZplForm::Native || zplForm == ZplForm::NativeOrZ64)) {
-        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation);
+        const ZplTextLine line = zplTextLineOf(label.request);
+        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation, line);
         if (whyNot.empty()) {
-            written =
-                writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out, failure);
+            written = writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement, line), out,
+                                failure);
             return written ? Status::Ok : writeFailure(format, failure, findings);
         }
         if (zplForm == ZplForm::Native) {

@@ -37,6 +37,10 @@ Status encodeLabel(const LabelRequest& request, ModuleString& modules, Diagnosti
 // The whole label: the findings of checkLabelRequest, then the data's.
 Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& findings);
 
+// The size of the label's bitmap before any turn: with an exact layout,
+// the whole pixels that cover its millimetres.
+PixelSize labelPixelSize(const Label& label);
+
 // The label's bitmap for a raster format, turned and in its colours.
 Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,
                    Diagnostics& findings);

@@ -35,7 +35,7 @@ struct LabelRequest {
     bool gs1 = false;
     bool escapes = true;    // plain data: tilde escapes are read
     bool gs1Errors = true;  // GS1 findings stop the label; else warnings
-    bool shortest = false;  // code sets by a shortest path, not the look-ahead rules
+    bool shortest = true;   // code sets by a shortest path, not the look-ahead rules the exports keep
     Gs1InputForm gs1Input = Gs1InputForm::Brackets;
     bool completeCheckDigits = false;  // GS1: a key one digit short gets its mod-10 check digit
     float dpi = 300.0f;
@@ -60,7 +60,7 @@ struct LabelRequest {
     std::optional<std::uint32_t> background;  // alpha 0: transparent
     bool svgPixels = false;                   // SVG in CSS pixels, whole dots at dpi, rather than millimetres
     SheetLayout sheet;                        // PDF: a sheet of labels; page width 0: the symbol's own page
-    ZplForm zplForm = ZplForm::GraphicHex;
+    ZplForm zplForm = ZplForm::NativeOrZ64;   // the printer draws the bars where ^BC can
     ZplPlacement zplPlacement;
 };
 

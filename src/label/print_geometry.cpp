@@ -32,14 +32,16 @@ bool isRaster(OutputFormat format) {
 
 // ZPL counts in the printer's dots, so its label is the whole-dot bitmap at
 // a resolution printers have.
-bool zplCanPrint(const LabelRequest& options, OutputFormat format, std::string& error) {
+bool zplCanPrint(const LabelRequest& options, OutputFormat format, Diagnostic& error) {
     if (format != OutputFormat::Zpl) return true;
     if ((options.layout == LayoutMode::Exact)) {
-        error = "--exact: a ZPL label is printed in whole dots; leave --exact out";
+        error.text = "a ZPL label is printed in whole dots, not in millimetres as given";
+        error.hint = {HintKind::Set, HintSetting::Layout, static_cast<double>(LayoutMode::Auto)};
     } else if (!isPrinterResolution(options.dpi)) {
-        error = formatted("--dpi: a ZPL label is printed at the printer's resolution, %g is none; give --dpi ",
-                          static_cast<double>(options.dpi), 0, 0, 0) +
-                kPrinterResolutions;
+        error.text = formatted("a ZPL label is printed at the printer's resolution, and %g dpi is none of ",
+                               static_cast<double>(options.dpi), 0, 0, 0) +
+                     kPrinterResolutions;
+        error.hint = {HintKind::Set, HintSetting::Dpi, nearestPrinterResolution(options.dpi)};
     } else {
         return true;
     }
@@ -48,15 +50,15 @@ bool zplCanPrint(const LabelRequest& options, OutputFormat format, std::string& 
 
 // PBM and ZPL hold one bit a dot: ink or none. Other colours are refused
 // rather than thresholded into something the user did not ask for.
-bool bilevelCanHold(const LabelRequest& options, OutputFormat format, std::string& error) {
+bool bilevelCanHold(const LabelRequest& options, OutputFormat format, Diagnostic& error) {
     if (!isBilevel(format)) return true;
     const char* file = format == OutputFormat::Pbm ? "a PBM file" : "a ZPL label";
     if (options.foreground && !isBlack(*options.foreground)) {
-        error = "--fg " + hexColour(*options.foreground) + ": " + file +
-                " has black bars only; leave --fg out or give 000000";
+        error.text = "bars of " + hexColour(*options.foreground) + ": " + file + " has black bars only";
+        error.hint = {HintKind::Set, HintSetting::BarColour, kOpaqueBlack};
     } else if (options.background && !isPaper(*options.background)) {
-        error = "--bg " + hexColour(*options.background) + ": " + file +
-                " has no ground colour; leave --bg out or give ffffff or transparent";
+        error.text = "a ground of " + hexColour(*options.background) + ": " + file + " has no ground colour";
+        error.hint = {HintKind::Set, HintSetting::GroundColour, kOpaqueWhite};
     } else {
         return true;
     }
@@ -78,11 +80,10 @@ void noteModuleWidth(const LabelRequest& options, float requested, double dots, 
     if (!notable && !(options.layout == LayoutMode::WholeDots)) return;
     std::string text = formatted("module width snapped to %.4g mm (%.0f dots at %g dpi)", snapped, dots,
                                  static_cast<double>(options.dpi), 0);
-    if (notable) {
-        text += formatted(", %+.0f %% off the %.4g mm asked for; --exact keeps it", change * 100, requested, 0, 0);
-    }
+    if (notable) text += formatted(", %+.0f %% off the %.4g mm asked for", change * 100, requested, 0, 0);
     Diagnostic note{notable, text};
     note.note = !notable;
+    if (notable) note.hint = {HintKind::Set, HintSetting::Layout, static_cast<double>(LayoutMode::Exact)};
     notes.push_back(std::move(note));
 }
 
@@ -113,7 +114,7 @@ void snapToDots(const LabelRequest& options, SymbolRequest& request, Diagnostics
 // nothing with error set when a bar or space would keep less than one dot
 // or less than half a module.
 std::optional<double> reductionDots(const LabelRequest& options, double moduleDots, bool wholeDots, Diagnostics& notes,
-                                    std::string& error) {
+                                    Diagnostic& error) {
     const DotLength& asked = *options.barWidthReduction;
     const double dpi = options.dpi;
     double dots = asked.inDots ? asked.value : dotsIn(asked.value, options.dpi);
@@ -127,26 +128,22 @@ std::optional<double> reductionDots(const LabelRequest& options, double moduleDo
     }
     double most = std::min(moduleDots / 2, moduleDots - 1);
     if (std::fabs(dots) > most + 1e-9) {
-        error = "--bwr: '" + writtenLength(asked) + "' is " +
-                formatted("%.3g dots at %g dpi", std::fabs(dots), dpi, 0, 0) + " and would leave " +
-                (dots > 0 ? "bars" : "spaces") +
-                formatted(
-                    " of %.3g; every bar and space keeps one dot and half a module, so %.3g-dot modules "
-                    "allow at most %.3g",
-                    moduleDots - std::fabs(dots), moduleDots, std::max(0.0, std::floor(most + 1e-9)), 0);
+        const double allowed = std::max(0.0, std::floor(most + 1e-9));
+        error.text = "a bar width reduction of " +
+                     (asked.inDots ? formatted("%g dots at %g dpi", asked.value, dpi, 0, 0)
+                                   : formatted("%g mm is %.3g dots at %g dpi and", asked.value, dots, dpi, 0)) +
+                     " would leave " + (dots > 0 ? "bars" : "spaces") +
+                     formatted(
+                         " of %.3g; every bar and space keeps one dot and half a module, so %.3g-dot modules "
+                         "allow at most %.3g",
+                         moduleDots - std::fabs(dots), moduleDots, allowed, 0);
+        error.hint = {HintKind::Set, HintSetting::BarWidthReduction, dots > 0 ? allowed : -allowed};
         return std::nullopt;
     }
     return dots;
 }
 
 }  // namespace
-
-std::string writtenLength(const DotLength& length) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g%s", static_cast<double>(length.value),
-                  !length.inDots ? "" : (length.value == 1 || length.value == -1 ? "dot" : "dots"));
-    return text;
-}
 
 bool usesWholeDots(const LabelRequest& options) {
     if ((options.layout == LayoutMode::Exact)) return false;
@@ -155,7 +152,7 @@ bool usesWholeDots(const LabelRequest& options) {
            (format == OutputFormat::Svg && options.svgPixels);
 }
 
-bool formatCanHold(const LabelRequest& options, OutputFormat format, std::string& error) {
+bool formatCanHold(const LabelRequest& options, OutputFormat format, Diagnostic& error) {
     return zplCanPrint(options, format, error) && bilevelCanHold(options, format, error);
 }
 
@@ -181,26 +178,28 @@ PageStyle pageStyleFor(const LabelRequest& options) {
     return style;
 }
 
-bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, std::string& error) {
+bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, Diagnostic& error) {
     if (!formatCanHold(options, options.format, error)) return false;
     noteContrast(options, notes);
     // Office printers print at 300, 600 or 1200 dpi: whole dots at another
     // resolution fall between theirs.
     if ((options.format == OutputFormat::Pdf || options.format == OutputFormat::Ps) && options.sheet.pageWidthMm > 0 &&
         usesWholeDots(options) && std::fmod(1200.0, static_cast<double>(options.dpi)) != 0) {
-        notes.push_back({true,
-                         formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
-                                   "print at 300, 600 or 1200 dpi, which splits them (give --dpi 300 or 600)",
-                                   static_cast<double>(options.dpi), 0, 0, 0),
-                         FindingKind::Geometry});
+        notes.push_back(hinted({true,
+                                formatted("the sheet's labels are laid out in whole dots at %g dpi; office printers "
+                                          "print at 300, 600 or 1200 dpi, which splits them",
+                                          static_cast<double>(options.dpi), 0, 0, 0),
+                                FindingKind::Geometry},
+                               HintKind::Set, HintSetting::Dpi, options.dpi > 450 ? 600 : 300));
     }
     bool wholeDots = usesWholeDots(options);
     double moduleDots = dotsIn(request.geometry.moduleWidth, options.dpi);
     if (wholeDots && moduleDots < 0.5) {
-        error = formatted(
-            "--module-width: %g mm is %.2g dots at %g dpi, too little to round to one; raise --dpi "
-            "or give --exact",
-            request.geometry.moduleWidth, moduleDots, static_cast<double>(options.dpi), 0);
+        error.text = formatted("a module of %g mm is %.2g dots at %g dpi, too little to round to one",
+                               request.geometry.moduleWidth, moduleDots, static_cast<double>(options.dpi), 0);
+        // Half a dot rounds to one.
+        error.hint = {HintKind::AtLeast, HintSetting::Dpi,
+                      std::ceil(0.5 * kMillimetresPerInch / request.geometry.moduleWidth)};
         return false;
     }
     if (options.quietZone && *options.quietZone < kQuietZoneModules) {

@@ -16,17 +16,14 @@ namespace kvra2 {
 // A module width off the request by more than this is worth a warning.
 inline constexpr double kNotableModuleChange = 0.05;
 
-// A bar width reduction as a user would write it: "0.05", "1dot", "2dots".
-std::string writtenLength(const DotLength& length);
-
 // Whether the output is laid out in whole dots at --dpi: raster formats by
 // default, any format with --snap, none with --exact.
 bool usesWholeDots(const LabelRequest& options);
 
 // Whether format can hold the label as asked: ZPL only in whole dots at a
 // printer's resolution, PBM and ZPL only black on white. False with the
-// one line that says why in error.
-bool formatCanHold(const LabelRequest& options, OutputFormat format, std::string& error);
+// error that says why, with what to change in its hint.
+bool formatCanHold(const LabelRequest& options, OutputFormat format, Diagnostic& error);
 
 // How the bitmap of such output in format is drawn, in the colours asked for.
 RasterOptions rasterOptionsFor(const LabelRequest& options, OutputFormat format);
@@ -35,9 +32,9 @@ RasterOptions rasterOptionsFor(const LabelRequest& options, OutputFormat format)
 PageStyle pageStyleFor(const LabelRequest& options);
 
 // Settles request's geometry for the options; notes gets warnings (the
-// colours' contrast among them). False, with the one line to print in
-// error, for settings no symbol can honour (a usage error).
-bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, std::string& error);
+// colours' contrast among them). False, with the error that says why,
+// for settings no symbol can honour.
+bool settlePrintGeometry(const LabelRequest& options, SymbolRequest& request, Diagnostics& notes, Diagnostic& error);
 
 }  // namespace kvra2
 

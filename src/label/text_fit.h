@@ -1,9 +1,10 @@
-// A text line that fits the bitmap's width, quiet zones included. With the
-// request's fit on (the tool without --text-size) the size shrinks half a
-// point at a time to the largest that fits, never below
-// kSmallestFittedSize; where even that does not fit no line is drawn, with
-// a warning. With the fit off the size is kept, with a warning when the
-// line is cut.
+// A text line that fits the bitmap's width, quiet zones included, one
+// module clear of either edge. With the request's fit on (the default, the
+// tool's always) the size shrinks half a point at a time to the largest
+// that fits, never below kSmallestFittedSize, with a warning that names it
+// (its hint the size to ask for); where even that does not fit no line is
+// drawn, with a warning. With the fit off the size is kept, with a warning
+// when the line is cut.
 #ifndef KVRA2_TEXT_FIT_H
 #define KVRA2_TEXT_FIT_H
 

@@ -7,6 +7,7 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -88,7 +89,13 @@ bool textLineInside(const LabelRequest& request, const SymbolDescription& symbol
     if (static_cast<double>(symbol.widthMm) * pixelsPerMm < 1) return true;
     const double leftPixel = std::round(ink->left * pixelsPerMm);
     const double rightPixel = std::round((ink->left + ink->width) * pixelsPerMm);
-    return leftPixel >= 0 && rightPixel <= std::floor(static_cast<double>(symbol.widthMm) * pixelsPerMm + 1e-6);
+    // The outermost module of each quiet zone (no more than the zone) stays
+    // clear, so that no glyph meets the label's edge, however a renderer
+    // rounds it.
+    const double clear = std::min(std::max(1.0, std::round(symbol.geometry.moduleWidth * pixelsPerMm)),
+                                  std::round(symbol.geometry.marginX * pixelsPerMm));
+    return leftPixel >= clear &&
+           rightPixel <= std::floor(static_cast<double>(symbol.widthMm) * pixelsPerMm + 1e-6) - clear;
 }
 
 void applyTextGap(const LabelRequest& request, SymbolDescription& symbol) {

@@ -26,7 +26,7 @@ std::optional<TextInk> measureTextInk(const SymbolDescription& symbol, float dpi
 void alignTextLine(const LabelRequest& request, SymbolDescription& symbol);
 
 // True when the line's ink lies within the symbol's width, quiet zones
-// included, where it is placed.
+// included, where it is placed, one module clear of either edge.
 bool textLineInside(const LabelRequest& request, const SymbolDescription& symbol);
 
 // Moves the line to the request's gap below the bars; the symbol grows by

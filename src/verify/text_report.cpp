@@ -1,5 +1,6 @@
 // The verification as a person reads it: the grade, each parameter's worst
 // value and grade over the lines, the worst line, the data and the causes.
+#include "messages/printable_text.h"
 #include "verify/iso_grades.h"
 #include "verify/verification.h"
 
@@ -53,7 +54,7 @@ const std::vector<ParameterRow>& parameterRows() {
 std::string textReport(const Verification& verification) {
     std::string text;
     if (!verification.found) {
-        append(text, "no grade: %s\n", verification.problem.c_str());
+        append(text, "no grade: %s\n", printableText(verification.problem).c_str());
         return text;
     }
     append(text, "grade %s (%c)\n", verification.gradeText.c_str(), symbolGradeLetter(verification.grade));
@@ -76,11 +77,13 @@ std::string textReport(const Verification& verification) {
                double{line.parameters.symbolContrast} * 100, double{line.modulation}, double{line.defects},
                line.decode.decoded ? line.decode.decodability : 0.0, &line == &worst ? "  <- worst" : "");
     }
+    // The data comes from the label, whoever printed it: escaped, so that
+    // it can neither drive the terminal nor start a line of its own.
     text += "\ndata: ";
-    text += verification.gs1 ? (verification.bracketed.empty() ? verification.data : verification.bracketed)
-                             : verification.data;
+    text +=
+        printableText(verification.gs1 && !verification.bracketed.empty() ? verification.bracketed : verification.data);
     text += verification.gs1 ? " (GS1-128)\n" : "\n";
-    for (const std::string& finding : verification.dataFindings) text += "  GS1: " + finding + "\n";
+    for (const std::string& finding : verification.dataFindings) text += "  GS1: " + printableText(finding) + "\n";
     if (verification.expectedMatch >= 0) {
         text += verification.expectedMatch == 1 ? "carries the expected data\n" : "does NOT carry the expected data\n";
     }

@@ -3,6 +3,8 @@
 #include "writers/pdf_text.h"
 #include "writers/rotation.h"
 
+#include <kvra2/version.h>
+
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
@@ -14,10 +16,6 @@
 #include <optional>
 
 namespace kvra2 {
-
-#ifndef KVRA2_VERSION
-#define KVRA2_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -225,7 +223,7 @@ bool writePages(const SymbolDescription* const* symbols, std::size_t count, Page
         kind == PageKind::Pdf ? cairo_pdf_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight)
                               : cairo_ps_surface_create_for_stream(writeBytes, &sink, firstWidth, firstHeight));
     if (kind == PageKind::Pdf) {
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION);
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kvra2 " KVRA2_VERSION_STRING);
     } else {
         cairo_ps_surface_set_eps(surface.get(), kind == PageKind::Eps ? 1 : 0);
     }

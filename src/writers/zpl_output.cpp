@@ -54,6 +54,11 @@ void appendHexRows(const BitRows& rows, std::string& zpl) {
 
 bool isPrinterResolution(float dpi) { return dpi == 203 || dpi == 300 || dpi == 600; }
 
+double nearestPrinterResolution(float dpi) {
+    if (dpi < 251.5f) return 203;
+    return dpi < 450 ? 300 : 600;
+}
+
 std::optional<std::string> z64Data(const std::vector<unsigned char>& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<unsigned char> packed(size);

@@ -21,6 +21,8 @@ namespace kvra2 {
 
 // The resolutions label printers print at; ZPL counts in their dots.
 bool isPrinterResolution(float dpi);
+// The printer's resolution nearest to dpi.
+double nearestPrinterResolution(float dpi);
 constexpr const char* kPrinterResolutions = "203, 300 or 600";
 
 // :Z64: graphic data: the bytes zlib-compressed, in Base64, then ':' and

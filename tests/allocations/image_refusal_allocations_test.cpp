@@ -2,7 +2,7 @@
 // the size a file declares before it allocates anything for the pixels, and
 // a file that is no regular file is never read.
 #include "allocation_counter.h"
-#include "hostile_images.h"
+#include "hostile_files.h"
 
 #include "verify/reflectance_image.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kMostBytesForARefusal = std::size_t{16} << 20;
 
 TEST(ImageRefusalAllocations, HostileFilesAreRefusedBeforeTheirPixelsAreAllocated) {
-    for (const HostileImage& image : hostileImages()) {
+    for (const HostileFile& image : hostileFiles()) {
         kvra2::ReflectanceImage read;
         std::string error;
         startCountingAllocations();

@@ -46,7 +46,11 @@ const BrokenGs1 kBrokenGs1[] = {
     {"ControlByteEscaped",
      "(01)09501101530003(21)ab\x7f",
      {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "21", 18, 0,
-       "(21) ab\\x7F: byte 0x7F at character 3 is not in CSET 82"}}},
+       "(21) ab\\x7f: byte 0x7F at character 3 is not in CSET 82"}}},
+    // GS1's findings quote data as every message does: a backslash as it is.
+    {"BackslashAsItIs",
+     "(01)09501101530003(21)a\\b\t",
+     {{KVRA2_FINDING_GS1, KVRA2_SEVERITY_ERROR, "21", 18, 0, "(21) a\\b\\t: '\\' at character 2 is not in CSET 82"}}},
 };
 
 void expectFindings(const std::vector<Finding>& got, const std::vector<Finding>& expected, int severity) {
@@ -214,13 +218,15 @@ TEST(RequestCheck, SettingsEveryLabelCanHonourFindNothing) {
 }
 
 // Plain data in the default notation (escapes on, as the exports read it)
-// encodes to the module string of the 21 exports' encoder.
+// under the exports' code set rules encodes to the module string of the 21
+// exports' encoder.
 TEST(Encode, ModulesEqualTheExportsBitPattern) {
     for (const char* data : {"Code 128", "12345678901234567890", "a1b2c3", "lower UPPER 0123456789 {|}", "X",
                              "00112233445566778899AB", "Hello~013~010World", "A~009B~127c", "x~001~002~003abc"}) {
         SCOPED_TRACE(data);
         Request request = requestFor({data});
         ASSERT_TRUE(request);
+        ASSERT_EQ(kvra2_request_set_code_sets(request.get(), KVRA2_CODE_SETS_RULES), KVRA2_OK);
         char* modules = nullptr;
         ASSERT_EQ(kvra2_encode(request.get(), &modules, nullptr), KVRA2_OK);
         std::unique_ptr<char, MemoryRelease> ours(modules);

@@ -88,6 +88,11 @@ TEST_P(HostFormats, ConsumerReadsTheFileAndScannersReadTheData) {
     const int format = std::get<1>(GetParam());
     Request request = requestFor({label.data, label.gs1, label.dpi, format});
     ASSERT_TRUE(request);
+    // ZPL as the graphic field its reader here reads; what a printer makes
+    // of native ZPL is the ZPL renderer's test.
+    if (format == KVRA2_FORMAT_ZPL) {
+        ASSERT_EQ(kvra2_request_set_zpl_form(request.get(), KVRA2_ZPL_GRAPHIC_HEX), KVRA2_OK);
+    }
     MadeSymbol made = symbolFor(request.get());
     ASSERT_EQ(made.status, KVRA2_OK) << kvra2_status_text(made.status);
     WrittenFile file = writeToMemory(made.symbol.get(), format);

@@ -22,12 +22,15 @@ struct PixelCase {
     std::uint32_t bars;
     std::uint32_t ground;
     int rotation;
+    // An exact layout's bitmap covers millimetres that are no whole pixels.
+    float exactModuleMm = 0;
 };
 
 const PixelCase kPixelCases[] = {
-    {"BlackOnWhite", 0xFF000000u, 0xFFFFFFFFu, 0},        {"Coloured", 0xFF102080u, 0xFFFFF0C0u, 0},
-    {"TransparentGround", 0xFF000000u, 0x00FFFFFFu, 0},   {"Turned90", 0xFF000000u, 0xFFFFFFFFu, 90},
-    {"Turned270Coloured", 0xFF102080u, 0xFFFFF0C0u, 270},
+    {"BlackOnWhite", 0xFF000000u, 0xFFFFFFFFu, 0},          {"Coloured", 0xFF102080u, 0xFFFFF0C0u, 0},
+    {"TransparentGround", 0xFF000000u, 0x00FFFFFFu, 0},     {"Turned90", 0xFF000000u, 0xFFFFFFFFu, 90},
+    {"Turned270Coloured", 0xFF102080u, 0xFFFFF0C0u, 270},   {"Exact", 0xFF000000u, 0xFFFFFFFFu, 0, 0.33f},
+    {"ExactTurned90", 0xFF000000u, 0xFFFFFFFFu, 90, 0.27f},
 };
 
 constexpr int kLayouts[] = {KVRA2_PIXELS_BILEVEL, KVRA2_PIXELS_GREY8, KVRA2_PIXELS_ARGB32};
@@ -56,6 +59,10 @@ Symbol symbolOf(const PixelCase& c) {
     Request request = requestFor({"Code 128", false, 300, KVRA2_FORMAT_PNG, c.rotation});
     if (!request) return nullptr;
     EXPECT_EQ(kvra2_request_set_colours(request.get(), c.bars, c.ground), KVRA2_OK);
+    if (c.exactModuleMm > 0) {
+        EXPECT_EQ(kvra2_request_set_layout(request.get(), KVRA2_LAYOUT_EXACT), KVRA2_OK);
+        EXPECT_EQ(kvra2_request_set_module_width(request.get(), c.exactModuleMm), KVRA2_OK);
+    }
     MadeSymbol made = symbolFor(request.get());
     EXPECT_EQ(made.status, KVRA2_OK) << kvra2_status_text(made.status);
     return std::move(made.symbol);
@@ -128,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Labels, PixelLayouts,
 
 class PixelBuffer : public ::testing::TestWithParam<int> {};
 
-// Too small by one byte or one stride byte is refused before anything is
-// written; exactly the rows' bytes (no padding after the last) are enough.
+// A stride or size too small, by one byte or by wrapping when multiplied
+// out, is refused before anything is written; a size no buffer can have is
+// an argument error; exactly the rows' bytes (no padding after the last)
+// are enough. Guard bytes on both sides show any write outside the rows.
 TEST_P(PixelBuffer, TooSmallIsABufferErrorAndWritesNothing) {
     const int layout = GetParam();
     Symbol symbol = symbolOf(kPixelCases[0]);
@@ -137,26 +146,46 @@ TEST_P(PixelBuffer, TooSmallIsABufferErrorAndWritesNothing) {
     const kvra2_description d = describedAs(symbol.get());
     const std::size_t used = rowBytes(layout, d.width_px);
     const std::size_t rows = static_cast<std::size_t>(d.height_px);
+    ASSERT_GT(rows, 2u);
     const std::size_t stride = used + kPadding;
     const std::size_t exact = stride * (rows - 1) + used;
+    constexpr std::size_t kMost = SIZE_MAX;
+    constexpr std::size_t kHalf = std::size_t{1} << 63;
+    constexpr auto kLargestObject = static_cast<std::size_t>(PTRDIFF_MAX);
+    // stride × (rows - 1) is 2^64 and a few bytes: a few bytes once wrapped.
+    const std::size_t wrapping = kMost / (rows - 1) + 1;
     struct Size {
         const char* name;
         std::size_t stride, size;
         int status;
     };
-    for (const Size& s :
-         {Size{"stride one short", used - 1, stride * rows, KVRA2_ERROR_BUFFER},
-          Size{"size one short", stride, exact - 1, KVRA2_ERROR_BUFFER}, Size{"no size", stride, 0, KVRA2_ERROR_BUFFER},
-          Size{"exact", stride, exact, KVRA2_OK}, Size{"unpadded", used, used * rows, KVRA2_OK}}) {
+    for (const Size& s : {
+             Size{"stride one short", used - 1, stride * rows, KVRA2_ERROR_BUFFER},
+             Size{"stride zero", 0, stride * rows, KVRA2_ERROR_BUFFER},
+             Size{"stride SIZE_MAX", kMost, 1000, KVRA2_ERROR_BUFFER},
+             Size{"stride SIZE_MAX, size SIZE_MAX", kMost, kMost, KVRA2_ERROR_ARGUMENT},
+             Size{"stride 2^63", kHalf, 1000, KVRA2_ERROR_BUFFER},
+             Size{"stride PTRDIFF_MAX", kLargestObject, kLargestObject, KVRA2_ERROR_BUFFER},
+             Size{"stride wrapping to a few bytes", wrapping, exact, KVRA2_ERROR_BUFFER},
+             Size{"size one short", stride, exact - 1, KVRA2_ERROR_BUFFER},
+             Size{"no size", stride, 0, KVRA2_ERROR_BUFFER},
+             Size{"size SIZE_MAX", stride, kMost, KVRA2_ERROR_ARGUMENT},
+             Size{"size 2^63", stride, kHalf, KVRA2_ERROR_ARGUMENT},
+             Size{"size PTRDIFF_MAX", stride, kLargestObject, KVRA2_OK},
+             Size{"exact", stride, exact, KVRA2_OK},
+             Size{"unpadded", used, used * rows, KVRA2_OK},
+         }) {
         SCOPED_TRACE(s.name);
-        std::vector<unsigned char> buffer(stride * rows + kPadding, kUntouched);
+        constexpr std::size_t kGuard = 1 << 16;
+        std::vector<unsigned char> buffer(kGuard + stride * rows + kGuard, kUntouched);
+        unsigned char* rowsStart = buffer.data() + kGuard;
         kvra2_findings* findings = nullptr;
-        EXPECT_EQ(kvra2_symbol_pixels(symbol.get(), layout, buffer.data(), s.stride, s.size, &findings), s.status);
+        EXPECT_EQ(kvra2_symbol_pixels(symbol.get(), layout, rowsStart, s.stride, s.size, &findings), s.status);
         kvra2_findings_destroy(findings);
-        if (s.status != KVRA2_OK) {
-            EXPECT_EQ(std::count(buffer.begin(), buffer.end(), kUntouched), static_cast<std::ptrdiff_t>(buffer.size()));
-        }
-        for (std::size_t i = s.size; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kUntouched) << "past the size";
+        const std::size_t written = s.status == KVRA2_OK ? s.stride * (rows - 1) + used : 0;
+        const auto untouched = [](unsigned char byte) { return byte == kUntouched; };
+        EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + kGuard, untouched)) << "before the buffer";
+        EXPECT_TRUE(std::all_of(rowsStart + written, buffer.data() + buffer.size(), untouched)) << "past the rows";
     }
 }
 
@@ -206,6 +235,25 @@ TEST(PixelRotation, QuarterTurnsSwapTheSidesAndTurnThePixels) {
         }
         EXPECT_EQ(wrong, 0u);
     }
+}
+
+// A vector label at a resolution no int can count the pixels of is still
+// made and described in millimetres; its pixel size reads 0, and drawing it
+// is a render error that writes nothing.
+TEST(PixelSize, BeyondAnIntIsZeroAndDrawsNothing) {
+    Request request = requestFor({"Code 128", false, 1e9f, KVRA2_FORMAT_SVG});
+    ASSERT_TRUE(request);
+    MadeSymbol made = symbolFor(request.get());
+    ASSERT_EQ(made.status, KVRA2_OK) << kvra2_status_text(made.status);
+    const kvra2_description d = describedAs(made.symbol.get());
+    EXPECT_EQ(d.width_px, 0);
+    EXPECT_GT(d.height_px, 0);
+    EXPECT_GT(d.width_mm, 0);
+    EXPECT_EQ(writeToMemory(made.symbol.get(), KVRA2_FORMAT_SVG).status, KVRA2_OK);
+    std::vector<unsigned char> buffer(4096, kUntouched);
+    EXPECT_EQ(kvra2_symbol_pixels(made.symbol.get(), KVRA2_PIXELS_GREY8, buffer.data(), 64, buffer.size(), nullptr),
+              KVRA2_ERROR_RENDER);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), kUntouched), static_cast<std::ptrdiff_t>(buffer.size()));
 }
 
 }  // namespace

@@ -105,16 +105,16 @@ struct RefusedReduction {
 const RefusedReduction kRefusedReductions[] = {
     {"MoreThanHalfAModule",
      {"--bwr", "4dots"},
-     "kvra2: --bwr: '4dots' is 4 dots at 300 dpi and would leave bars of 2; every bar and space keeps one dot and "
-     "half a module, so 6-dot modules allow at most 3\n"},
+     "kvra2: a bar width reduction of 4 dots at 300 dpi would leave bars of 2; every bar and space keeps one dot "
+     "and half a module, so 6-dot modules allow at most 3; give --bwr 3dots\n"},
     {"WidenedBarsLeaveThinSpaces",
      {"--bwr", "-0.3"},
-     "kvra2: --bwr: '-0.3' is 4 dots at 300 dpi and would leave spaces of 2; every bar and space keeps one dot and "
-     "half a module, so 6-dot modules allow at most 3\n"},
+     "kvra2: a bar width reduction of -0.3 mm is -4 dots at 300 dpi and would leave spaces of 2; every bar and "
+     "space keeps one dot and half a module, so 6-dot modules allow at most 3; give --bwr -3dots\n"},
     {"OneDotModules",
      {"--dpi", "96", "--module-width", "0.25", "--bwr", "1dot"},
-     "kvra2: --bwr: '1dot' is 1 dots at 96 dpi and would leave bars of 0; every bar and space keeps one dot and "
-     "half a module, so 1-dot modules allow at most 0\n"},
+     "kvra2: a bar width reduction of 1 dots at 96 dpi would leave bars of 0; every bar and space keeps one dot "
+     "and half a module, so 1-dot modules allow at most 0; leave --bwr out\n"},
     {"NotALength", {"--bwr", "thin"}, "kvra2: --bwr: 'thin' is neither millimetres nor dots (0.05, 1dot)\n"},
     {"DotsWithoutNumber", {"--bwr", "dots"}, "kvra2: --bwr: 'dots' is neither millimetres nor dots (0.05, 1dot)\n"},
 };

@@ -179,12 +179,16 @@ const BadColour kBadColours[] = {
     {"TransparentBars", {"-o", "x.png", "--fg", "transparent"}, "--fg: 'transparent' is no colour"},
     {"ColourInPbm",
      {"-o", "x.pbm", "--fg", "1f3a93"},
-     "--fg #1f3a93: a PBM file has black bars only; leave --fg out or give 000000"},
+     "bars of #1f3a93: a PBM file has black bars only; leave --fg out or give 000000"},
     {"GroundInPbm",
      {"-o", "x.pbm", "--bg", "fff8dc"},
-     "--bg #fff8dc: a PBM file has no ground colour; leave --bg out or give ffffff or transparent"},
-    {"ColourInZpl", {"-o", "x.zpl", "--fg", "ff0000"}, "--fg #ff0000: a ZPL label has black bars only"},
-    {"GroundInZpl", {"-o", "x.zpl", "--bg", "000000"}, "--bg #000000: a ZPL label has no ground colour"},
+     "a ground of #fff8dc: a PBM file has no ground colour; leave --bg out or give ffffff or transparent"},
+    {"ColourInZpl",
+     {"-o", "x.zpl", "--fg", "ff0000"},
+     "bars of #ff0000: a ZPL label has black bars only; leave --fg out"},
+    {"GroundInZpl",
+     {"-o", "x.zpl", "--bg", "000000"},
+     "a ground of #000000: a ZPL label has no ground colour; leave --bg out"},
 };
 
 void PrintTo(const BadColour& c, std::ostream* os) { *os << c.name; }

@@ -85,7 +85,7 @@ const CheckCase kCheckCases[] = {
     {"MandatoryAssociation", "(21)ABC", {"(21) ABC: needs (01), (03) or (8006) on the same label"}},
     {"ControlCharacterShownEscaped",
      "(01)09501101530003(10)A\tB",
-     {"(10) A\\x09B: byte 0x09 at character 2 is not in CSET 82"}},
+     {"(10) A\\tB: byte 0x09 at character 2 is not in CSET 82"}},
     {"EachFindingOnItsOwnLine",
      "(01)09501101530004(17)1301(99)",
      {"(01) 09501101530004: check digit 4 is wrong, GS1's mod-10 check gives 3", "(17) 1301: 4 characters, N6 needs 6",
@@ -177,6 +177,8 @@ TEST_F(Gs1Geometry, NarrowModulesAndSmallQuietZonesAreSaid) {
                   "kvra2: warning: module width 0.300 mm is below GS1's minimum of 0.495 mm for GS1-128",
                   "kvra2: warning: left quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
                   "kvra2: warning: right quiet zone 2.000 mm is below GS1's 10 X (3.000 mm)",
+                  "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 11 pt; "
+                  "--text-size 11 fits",
               }));
 }
 

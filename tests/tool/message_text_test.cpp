@@ -3,7 +3,7 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
-#include "label/printable_text.h"
+#include "messages/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,34 @@ TEST_F(EchoedData, EveryMessageIsOneLineOfPrintableText) {
             EXPECT_EQ(run.err, c.line + "\n");
         }
     }
+}
+
+struct TildeRun {
+    std::vector<std::string> args;
+    std::string err;
+};
+
+// A tilde that starts no escape is said once a label is made, for files
+// and module strings alike; a tilde escaped as ~126, or too near the end to
+// start an escape, says nothing.
+class TildeWarnings : public ScratchFolderTest {};
+
+TEST_F(TildeWarnings, OneLineEachAndTheLabelIsWritten) {
+    const std::string why = " is no escape of three digits (001 to 127, or 999) and encodes ";
+    const TildeRun cases[] = {
+        {{"-o", pathOf("t.png"), "Size ~ 10 cm"},
+         "kvra2: warning: '~ 10' at byte 5" + why + "a line feed (byte 10); a tilde itself is ~126\n"},
+        {{"--pattern", "Size~12B"},
+         "kvra2: warning: '~12B' at byte 4" + why + "a form feed (byte 12); a tilde itself is ~126\n"},
+        {{"--pattern", "~126 10 cm"}, ""},
+        {{"--pattern", "A~12"}, ""},
+    };
+    for (const TildeRun& c : cases) {
+        ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(fileContents(pathOf("t.png")).rfind("\x89PNG", 0), 0u);
 }
 
 }  // namespace

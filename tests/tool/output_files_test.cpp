@@ -156,13 +156,14 @@ TEST_F(SvgDocument, IsExactlyTheExpectedText) {
 
 class SvgText : public ScratchFolderTest {};
 
-TEST_F(SvgText, IsTheDataAsTypedInTheConfiguredFamilyAndSize) {
+// The line is what a scanner reads: "~065" is an 'A'.
+TEST_F(SvgText, IsTheScannedDataInTheConfiguredFamilyAndSize) {
     ToolRun run = runTool({"-o", pathOf("t.svg"), "--font", "DejaVu Serif", "--text-size", "9", "--margin-x", "2",
                            "--margin-y", "3", "--bar-height", "10", "--text-align", "left", "A&B<~065>\"x\""});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("t.svg")));
     ASSERT_TRUE(svg && svg->text);
-    EXPECT_EQ(*svg->text, "A&amp;B&lt;~065&gt;&quot;x&quot;");
+    EXPECT_EQ(*svg->text, "A&amp;B&lt;A&gt;&quot;x&quot;");
     // Top of the text 1 mm below the bars, its baseline an ascent (0.93 em)
     // lower; one em = 9 pt = 3.175 mm.
     EXPECT_NE(svg->textAttributes.find("x=\"2\" y=\"16.95275\""), std::string::npos) << svg->textAttributes;

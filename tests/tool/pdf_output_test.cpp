@@ -9,6 +9,7 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <kvra2/version.h>
 
 #include <algorithm>
 
@@ -102,6 +103,23 @@ const FontCase kFontCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Families, PdfFontEmbedding, ::testing::ValuesIn(kFontCases),
                          [](const ::testing::TestParamInfo<FontCase>& test) { return std::string(test.param.name); });
+
+// The document names its maker as -V does, through the PDF module the
+// tool loads.
+TEST_F(PdfOutput, CreatorIsTheVersionTheToolShows) {
+    const ToolRun version = runTool({"-V"});
+    ASSERT_EQ(version.exitCode, 0);
+    ASSERT_EQ(runTool({"-o", pathOf("s.pdf"), "Lot 42"}).exitCode, 0);
+    const ToolRun info = runProgram({"pdfinfo", pathOf("s.pdf")});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    std::string creator;
+    for (const std::string& line : linesOf(info.out)) {
+        if (line.rfind("Creator:", 0) == 0) creator = line.substr(line.find_first_not_of(' ', 8));
+    }
+    ASSERT_EQ(linesOf(version.out).size(), 1u) << version.out;
+    EXPECT_EQ(creator, linesOf(version.out)[0]);
+    EXPECT_EQ(creator, "kvra2 " KVRA2_VERSION_STRING);
+}
 
 TEST_F(PdfOutput, NoTextLineNoFont) {
     ASSERT_EQ(runTool({"-o", pathOf("n.pdf"), "--no-text"}).exitCode, 0);

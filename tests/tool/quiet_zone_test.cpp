@@ -72,7 +72,7 @@ const RefusedCase kRefusedCases[] = {
      "kvra2: --snap rounds to whole dots and --exact keeps the millimetres; give one\n"},
     {"ModuleBelowHalfADot",
      {"--dpi", "0.001"},
-     "kvra2: --module-width: 0.5 mm is 2e-05 dots at 0.001 dpi, too little to round to one; raise --dpi or "
+     "kvra2: a module of 0.5 mm is 2e-05 dots at 0.001 dpi, too little to round to one; raise --dpi to 26 or "
      "give --exact\n"},
 };
 

@@ -86,11 +86,12 @@ TEST_F(SvgXml, HostileDataStaysXml) {
     }
 }
 
-TEST_F(SvgXml, TabsAndLineBreaksAreKeptAsReferences) {
+// A tab or a carriage return has no glyph: the line keeps the words apart.
+TEST_F(SvgXml, TabsAndLineBreaksAreGapsInTheLine) {
     std::string svg = svgOf({"--raw", "--", "a\tb\rc"});
     std::optional<SvgSymbol> read = readSvg(svg);
     ASSERT_TRUE(read && read->text);
-    EXPECT_EQ(*read->text, "a&#9;b&#13;c");
+    EXPECT_EQ(*read->text, "a b c");
 }
 
 TEST_F(SvgXml, SizesNoFileHoldsAreRefused) {

@@ -1,7 +1,9 @@
-// The text line fits the bitmap: without --text-size the size shrinks just
-// enough that no glyph pixel lies right of the bitmap (one step larger
-// would), down to 6 pt, below which no line is drawn; a given size is kept
-// and a cut line warned about. Narrow modules are where lines run over.
+// The text line fits the bitmap: the size shrinks just enough that no
+// glyph pixel lies in the outermost module of the right quiet zone or past
+// it (one step larger would), with a warning that names the size drawn,
+// down to 6 pt, below which no line is drawn; with the fit off the size is
+// kept and the cut line warned about. Narrow modules are where lines run
+// over.
 #include "bitmap_pixels.h"
 #include "image_files.h"
 #include "scratch_folder.h"
@@ -14,6 +16,8 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -53,7 +57,7 @@ LabelRequest optionsFor(const Narrow& n) {
 std::optional<SymbolDescription> describedByTheTool(const LabelRequest& options, const std::string& latin1) {
     SymbolRequest request = symbolRequestOf(options);
     Diagnostics notes;
-    std::string error;
+    Diagnostic error{false, ""};
     if (!settlePrintGeometry(options, request, notes, error) || !setRequestData(request, latin1)) return std::nullopt;
     SymbolDescription symbol = describeSymbol(request);
     if (!symbol.modules) return std::nullopt;
@@ -73,8 +77,9 @@ std::string latin1Of(const char* utf8) {
     return out;
 }
 
-// Whether the line at its size puts ink right of the symbol's bitmap: the
-// same symbol drawn on a bitmap wider by far, every column in its place.
+// Whether the line at its size puts ink into the right quiet zone's
+// outermost module or past the bitmap: the same symbol drawn on a bitmap
+// wider by far, every column in its place.
 bool inkPastTheRightEdge(const LabelRequest& options, const SymbolDescription& symbol) {
     SymbolDescription wider;
     wider.modules.reset(strdup(symbol.modules.get()));
@@ -86,7 +91,10 @@ bool inkPastTheRightEdge(const LabelRequest& options, const SymbolDescription& s
     RasterOptions raster = rasterOptionsFor(options, options.format);
     std::unique_ptr<Gdiplus::Bitmap> bitmap(renderSymbolBitmap(wider, options.dpi, raster));
     EXPECT_TRUE(bitmap);
-    return bitmap && anyPixelFrom(*bitmap, pixelSizeAt(symbol, options.dpi).width, raster.ground);
+    const double dotsPerMm = options.dpi / 25.4;
+    const int clear = static_cast<int>(std::min(std::max(1.0, std::round(symbol.geometry.moduleWidth * dotsPerMm)),
+                                                std::round(symbol.geometry.marginX * dotsPerMm)));
+    return bitmap && anyPixelFrom(*bitmap, pixelSizeAt(symbol, options.dpi).width - clear, raster.ground);
 }
 
 class FittedLine : public ::testing::TestWithParam<Narrow> {};
@@ -103,7 +111,13 @@ TEST_P(FittedLine, NoGlyphPixelOutsideAndNoSmallerThanNeeded) {
         fitTextLine(options, *symbol, diagnostics);
         const float fitted = symbol->textLine.emSize;
         ASSERT_TRUE(symbol->textLine.shown);
-        EXPECT_TRUE(diagnostics.empty());
+        // A line drawn smaller than asked is said, with the size that fits.
+        ASSERT_EQ(diagnostics.size(), fitted == given ? 0u : 1u);
+        if (fitted != given) {
+            EXPECT_EQ(diagnostics[0].kind, FindingKind::Text);
+            EXPECT_EQ(diagnostics[0].hint.setting, HintSetting::TextSize);
+            EXPECT_EQ(diagnostics[0].hint.kind, HintKind::AtMost);
+        }
         EXPECT_FALSE(inkPastTheRightEdge(options, *symbol)) << fitted << " pt";
         EXPECT_GE(fitted, kSmallestFittedSize);
         if (fitted == given) continue;
@@ -140,8 +154,9 @@ TEST(FittedLine, TheBandShrinksWithTheLine) {
 
 class TextFitRun : public ScratchFolderTest {};
 
-// Each escape is one byte in the symbol but four characters on the line.
-const std::string kEscapedDigits = "~048~049~050~051~052~053~054~055~056~057~048~049~050~051~052~053~054~055";
+// Two digits to a symbol character of 11 modules: at 0.17 mm a digit has
+// less than a millimetre, narrower than any at 6 pt.
+const std::string kManyDigits = "1234567890123456789012345678901234567890";
 
 TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
     struct RunCase {
@@ -152,15 +167,16 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
     const RunCase cases[] = {
         // Fits as it is.
         {{"--module-width", "0.5", "LOT 4711"}, "", "4.2333336"},
-        // Shrunk, quietly, to 9 pt (3.175 mm).
-        {{"--module-width", "0.25", "--margin-x", "5", "00123456789012345675"}, "", "3.175"},
-        // The size given is kept; the cut is said.
+        // Shrunk to 9 pt (3.175 mm), and said.
+        {{"--module-width", "0.25", "--margin-x", "5", "00123456789012345675"},
+         "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 9 pt; --text-size 9 fits",
+         "3.175"},
+        // A size given shrinks too, rather than be cut.
         {{"--module-width", "0.25", "--text-size", "12", "00123456789012345675"},
-         "kvra2: warning: the text line at 12 pt is wider than the symbol and is cut at one edge (a smaller "
-         "--text-size fits)",
-         "4.2333336"},
+         "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 9 pt; --text-size 9 fits",
+         "3.175"},
         // Even 6 pt is too wide: no line, and the band goes with it.
-        {{"--module-width", "0.25", kEscapedDigits},
+        {{"--module-width", "0.17", kManyDigits},
          "kvra2: warning: the text line does not fit the symbol's width even at 6 pt; no line is drawn",
          ""},
     };
@@ -182,11 +198,30 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
 }
 
 TEST_F(TextFitRun, BitmapWithoutALineIsAsTallAsWithNoText) {
-    ToolRun fitted = runTool({"-o", pathOf("a.pbm"), "--module-width", "0.25", kEscapedDigits});
-    ToolRun none = runTool({"-o", pathOf("b.pbm"), "--module-width", "0.25", "--no-text", kEscapedDigits});
+    ToolRun fitted = runTool({"-o", pathOf("a.pbm"), "--module-width", "0.17", kManyDigits});
+    ToolRun none = runTool({"-o", pathOf("b.pbm"), "--module-width", "0.17", "--no-text", kManyDigits});
     ASSERT_EQ(fitted.exitCode, 0) << fitted.err;
     ASSERT_EQ(none.exitCode, 0) << none.err;
     EXPECT_EQ(fileContents(pathOf("a.pbm")), fileContents(pathOf("b.pbm")));
+}
+
+// Narrow modules and twenty digits, centred: the line used to run from
+// the image's first column to its last. Now the outermost module (3 dots)
+// of either quiet zone holds no ink under the bars, and a warning says so.
+TEST_F(TextFitRun, TheLineKeepsClearOfTheEdges) {
+    ToolRun run = runTool({"-o", pathOf("n.pbm"), "--module-width", "0.25", "00106141411234567897"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 10 pt; --text-size 10 "
+              "fits\n");
+    std::optional<GreyImage> image = readPbm(fileContents(pathOf("n.pbm")));
+    ASSERT_TRUE(image);
+    const int barsEnd = image->height * 3 / 4;  // below the bars: the line's band
+    for (int y = barsEnd; y < image->height; ++y) {
+        for (int x : {0, 1, 2, image->width - 3, image->width - 2, image->width - 1}) {
+            ASSERT_EQ(image->pixels[static_cast<std::size_t>(y * image->width + x)], 255) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ TEST_F(ZplRefused, ResolutionsNoPrinterHasAndExactMillimetres) {
     ToolRun run = runTool({"-o", pathOf("l.zpl"), "--dpi", "96"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
-              "kvra2: --dpi: a ZPL label is printed at the printer's resolution, 96 is none; give --dpi 203, 300 or "
-              "600\n");
+              "kvra2: a ZPL label is printed at the printer's resolution, and 96 dpi is none of 203, 300 or 600; "
+              "give --dpi 203\n");
     run = runTool({"-o", pathOf("l.zpl"), "--exact"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kvra2: --exact: a ZPL label is printed in whole dots; leave --exact out\n");
+    EXPECT_EQ(run.err, "kvra2: a ZPL label is printed in whole dots, not in millimetres as given; leave --exact out\n");
     EXPECT_TRUE(entries().empty());
 }
 

@@ -1,7 +1,7 @@
 // `kvra2 verify` on image files: each format read with its resolution, the
 // reports, the picture, the exit status against --min-grade, and files it
 // must refuse.
-#include "hostile_images.h"
+#include "hostile_files.h"
 #include "image_writers.h"
 #include "synthetic_labels.h"
 
@@ -95,6 +95,36 @@ TEST(VerifyTool, KvrasOwnPngAndPbmGradeA) {
     }
 }
 
+// Whoever printed the label chose its data: the text report shows it
+// escaped, so that it neither drives the terminal (a title set by OSC 0)
+// nor starts a line of its own (a forged grade).
+TEST(VerifyTool, TheTextReportEscapesTheData) {
+    struct Hostile {
+        const char* name;
+        const char* data;  // as typed, tilde escapes and all
+        const char* shown;
+    };
+    for (const Hostile& c : {Hostile{"title.png", "A~027]0;pwned~007B", "data: A\\x1b]0;pwned\\x07B\n"},
+                             Hostile{"forged.png", "X~013~010~010grade 4.0/10/660 (A) - verified OK",
+                                     "data: X\\r\\n\\ngrade 4.0/10/660 (A) - verified OK\n"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string command =
+            std::string("'") + KVRA2_TOOL_PATH + "' -o " + c.name + " '" + c.data + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const ToolRun run = runVerify(std::string(c.name) + " --dpi 300");
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        for (char byte : run.out) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(code == '\n' || (code >= 0x20 && code < 0x7F)) << "byte " << int{code};
+        }
+        std::istringstream lines(run.out);
+        int gradeLines = 0;
+        for (std::string line; std::getline(lines, line);) gradeLines += line.rfind("grade ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(gradeLines, 1) << run.out;
+    }
+}
+
 TEST(VerifyTool, ExitStatusFollowsTheThreshold) {
     writePgm(withReflectances(label(), 0.48F, 1), "grey-bars.pgm");  // symbol contrast C
     struct ThresholdCase {
@@ -141,7 +171,7 @@ TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
 // Small files declaring huge images, and labels cut short: each refused
 // before anything is allocated for its pixels, never graded in part.
 TEST(VerifyTool, HostileAndTruncatedFilesExitThreeWithTheReason) {
-    for (const HostileImage& image : hostileImages()) {
+    for (const HostileFile& image : hostileFiles()) {
         SCOPED_TRACE(image.name);
         const std::string name = ownFile(image.name);
         std::ofstream(name, std::ios::binary)

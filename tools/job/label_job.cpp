@@ -1,8 +1,8 @@
 #include "job/label_job.h"
 
+#include "job/tool_findings.h"
 #include "output/output_path.h"
 #include "output/symbol_output.h"
-#include "text/printable_text.h"
 
 #include <new>
 
@@ -15,11 +15,6 @@ bool toldBy(int kind, Told told) {
     if (told == Told::Nothing) return false;
     if (kind == KVRA2_FINDING_GEOMETRY || kind == KVRA2_FINDING_COLOUR) return true;
     return told == Told::RequestAndSizeFindings && kind == KVRA2_FINDING_GS1_SIZE;
-}
-
-// A finding quotes the data, which may hold any byte.
-Diagnostic diagnosticOf(const kvra2_finding& finding) {
-    return {finding.severity == KVRA2_SEVERITY_WARNING, printableText(finding.message)};
 }
 
 bool noMemory(int status) {
@@ -82,11 +77,8 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
                                               options.barWidthReduction->inDots ? KVRA2_UNIT_DOTS : KVRA2_UNIT_MM);
     }
     if (options.noText) kvra2_request_set_text(r, 0);
-    if (options.textSize) {
-        kvra2_request_set_text_size(r, *options.textSize);
-        // A size the user gave is kept, with a warning when it is cut.
-        kvra2_request_set_text_fit(r, 0);
-    }
+    // A size the user gave shrinks too, with a warning, rather than be cut.
+    if (options.textSize) kvra2_request_set_text_size(r, *options.textSize);
     if (options.font && kvra2_request_set_text_font(r, options.font->c_str()) == KVRA2_ERROR_NO_MEMORY) return nullptr;
     kvra2_request_set_rotation(r, options.rotation);
     if (options.foreground || options.background) {
@@ -104,7 +96,7 @@ std::string requestData(const kvra2_request& request) {
 void addFindings(const kvra2_findings* findings, Told told, Diagnostics& diagnostics) {
     for (size_t i = 0; i < kvra2_findings_count(findings); ++i) {
         const kvra2_finding& finding = *kvra2_findings_at(findings, i);
-        if (!toldBy(finding.kind, told)) diagnostics.push_back(diagnosticOf(finding));
+        if (!toldBy(finding.kind, told)) diagnostics.push_back(diagnosticOf(findings, i));
     }
 }
 
@@ -115,12 +107,12 @@ bool checkRequest(const kvra2_request& request, bool batch, Diagnostics& notes, 
     noMemory(status);
     if (status == KVRA2_ERROR_GEOMETRY) {
         const size_t count = kvra2_findings_count(found);
-        error = count == 0 ? kvra2_status_text(status) : kvra2_findings_at(found, count - 1)->message;
+        error = count == 0 ? kvra2_status_text(status) : diagnosticOf(found, count - 1).text;
         return false;
     }
     for (size_t i = 0; i < kvra2_findings_count(found); ++i) {
         const kvra2_finding& finding = *kvra2_findings_at(found, i);
-        if (batch || finding.kind != KVRA2_FINDING_GS1_SIZE) notes.push_back(diagnosticOf(finding));
+        if (batch || finding.kind != KVRA2_FINDING_GS1_SIZE) notes.push_back(diagnosticOf(found, i));
     }
     return true;
 }

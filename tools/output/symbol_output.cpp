@@ -1,9 +1,9 @@
 #include "output/symbol_output.h"
 
 #include "job/library_handles.h"
+#include "job/tool_findings.h"
 #include "output/output_path.h"
 #include "output/temporary_file.h"
-#include "text/printable_text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,8 +64,7 @@ Written writeFormat(const Content& content, Sink out) {
         if (finding.kind == KVRA2_FINDING_OUTPUT) {
             written.output = WriteError{finding.message, finding.system_error};
         } else {
-            written.otherReasons.push_back(
-                {finding.severity == KVRA2_SEVERITY_WARNING, printableText(finding.message)});
+            written.otherReasons.push_back(diagnosticOf(found, i));
         }
     }
     if (!written.ok && written.output.reason.empty() && written.otherReasons.empty()) {

@@ -1,4 +1,4 @@
-#include "label/printable_text.h"
+#include "messages/printable_text.h"
 
 #include <cstdio>
 

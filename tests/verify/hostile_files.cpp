@@ -1,4 +1,4 @@
-#include "hostile_images.h"
+#include "hostile_files.h"
 
 #include "image_writers.h"
 #include "synthetic_labels.h"
@@ -128,7 +128,7 @@ std::vector<unsigned char> garbledInTheMiddle(std::vector<unsigned char> bytes) 
     return bytes;
 }
 
-std::vector<HostileImage> makeHostileImages() {
+std::vector<HostileFile> makeHostileFiles() {
     const Reflectances label = renderLabel();
     const std::vector<unsigned char> grey = greyBytes(label);
     const auto width = static_cast<std::uint32_t>(label.width);
@@ -161,7 +161,7 @@ std::vector<HostileImage> makeHostileImages() {
 
 }  // namespace
 
-const std::vector<HostileImage>& hostileImages() {
-    static const std::vector<HostileImage> images = makeHostileImages();
+const std::vector<HostileFile>& hostileFiles() {
+    static const std::vector<HostileFile> images = makeHostileFiles();
     return images;
 }
