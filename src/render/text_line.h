@@ -21,6 +21,7 @@ struct TextLine {
     float originY;                                      // mm, the top of the line
     TextCharset charset = TextCharset::ThreadCodePage;  // of text
     bool bold = false;                                  // the family's bold face
+    bool builtInFace = false;                           // the library's own face, fontFamily its family
 };
 
 // Draws the line in the given family, or in the generic sans-serif family

@@ -27,6 +27,9 @@ struct PageStyle {
     // SVG for screens: the viewBox in dots at dpi, the page in CSS pixels
     // (96 a inch); 0: both in millimetres.
     float svgPixelDpi = 0;
+    // SVG: a line in the built-in face as <text> in its family, for editing,
+    // rather than its glyphs' outlines (which show the same everywhere).
+    bool svgText = false;
     SheetLayout sheet;
 };
 
