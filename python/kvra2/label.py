@@ -42,6 +42,7 @@ _SETTERS = {
     "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
     "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
     "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
+    "svg_text": ("kvra2_request_set_svg_text", lambda v: (int(bool(v)),)),
 }
 
 _OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
@@ -200,7 +201,10 @@ class Label:
     text, text_size (points), text_font (family), text_fit. dpi; layout
     (kvra2.Layout); format (kvra2.Format or "png", ...): the format the
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
-    0xAARRGGBB (ground alpha 0: transparent).
+    0xAARRGGBB (ground alpha 0: transparent). Without text_font the line
+    is in the face built into the library (DejaVu Sans, the same on every
+    machine); svg_text: True writes it in SVG as <text> for editing rather
+    than as outlines.
 
     Raises a kvra2.Error subclass: ArgumentError for a value out of range,
     DataError, Gs1Error, GeometryError when no symbol can be made. The
@@ -237,6 +241,7 @@ class Label:
         rotation: Optional[int] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
+        svg_text: Optional[bool] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]

@@ -77,12 +77,17 @@ std::unique_ptr<Gdiplus::Font> builtInFont(float emSize, int style, Gdiplus::Sta
     PlatformText name;
     toPlatformText(kBuiltInFamily, &name);
     Gdiplus::FontFamily family(name.units, collection);
-    if (family.GetLastStatus() != Gdiplus::Ok) {
-        *failure = family.GetLastStatus();
+    const Gdiplus::Status found = family.GetLastStatus();  // which the call resets
+    if (found != Gdiplus::Ok) {
+        *failure = found;
         return nullptr;
     }
     auto font = std::make_unique<Gdiplus::Font>(&family, emSize, style, Gdiplus::UnitPoint);
-    if (font == nullptr) *failure = Gdiplus::OutOfMemory;
+    const Gdiplus::Status made = font == nullptr ? Gdiplus::OutOfMemory : font->GetLastStatus();
+    if (made != Gdiplus::Ok) {
+        *failure = made;
+        return nullptr;
+    }
     return font;
 }
 
