@@ -74,10 +74,10 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
         }
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
-            Gdiplus::Status drawn = drawHumanReadableLine(
-                graphics, ink,
-                TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset, line.bold,
-                         line.builtInFace});
+            Gdiplus::Status drawn =
+                drawHumanReadableLine(graphics, ink,
+                                      TextLine{line.text, line.font, line.emSize, line.originX, line.originY,
+                                               line.charset, line.bold, line.builtInFace});
             if (textStatus != nullptr) *textStatus = drawn;
         }
     }

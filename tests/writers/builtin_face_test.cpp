@@ -42,7 +42,7 @@ std::optional<InkBox> lineInk(const GreyImage& image, int width, int height) {
     height = std::min(height, image.height);
     int y = 0;
     while (y < height && !darkRow(image, y, width)) ++y;
-    while (y < height && darkRow(image, y, width)) ++y;  // the bars
+    while (y < height && darkRow(image, y, width)) ++y;   // the bars
     while (y < height && !darkRow(image, y, width)) ++y;  // the gap
     if (y == height) return std::nullopt;
     InkBox box{width, 0};
@@ -71,7 +71,10 @@ struct LineCase {
 const LineCase kLines[] = {
     {"Gs1Long", {"--gs1", "(01)09501101530003(10)AB-123(17)261231(21)12345"}, 300},
     {"Plain203", {"Order 4711 A"}, 203},
-    {"Latin1", {"Gr\xFC\xDF" "e \xC6r\xF8 \xA7 12"}, 300},
+    {"Latin1",
+     {"Gr\xFC\xDF"
+      "e \xC6r\xF8 \xA7 12"},
+     300},
     {"Digits600", {"00106141411234567897"}, 600},
     {"Bold", {"--bold", "Lot 42 WAVE"}, 300},
 };
@@ -111,7 +114,8 @@ TEST_F(BuiltInFace, EveryFormatShowsTheLineWhereThePngDoes) {
                                        "-sOutputFile=" + pathOf("gs.png"), pathOf("l.pdf")});
         ASSERT_EQ(gs.exitCode, 0) << gs.err;
         drawn.emplace_back("Ghostscript", pngImage(pathOf("gs.png")));
-        drawn.emplace_back("rsvg-convert", renderSvg(SvgRenderer::Rsvg, pathOf("l.svg"), c.dpi, png->width, png->height));
+        drawn.emplace_back("rsvg-convert",
+                           renderSvg(SvgRenderer::Rsvg, pathOf("l.svg"), c.dpi, png->width, png->height));
         for (const auto& [consumer, image] : drawn) {
             ASSERT_TRUE(image) << consumer;
             const std::optional<InkBox> ink = lineInk(*image, png->width, png->height);
@@ -140,7 +144,8 @@ TEST_F(BuiltInFace, NoFontConfigurationChangesNothing) {
             return args;
         };
         ASSERT_EQ(tool(with(usual), {"XDG_CACHE_HOME=" + pathOf("c1")}).exitCode, 0);
-        const ToolRun emptyRun = tool(with(bare), {"FONTCONFIG_FILE=" + pathOf("empty.conf"), "XDG_CACHE_HOME=" + pathOf("c2")});
+        const ToolRun emptyRun =
+            tool(with(bare), {"FONTCONFIG_FILE=" + pathOf("empty.conf"), "XDG_CACHE_HOME=" + pathOf("c2")});
         ASSERT_EQ(emptyRun.exitCode, 0) << emptyRun.err;
         EXPECT_EQ(emptyRun.err.find("ontconfig"), std::string::npos) << emptyRun.err;
         const ToolRun missingRun =

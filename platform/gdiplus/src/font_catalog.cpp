@@ -420,7 +420,8 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
 // the flat function says OutOfMemory.
 FT_Face openFace(FaceFile& file) {
     if (file.face != nullptr) return file.face;
-    if (file.memory == nullptr && !file.keptFamily.empty() && !(stampOf(file.path) == file.keptStamp)) return reopenStaleFace(file);
+    if (file.memory == nullptr && !file.keptFamily.empty() && !(stampOf(file.path) == file.keptStamp))
+        return reopenStaleFace(file);
     if (catalog.library == nullptr) {
         freeTypeRanOut.store(false);
         FT_Error error = FT_New_Library(&freeTypeMemory, &catalog.library);
@@ -437,9 +438,10 @@ FT_Face openFace(FaceFile& file) {
         }
     }
     FT_Face face = nullptr;
-    FT_Error error = file.memory != nullptr ? FT_New_Memory_Face(catalog.library, file.memory,
-                                                                 static_cast<FT_Long>(file.memorySize), file.index, &face)
-                                            : FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
+    FT_Error error =
+        file.memory != nullptr
+            ? FT_New_Memory_Face(catalog.library, file.memory, static_cast<FT_Long>(file.memorySize), file.index, &face)
+            : FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
     if (error == 0 && freeTypeRanOut.load()) {
         FT_Done_Face(face);
         error = FT_Err_Out_Of_Memory;
