@@ -79,6 +79,7 @@ TOOL_CASES = [
     ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
     ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
      "180"], ("png", "svg", "pdf")),
+    ({"svg_text": True}, ["--svg-text"], ("svg",)),
 ]
 
 
@@ -148,3 +149,10 @@ def test_escapes_stand_for_bytes_unless_turned_off():
     assert kvra2.Label("~065~066").modules() == kvra2.Label("AB").modules()
     assert kvra2.Label("~065", escapes=False).modules() == kvra2.encode("~065", escapes=False) != kvra2.encode("A")
     assert kvra2.Label("~065", escapes=False).text_line().text == "~065"
+
+
+def test_svg_line_is_outlines_unless_text_is_asked_for():
+    outlines = kvra2.Label("Lot 42").svg().decode()
+    assert "<text" not in outlines and "<path d=\"M" in outlines
+    text = kvra2.Label("Lot 42", svg_text=True).svg().decode()
+    assert ">Lot 42</text>" in text and "DejaVu Sans" in text
