@@ -16,8 +16,11 @@ namespace kvra2 {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-// The platform's own millimetre, in double precision.
+// The platform's own millimetre, in double precision, and its limits: the
+// largest em it draws and the farthest origin.
 constexpr double kMmPerInch = 25.4;
+constexpr double kMaxEmPixels = 8192.0;
+constexpr double kMaxOriginPixels = 1e12;
 constexpr double kDefaultGlyphDpi = 300.0;
 
 // The library's FreeType and its faces of the built-in bytes: one of each
@@ -151,14 +154,20 @@ LineGlyphs builtInLineGlyphs(const TextPlacement& line) {
     FT_Face face = faces.face(line.bold);
     if (face == nullptr) return laid;
     const double emPixels = static_cast<double>(line.emSize) * (dpi / kPointsPerInch);
+    const double originX = static_cast<double>(line.originX) * pixelsPerMm;
+    const double originY = static_cast<double>(line.originY) * pixelsPerMm;
+    // Where the bitmap draws no line, there is none here either.
+    if (!(emPixels <= kMaxEmPixels) || !(std::fabs(originX) < kMaxOriginPixels) ||
+        !(std::fabs(originY) < kMaxOriginPixels)) {
+        return laid;
+    }
     const FT_F26Dot6 size = std::max<FT_F26Dot6>(1, std::lround(emPixels * 64));
     if (FT_Set_Char_Size(face, size, size, 72, 72) != 0) return laid;
     const FT_Int32 loadFlags = line.glyphsAntiAliased ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO;
     const FT_UInt kerningMode = line.glyphsAntiAliased ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT;
     const bool kerning = FT_HAS_KERNING(face);
-    std::int64_t pen = std::llround(static_cast<double>(line.originX) * pixelsPerMm * 64);
-    const std::int64_t baseline =
-        std::llround(static_cast<double>(line.originY) * pixelsPerMm * 64) + face->size->metrics.ascender;
+    std::int64_t pen = std::llround(originX * 64);
+    const std::int64_t baseline = std::llround(originY * 64) + face->size->metrics.ascender;
     laid.baseline = static_cast<double>(floorToPixel(baseline + 32)) / pixelsPerMm;
     FT_UInt previous = 0;
     for (char32_t point : points) {
