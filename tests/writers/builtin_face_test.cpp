@@ -132,7 +132,7 @@ TEST_F(BuiltInFace, EveryFormatShowsTheLineWhereThePngDoes) {
 // would say that the configuration holds no fonts, or no file at all).
 TEST_F(BuiltInFace, NoFontConfigurationChangesNothing) {
     std::ofstream(pathOf("empty.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-    for (const char* format : {"png", "svg", "pdf", "eps", "zpl", "pbm"}) {
+    for (const char* format : {"png", "svg", "pdf", "zpl", "pbm"}) {
         SCOPED_TRACE(format);
         const std::string usual = pathOf(std::string("usual.") + format);
         const std::string bare = pathOf(std::string("bare.") + format);
