@@ -2,7 +2,15 @@
 // GTIN and count: 0.508 mm modules, 32 mm bars, the text line, a little
 // blur and grain as a flatbed gives): finding the symbol, ten scan lines
 // through the aperture, grades, GS1 checks and both reports. The goal is
-// 50 ms.
+// 50 ms. Beside it, the images that cost a verification most, each timed
+// against that label's verification in the same run: the largest image
+// taken (2^28 pixels of noise, every search at the decoder's budget), the
+// widest, the label stretched 20 times and the label at 100000 dpi (the
+// aperture's samples at their budget). Their goal is 2 s, 3 s for the
+// largest, whose gigabyte of reflectances alone takes passes of a few
+// tenths of a second each to fill, convert and reduce.
+#include "against_limit.h"
+
 #include <kvra2/api.h>
 
 #include <benchmark/benchmark.h>
@@ -92,5 +100,88 @@ void verifyScan(benchmark::State& state) {
 }
 
 BENCHMARK(verifyScan)->Unit(benchmark::kMillisecond);
+
+Scan noise(int width, int height) {
+    Scan scan{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height)};
+    std::uint32_t state = 12345;
+    for (unsigned char& pixel : scan.pixels) {
+        state = state * 1664525U + 1013904223U;
+        pixel = (state >> 31) != 0 ? 255 : 0;
+    }
+    return scan;
+}
+
+Scan white(int width, int height) {
+    return {width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height, 255)};
+}
+
+Scan stretched(const Scan& scan, int times) {
+    Scan wide{scan.width * times, scan.height, {}};
+    wide.pixels.reserve(static_cast<std::size_t>(wide.width) * wide.height);
+    for (int y = 0; y < scan.height; ++y) {
+        for (int x = 0; x < wide.width; ++x)
+            wide.pixels.push_back(scan.pixels[static_cast<std::size_t>(y) * scan.width + x / times]);
+    }
+    return wide;
+}
+
+double verifyOnce(const Scan& scan, const kvra2_verify_options* options) {
+    kvra2_verification* verification = nullptr;
+    kvra2_verify_grey(scan.pixels.data(), scan.width, scan.height, static_cast<std::size_t>(scan.width), options,
+                      &verification);
+    const double grade = kvra2_verification_grade(verification);
+    kvra2_verification_destroy(verification);
+    return grade;
+}
+
+enum class Hostile { Largest, Widest, Stretched, HighestDpi };
+
+void verifyHostileImage(benchmark::State& state) {
+    const auto hostile = static_cast<Hostile>(state.range(0));
+    const Scan label = scannedLabel();
+    Scan scan;
+    double dpi = 300;
+    switch (hostile) {
+    case Hostile::Largest: scan = noise(16384, 16384); break;
+    case Hostile::Widest: scan = white(66000, 700); break;
+    case Hostile::Stretched:
+        scan = stretched(label, 20);
+        dpi = 0;
+        break;
+    case Hostile::HighestDpi:
+        scan = label;
+        dpi = 100000;
+        break;
+    }
+    kvra2_verify_options* options = nullptr;
+    kvra2_verify_options_create(&options);
+    kvra2_verify_options_set_dpi(options, dpi);
+    kvra2_verify_options* labelOptions = nullptr;
+    kvra2_verify_options_create(&labelOptions);
+    kvra2_verify_options_set_dpi(labelOptions, 300);
+    BenchClock::duration ours{};
+    BenchClock::duration limit{};
+    for (auto _ : state) {
+        BenchClock::time_point start = BenchClock::now();
+        benchmark::DoNotOptimize(verifyOnce(scan, options));
+        const BenchClock::duration elapsed = BenchClock::now() - start;
+        ours += elapsed;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        start = BenchClock::now();
+        benchmark::DoNotOptimize(verifyOnce(label, labelOptions));
+        limit += BenchClock::now() - start;
+    }
+    kvra2_verify_options_destroy(labelOptions);
+    kvra2_verify_options_destroy(options);
+    reportAgainstTimedLimit(state, ours, limit);
+    state.SetLabel("the label's verification");
+    state.counters["goal_ms"] = hostile == Hostile::Largest ? 3000 : 2000;
+}
+
+BENCHMARK(verifyHostileImage)
+    ->ArgName("largest_widest_stretched_dpi")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,8 +29,11 @@ typedef struct kvra2_verify_options kvra2_verify_options;
 typedef struct kvra2_verification kvra2_verification;
 
 /* Options: the resolution (0, the default, takes the image's own, from PNG's
-   pHYs, JPEG's JFIF density or TIFF's tags) and the data the label is meant
-   to carry. *options is the caller's, freed with kvra2_verify_options_destroy;
+   pHYs, JPEG's JFIF density or TIFF's tags, brought within 1 to 100000 dpi
+   with a size finding saying so) and the data the label is meant to carry.
+   Whatever the image, a verification's work is bounded: an image too large
+   to search or sample whole is searched and sampled reduced (see
+   docs/c-api.md). *options is the caller's, freed with kvra2_verify_options_destroy;
    KVRA2_ERROR_ARGUMENT for null, KVRA2_ERROR_NO_MEMORY. */
 KVRA2_C_API int kvra2_verify_options_create(kvra2_verify_options** options);
 KVRA2_C_API void kvra2_verify_options_destroy(kvra2_verify_options* options);

@@ -6,13 +6,16 @@
 
 A Label is made once (encoded, checked, laid out) and written as PNG, SVG,
 PBM, ZPL or PDF bytes, drawn into pixels or read as its module string.
-Failures raise kvra2.Error subclasses that carry the C status and findings.
+Failures raise kvra2.Error subclasses that carry the C status and findings;
+every argument is checked before the C call: a value of the wrong type
+raises TypeError, one out of its range kvra2.ArgumentError, each naming the
+argument, so that no number is wrapped or truncated on its way.
 A LabelMaker keeps options shared by many labels and writes each label's
 file in one C call, for thread pools that render many.
 """
 
 from ._library import lib as _lib
-from .constants import Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
+from .constants import LARGEST_PIXELS, Format, FindingKind, Layout, PixelLayout, Severity, Status, Unit
 from .errors import (
     ArgumentError,
     BufferTooSmallError,
@@ -49,6 +52,7 @@ __all__ = [
     "FindingKind",
     "Format",
     "GeometryError",
+    "LARGEST_PIXELS",
     "Gs1Error",
     "Label",
     "LabelMaker",

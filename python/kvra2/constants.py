@@ -77,3 +77,6 @@ class Severity(enum.IntEnum):
 
 LONGEST_DATA = 99
 LONGEST_FONT_NAME = 31
+# The most pixels a label's image may have: the library draws it in one
+# bitmap of 32-bit pixels, at most 2^31 - 1 bytes.
+LARGEST_PIXELS = (2**31 - 1) // 4

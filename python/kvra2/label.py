@@ -10,64 +10,14 @@ from typing import Any, Dict, List, Optional, Tuple, Union
 from ._library import Bar as _CBar
 from ._library import Description as _CDescription
 from ._library import TextLine as _CTextLine
+from . import _arguments
 from ._library import lib
-from .constants import LONGEST_DATA, LONGEST_FONT_NAME, Format, Layout, PixelLayout, Status, Unit
+from .constants import LARGEST_PIXELS, LONGEST_DATA, Format, Layout, PixelLayout, Status, Unit
 from .errors import Error, error_for
 from .findings import Finding, take_findings
 from .pixels import Pixels
 
 Data = Union[str, bytes]
-
-# The colours the C request starts with, needed when only one is given.
-_BLACK = 0xFF000000
-_WHITE = 0xFFFFFFFF
-
-_EXTENSIONS = {"png": Format.PNG, "svg": Format.SVG, "pbm": Format.PBM, "zpl": Format.ZPL, "pdf": Format.PDF}
-
-# Keyword option: (C setter, conversion of the Python value to its arguments).
-_SETTERS = {
-    "gs1": ("kvra2_request_set_gs1", lambda v: (int(bool(v)),)),
-    "escapes": ("kvra2_request_set_escapes", lambda v: (int(bool(v)),)),
-    "gs1_check": ("kvra2_request_set_gs1_check", lambda v: (int(bool(v)),)),
-    "module_width": ("kvra2_request_set_module_width", lambda v: (float(v),)),
-    "bar_height": ("kvra2_request_set_bar_height", lambda v: (float(v),)),
-    "margin_x": ("kvra2_request_set_margin_x", lambda v: (float(v),)),
-    "margin_y": ("kvra2_request_set_margin_y", lambda v: (float(v),)),
-    "quiet_zone": ("kvra2_request_set_quiet_zone", lambda v: (float(v),)),
-    "text": ("kvra2_request_set_text", lambda v: (int(bool(v)),)),
-    "text_size": ("kvra2_request_set_text_size", lambda v: (float(v),)),
-    "text_font": ("kvra2_request_set_text_font", lambda v: (_font_bytes(v),)),
-    "text_fit": ("kvra2_request_set_text_fit", lambda v: (int(bool(v)),)),
-    "dpi": ("kvra2_request_set_dpi", lambda v: (float(v),)),
-    "layout": ("kvra2_request_set_layout", lambda v: (int(v),)),
-    "format": ("kvra2_request_set_format", lambda v: (int(_format_of(v)),)),
-    "rotation": ("kvra2_request_set_rotation", lambda v: (int(v),)),
-    "svg_text": ("kvra2_request_set_svg_text", lambda v: (int(bool(v)),)),
-}
-
-_OPTIONS = tuple(_SETTERS) + ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
-
-
-def _font_bytes(family: str) -> bytes:
-    if not isinstance(family, str):
-        raise TypeError("text_font: a family name (str) is needed")
-    encoded = family.encode("utf-8")
-    if b"\0" in encoded or len(encoded) > LONGEST_FONT_NAME:
-        raise error_for(Status.ARGUMENT, message=f"text_font: at most {LONGEST_FONT_NAME} bytes, no NUL: {family!r}")
-    return encoded
-
-
-def _format_of(value: Union[Format, int, str]) -> Format:
-    if isinstance(value, str):
-        try:
-            return _EXTENSIONS[value.lower().lstrip(".")]
-        except KeyError:
-            raise error_for(Status.ARGUMENT, message=f"unknown format {value!r} (png, svg, pbm, zpl, pdf)") from None
-    try:
-        return Format(value)
-    except ValueError:
-        raise error_for(Status.ARGUMENT, message=f"unknown format {value!r}") from None
-
 
 def _data_bytes(data: Data) -> bytes:
     """The data's bytes: str as Latin-1, the characters Code 128 carries."""
@@ -107,30 +57,14 @@ class _Request:
 
     def __init__(self, data: Optional[Data], options: Dict[str, Any]) -> None:
         self.handle = ctypes.c_void_p()
+        # Every value is checked before the request exists.
+        encoded = None if data is None else _data_bytes(data)
+        calls = _arguments.request_calls(options)
         _check(lib.kvra2_request_create(ctypes.byref(self.handle)))
-        if data is not None:
-            encoded = _data_bytes(data)
+        if encoded is not None:
             _check(lib.kvra2_request_set_data(self.handle, encoded, len(encoded)), what="data")
-        for name, value in options.items():
-            if value is None or name not in _SETTERS:
-                continue
-            setter, convert = _SETTERS[name]
-            status = getattr(lib, setter)(self.handle, *convert(value))
-            if status != Status.OK:
-                raise error_for(status, message=f"{name}: {value!r} is outside its range")
-        reduction = options.get("bar_width_reduction")
-        if reduction is not None:
-            unit = options.get("bar_width_reduction_unit") or Unit.MM
-            unit = Unit[unit.upper()] if isinstance(unit, str) else Unit(unit)
-            if lib.kvra2_request_set_bar_width_reduction(self.handle, float(reduction), int(unit)) != Status.OK:
-                raise error_for(Status.ARGUMENT, message=f"bar_width_reduction: {reduction!r} is outside its range")
-        bars, ground = options.get("bars"), options.get("ground")
-        if bars is not None or ground is not None:
-            bars = _BLACK if bars is None else int(bars)
-            ground = _WHITE if ground is None else int(ground)
-            if not (0 <= bars <= 0xFFFFFFFF and 0 <= ground <= 0xFFFFFFFF):
-                raise error_for(Status.ARGUMENT, message="bars, ground: colours are 0xAARRGGBB")
-            _check(lib.kvra2_request_set_colours(self.handle, bars, ground), what="colours")
+        for name, setter, arguments in calls:
+            _check(getattr(lib, setter)(self.handle, *arguments), what=name)
 
     def __del__(self) -> None:
         if self.handle:
@@ -206,7 +140,12 @@ class Label:
     machine); svg_text: True writes it in SVG as <text> for editing rather
     than as outlines.
 
-    Raises a kvra2.Error subclass: ArgumentError for a value out of range,
+    Every number is checked for its type and range before the C call, so
+    none is changed on the way: TypeError for a value of the wrong type
+    (bool is no number, a float no whole number: rotation=90.0 is refused),
+    naming the argument. Raises a kvra2.Error subclass: ArgumentError (also
+    a ValueError) for a value out of range, naming the argument and the
+    range, such as rotation=2**32 + 90 or bar_width_reduction_unit="parsec";
     DataError, Gs1Error, GeometryError when no symbol can be made. The
     warnings of a symbol that was made are in ``findings``.
 
@@ -297,7 +236,7 @@ class Label:
 
     def write(self, format: Union[Format, str]) -> bytes:
         """The file in the format (kvra2.Format or "png", ...), the bytes the kvra2 tool writes."""
-        chosen = int(_format_of(format))
+        chosen = int(_arguments.output_format("format", format))
         pointer = ctypes.c_void_p()
         length = ctypes.c_size_t()
         # Writing makes no findings but its failure's reason: asked for only then.
@@ -393,10 +332,23 @@ class Label:
         )
 
     def pixels(self, layout: PixelLayout = PixelLayout.GREY8) -> Pixels:
-        """The label drawn at its dpi into new memory (see kvra2.Pixels)."""
-        layout = PixelLayout(layout)
+        """The label drawn at its dpi into new memory (see kvra2.Pixels).
+
+        The size is the library's (describe()) and is checked before any
+        memory is taken: an image larger than the library draws, more than
+        kvra2.LARGEST_PIXELS pixels, raises RenderError at once.
+        """
+        layout = _arguments.pixel_layout("layout", layout)
         size = self.describe()
-        pixels = Pixels(layout, size.width_px, size.height_px)
+        width, height = size.width_px, size.height_px
+        if width <= 0 or height <= 0 or width * height > LARGEST_PIXELS:
+            shown = f"{width} x {height} pixels" if width > 0 and height > 0 else "too many pixels to count"
+            raise error_for(
+                Status.RENDER,
+                message=f"pixels: the label is {shown} at {size.dpi:g} dpi; "
+                f"the library draws at most {LARGEST_PIXELS} pixels",
+            )
+        pixels = Pixels(layout, width, height)
         found = ctypes.c_void_p()
         status = lib.kvra2_symbol_pixels(
             self._symbol, int(layout), pixels._address(), pixels.stride, len(pixels.buffer), ctypes.byref(found)
@@ -427,7 +379,7 @@ def _file_target(path: Union[str, "os.PathLike[str]"], format: Optional[Union[Fo
         if not extension:
             raise error_for(Status.ARGUMENT, message=f"{os.fsdecode(name)!r} has no extension to name a format")
         format = os.fsdecode(extension)
-    return name, int(_format_of(format))
+    return name, int(_arguments.output_format("format", format))
 
 
 def _check_file(status: int, findings: Any, name: bytes) -> List[Finding]:
@@ -469,7 +421,7 @@ def check(**options: Any) -> List[Finding]:
 
 
 def _reject_unknown(options: Dict[str, Any]) -> None:
-    unknown = sorted(set(options) - set(_OPTIONS))
+    unknown = sorted(set(options) - set(_arguments.OPTIONS))
     if unknown:
         raise TypeError(f"unknown option(s): {', '.join(unknown)}")
 

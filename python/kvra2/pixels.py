@@ -6,7 +6,9 @@ import ctypes
 import sys
 from typing import Any
 
-from .constants import PixelLayout
+from . import _arguments
+from .constants import LARGEST_PIXELS, PixelLayout, Status
+from .errors import error_for
 
 
 class Pixels:
@@ -22,9 +24,13 @@ class Pixels:
     __slots__ = ("layout", "width", "height", "stride", "buffer")
 
     def __init__(self, layout: PixelLayout, width: int, height: int) -> None:
-        self.layout = PixelLayout(layout)
-        self.width = width
-        self.height = height
+        self.layout = _arguments.pixel_layout("layout", layout)
+        self.width = _arguments.size("width", width)
+        self.height = _arguments.size("height", height)
+        if self.width * self.height > LARGEST_PIXELS:
+            raise error_for(
+                Status.ARGUMENT, message=f"width, height: {width} x {height} is more than {LARGEST_PIXELS} pixels"
+            )
         if self.layout == PixelLayout.BILEVEL:
             self.stride = (width + 7) // 8
         elif self.layout == PixelLayout.GREY8:

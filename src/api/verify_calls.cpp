@@ -7,6 +7,7 @@
 #include <kvra2/verify.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -56,7 +57,8 @@ int kvra2_verify_options_create(kvra2_verify_options** options) {
 void kvra2_verify_options_destroy(kvra2_verify_options* options) { delete options; }
 
 int kvra2_verify_options_set_dpi(kvra2_verify_options* options, double dpi) {
-    if (options == nullptr || !(dpi == 0 || (dpi >= 1 && dpi <= 100000))) return KVRA2_ERROR_ARGUMENT;
+    if (options == nullptr || !(dpi == 0 || (dpi >= kvra2::kSmallestDpi && dpi <= kvra2::kLargestDpi)))
+        return KVRA2_ERROR_ARGUMENT;
     options->value.dpi = dpi;
     return KVRA2_OK;
 }
@@ -101,11 +103,15 @@ int kvra2_verify_grey(const unsigned char* pixels, int width, int height, size_t
         auto made = std::make_unique<kvra2_verification>();
         std::string problem;
         if (!kvra2::sizeReflectanceImage(made->image, width, height, problem)) return KVRA2_ERROR_ARGUMENT;
+        // Each grey level's reflectance once: the image may have 2^28 pixels.
+        std::array<float, 256> reflectances{};
+        for (std::size_t level = 0; level < reflectances.size(); ++level) {
+            reflectances[level] = static_cast<float>(level) / 255.0F;
+        }
+        float* reflectance = made->image.reflectance.data();
         for (int y = 0; y < height; ++y) {
             const unsigned char* row = pixels + static_cast<size_t>(y) * stride;
-            for (int x = 0; x < width; ++x) {
-                made->image.reflectance[static_cast<size_t>(y) * width + x] = row[x] / 255.0F;
-            }
+            for (int x = 0; x < width; ++x) *reflectance++ = reflectances[row[x]];
         }
         return verifyInto(std::move(made), options, verification);
     });

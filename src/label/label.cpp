@@ -42,11 +42,16 @@ std::string noBitmapMessage(const SymbolDescription& symbol, float dpi, int stat
 }
 
 std::string noTextLineMessage(const SymbolDescription& symbol, float dpi, int status) {
-    char text[200];
-    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi (platform status %d)",
+    // No family at all, not even the fallback: fontconfig lists no font.
+    const char* why = status == Gdiplus::FontFamilyNotFound
+                          ? ": fontconfig finds no font (none installed, or its configuration names none; "
+                            "FONTCONFIG_FILE, when set, must name a regular file or folder)"
+                          : "";
+    char text[320];
+    std::snprintf(text, sizeof text, "the text line of %g pt %s at %g dpi%s (platform status %d)",
                   static_cast<double>(symbol.textLine.emSize),
                   status == Gdiplus::ValueOverflow ? "is too large to draw" : "could not be drawn",
-                  static_cast<double>(dpi), status);
+                  static_cast<double>(dpi), why, status);
     return text;
 }
 

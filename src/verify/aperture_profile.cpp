@@ -41,15 +41,21 @@ float Aperture::sample(const ReflectanceImage& image, Point at) const {
     return sum / static_cast<float>(offsets_.size());
 }
 
-std::vector<float> scanProfile(const ReflectanceImage& image, const Aperture& aperture, Point from, Point to,
-                               double step) {
+std::size_t profileSamples(Point from, Point to, double step) {
     const Point along = to - from;
     const double length = std::hypot(along.x, along.y);
+    if (length <= 0 || step <= 0) return 0;
+    return static_cast<std::size_t>(length / step) + 1;
+}
+
+std::vector<float> scanProfile(const ReflectanceImage& image, const Aperture& aperture, Point from, Point to,
+                               double step) {
     std::vector<float> profile;
-    if (length <= 0 || step <= 0) return profile;
-    const std::size_t count = static_cast<std::size_t>(length / step) + 1;
+    const std::size_t count = profileSamples(from, to, step);
+    if (count == 0) return profile;
     profile.reserve(count);
-    const Point unit = along * (1 / length);
+    const Point along = to - from;
+    const Point unit = along * (1 / std::hypot(along.x, along.y));
     for (std::size_t i = 0; i < count; ++i)
         profile.push_back(aperture.sample(image, from + unit * (static_cast<double>(i) * step)));
     return profile;

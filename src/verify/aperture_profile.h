@@ -28,6 +28,7 @@ public:
     explicit Aperture(double diameter);
     float sample(const ReflectanceImage& image, Point at) const;
     double diameter() const { return diameter_; }
+    std::size_t points() const { return offsets_.size(); }
 
 private:
     double diameter_;
@@ -35,7 +36,8 @@ private:
 };
 
 // Samples from `from` towards `to` every `step` pixels (the last within the
-// line).
+// line); profileSamples() says how many.
+std::size_t profileSamples(Point from, Point to, double step);
 std::vector<float> scanProfile(const ReflectanceImage& image, const Aperture& aperture, Point from, Point to,
                                double step);
 

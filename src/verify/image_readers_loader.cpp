@@ -38,11 +38,11 @@ bool loadTiffImage(const std::string& path, ReflectanceImage& image, std::string
     return load(path, image, error);
 }
 
-std::optional<SymbolAxis> locateSymbol(const ReflectanceImage& image) {
+SymbolSearch locateSymbol(const ReflectanceImage& image) {
     static const auto locate = entryPoint<LocateSymbolEntryPoint>(KVRA2_LOCATE_SYMBOL_ENTRY_POINT);
-    std::optional<SymbolAxis> axis;
-    if (locate != nullptr) locate(image, axis);
-    return axis;
+    SymbolSearch search;
+    if (locate != nullptr) locate(image, search);
+    return search;
 }
 
 }  // namespace kvra2

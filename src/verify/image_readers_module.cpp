@@ -14,8 +14,7 @@ KVRA2_MODULE_ENTRY bool kvra2LoadTiffImage(const std::string& path, kvra2::Refle
     return kvra2::loadTiffImage(path, image, error);
 }
 
-KVRA2_MODULE_ENTRY bool kvra2LocateSymbol(const kvra2::ReflectanceImage& image,
-                                          std::optional<kvra2::SymbolAxis>& axis) {
-    axis = kvra2::locateSymbol(image);
+KVRA2_MODULE_ENTRY bool kvra2LocateSymbol(const kvra2::ReflectanceImage& image, kvra2::SymbolSearch& search) {
+    search = kvra2::locateSymbol(image);
     return true;
 }

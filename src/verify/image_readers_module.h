@@ -9,7 +9,6 @@
 #include "verify/symbol_location.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace kvra2 {
 
 using LoadJpegEntryPoint = bool (*)(const std::vector<std::uint8_t>&, ReflectanceImage&, std::string&);
 using LoadTiffEntryPoint = bool (*)(const std::string&, ReflectanceImage&, std::string&);
-using LocateSymbolEntryPoint = bool (*)(const ReflectanceImage&, std::optional<SymbolAxis>&);
+using LocateSymbolEntryPoint = bool (*)(const ReflectanceImage&, SymbolSearch&);
 
 }  // namespace kvra2
 

@@ -1,11 +1,14 @@
 // Where a Code 128 symbol lies in an image, in any orientation: its axis
 // (the line its bars are read along) and which way is across its bars.
-// ZXing-C++ finds it; every measurement after that is ours.
+// ZXing-C++ finds it; every measurement after that is ours. An image larger
+// than one search may hand the decoder is searched reduced, so a symbol in
+// it must keep a few pixels a module at that scale.
 #ifndef KVRA2_SYMBOL_LOCATION_H
 #define KVRA2_SYMBOL_LOCATION_H
 
 #include "verify/aperture_profile.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace kvra2 {
@@ -17,7 +20,12 @@ struct SymbolAxis {
     double spread = 0;  // how far apart the rows ZXing read were, pixels
 };
 
-std::optional<SymbolAxis> locateSymbol(const ReflectanceImage& image);
+struct SymbolSearch {
+    std::optional<SymbolAxis> axis;
+    std::size_t decoderPixels = 0;  // handed to the decoder, over every search
+};
+
+SymbolSearch locateSymbol(const ReflectanceImage& image);
 
 }  // namespace kvra2
 

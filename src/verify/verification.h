@@ -8,12 +8,17 @@
 #include "verify/aperture_profile.h"
 #include "verify/profile_parameters.h"
 #include "verify/reference_decode.h"
+#include "verify/work_budget.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kvra2 {
+
+// The resolutions taken, from the caller or from the file.
+constexpr double kSmallestDpi = 1;
+constexpr double kLargestDpi = 100000;
 
 struct VerifyOptions {
     double dpi = 0;                       // 0: the image's own, if any
@@ -78,6 +83,7 @@ struct Verification {
     std::vector<std::string> sizeFindings;
     int expectedMatch = -1;  // -1 nothing expected, 0 no, 1 yes
     std::vector<std::string> causes;
+    VerifyWork work;
 };
 
 Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& options);

@@ -1,7 +1,9 @@
 #include "verify/iso_grades.h"
+#include "verify/reduced_image.h"
 #include "verify/symbol_location.h"
 #include "verify/symbol_values_text.h"
 #include "verify/verification.h"
+#include "verify/work_budget.h"
 
 #include "gs1/gs1_check.h"
 #include "gs1/gs1_geometry.h"
@@ -34,15 +36,16 @@ Point unitOf(Point along) {
     return along * (1 / length);
 }
 
-Line sampleLine(const ReflectanceImage& image, const Aperture& aperture, Point from, Point to, double step) {
+// From and to in the image's pixels; the aperture and the step in the view's.
+Line sampleLine(const ReducedView& view, const Aperture& aperture, Point from, Point to, double step) {
     Line line;
     // Up to the image's edge: a quiet zone that reaches it is as wide as the
     // image shows, and no wider.
-    if (!clipToImage(image, 0, from, to)) return line;
+    if (!clipToImage(view.original(), 0, from, to)) return line;
     line.from = from;
     line.to = to;
-    line.step = step;
-    line.profile = scanProfile(image, aperture, from, to, step);
+    line.step = step * view.factor();
+    line.profile = scanProfile(view.pixels(), aperture, view.inView(from), view.inView(to), step);
     line.parameters = measureProfile(line.profile);
     line.decode = referenceDecode(line.parameters.elements);
     return line;
@@ -54,7 +57,7 @@ Point alongLine(const Line& line, double sample) {
 
 // A line through the symbol's middle that decodes, read left to right, in
 // the direction the finder gave.
-std::optional<Line> findDecodingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+std::optional<Line> findDecodingLine(const ReducedView& image, const SymbolAxis& axis) {
     const Point along = axis.end - axis.start;
     const double length = std::hypot(along.x, along.y);
     const Point extra = unitOf(along) * (0.25 * length + 16);
@@ -82,7 +85,7 @@ Point symbolEdge(const Line& line, bool start) {
 // bars. The start and stop edges seen by two lines apart along the bars give
 // the bars' own direction; the reading line is turned square to it, through
 // the symbol's middle.
-std::optional<Line> squareToBars(const ReflectanceImage& image, const Line& decoding, double modulePixels) {
+std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels) {
     const Point direction = unitOf(decoding.to - decoding.from);
     const Point across{-direction.y, direction.x};
     const Point start = symbolEdge(decoding, true);
@@ -109,7 +112,7 @@ std::optional<Line> squareToBars(const ReflectanceImage& image, const Line& deco
     return std::nullopt;
 }
 
-std::optional<Line> findReadingLine(const ReflectanceImage& image, const SymbolAxis& axis) {
+std::optional<Line> findReadingLine(const ReducedView& image, const SymbolAxis& axis) {
     std::optional<Line> decoding = findDecodingLine(image, axis);
     if (!decoding) return decoding;
     const double modulePixels = decoding->decode.moduleSamples * decoding->step;
@@ -123,26 +126,43 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The wide bars whose height is measured: every one, or as many as are
+// measured spread evenly along the symbol.
+std::vector<std::size_t> measuredBars(const Line& line, double modulePixels) {
+    std::vector<std::size_t> wide;
+    for (std::size_t i = line.decode.firstBar; i <= line.decode.lastBar; ++i) {
+        const ProfileElement& element = line.parameters.elements[i];
+        if (element.bar && element.width() * line.step >= 1.5 * modulePixels) wide.push_back(i);
+    }
+    if (wide.size() <= kMeasuredBars) return wide;
+    std::vector<std::size_t> spread;
+    for (std::size_t i = 0; i < kMeasuredBars; ++i) spread.push_back(wide[i * wide.size() / kMeasuredBars]);
+    return spread;
+}
+
 // How far the wide bars reach from the reading line each way, in pixels.
-void measureBarReach(const ReflectanceImage& image, const Line& line, Point across, double modulePixels, double& up,
+void measureBarReach(const ReducedView& view, const Line& line, Point across, double modulePixels, double& up,
                      double& down) {
     std::vector<double> ups;
     std::vector<double> downs;
+    const ReflectanceImage& image = view.original();
     const float threshold = line.parameters.globalThreshold;
-    const double limit = std::hypot(image.width, image.height);
-    for (std::size_t i = line.decode.firstBar; i <= line.decode.lastBar; ++i) {
+    // Half a pixel of the view a step, up to the image's diagonal (and
+    // within four times the longest symbol a reading line is looked for on).
+    const double pixel = view.factor();
+    const double limit = std::min(std::hypot(image.width, image.height), 4 * kReadingSymbolPixels * pixel);
+    for (std::size_t i : measuredBars(line, modulePixels)) {
         const ProfileElement& element = line.parameters.elements[i];
-        if (!element.bar || element.width() * line.step < 1.5 * modulePixels) continue;
         const Point centre = alongLine(line, (element.start + element.end) / 2);
         for (int sign = -1; sign <= 1; sign += 2) {
             double reach = 0;
             int light = 0;
             double darkAt = 0;
-            float darkReflectance = sampleReflectance(image, centre);
-            for (double t = 0.5; t < limit; t += 0.5) {
+            float darkReflectance = view.sample(centre);
+            for (double t = 0.5 * pixel; t < limit; t += 0.5 * pixel) {
                 const Point at = centre + across * (sign * t);
                 if (at.x < 0 || at.y < 0 || at.x >= image.width || at.y >= image.height) break;
-                const float reflectance = sampleReflectance(image, at);
+                const float reflectance = view.sample(at);
                 if (reflectance >= threshold) {
                     // The samples are interpolated between pixel centres, so
                     // the edge is where they cross the threshold.
@@ -154,7 +174,7 @@ void measureBarReach(const ReflectanceImage& image, const Line& line, Point acro
                     light = 0;
                     darkAt = t;
                     darkReflectance = reflectance;
-                    reach = t + 0.25;  // at the image's border: the edge lies within the next half pixel
+                    reach = t + 0.25 * pixel;  // at the image's border: the edge lies within the next half pixel
                 }
             }
             (sign < 0 ? downs : ups).push_back(reach);
@@ -278,6 +298,55 @@ void writeGradeText(Verification& verification) {
     verification.gradeText = text;
 }
 
+// The resolution sizes and the aperture are taken at: the option's, else
+// the file's, brought within the option's range with a warning.
+double resolutionOf(const ReflectanceImage& image, const VerifyOptions& options, std::string& warning) {
+    if (options.dpi > 0) return options.dpi;
+    if (!(image.dpi > 0)) return 0;
+    if (image.dpi >= kSmallestDpi && image.dpi <= kLargestDpi) return image.dpi;
+    const double taken = std::clamp(image.dpi, kSmallestDpi, kLargestDpi);
+    char text[160];
+    std::snprintf(text, sizeof text, "the image's resolution, %.6g dpi, is outside %.0f to %.0f dpi: taken as %.0f dpi",
+                  image.dpi, kSmallestDpi, kLargestDpi, taken);
+    warning = text;
+    return taken;
+}
+
+// The reading line is looked for at a scale where the symbol the finder saw
+// is at most kReadingSymbolPixels long.
+int readingReduction(const SymbolAxis& axis) {
+    const Point along = axis.end - axis.start;
+    return static_cast<int>(std::max(1.0, std::ceil(std::hypot(along.x, along.y) / kReadingSymbolPixels)));
+}
+
+// The scale the graded lines are sampled at: the image's own unless its
+// samples times the aperture's points would exceed kApertureSamples, then
+// the least reduction found that keeps within (the aperture and the module
+// shrink with it; the grades are of the same symbol, seen coarser).
+struct GradingScale {
+    int factor = 1;
+    double step = 1;  // the view's pixels a sample
+};
+
+double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
+
+GradingScale gradingScale(const ReflectanceImage& image, const std::vector<std::pair<Point, Point>>& ends,
+                          double modulePixels, double apertureDiameter) {
+    GradingScale scale;
+    for (;;) {
+        scale.step = sampleStep(modulePixels / scale.factor);
+        const std::size_t points = Aperture(apertureDiameter / scale.factor).points();
+        std::size_t samples = 0;
+        for (auto [from, to] : ends) {
+            if (!clipToImage(image, 0, from, to)) continue;
+            const double inView = 1.0 / scale.factor;
+            samples += profileSamples(from * inView, to * inView, scale.step);
+        }
+        if (samples <= kApertureSamples / points) return scale;
+        scale.factor += std::max(1, scale.factor / 4);
+    }
+}
+
 }  // namespace
 
 int ParameterGrades::lowest() const {
@@ -287,13 +356,17 @@ int ParameterGrades::lowest() const {
 
 Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& options) {
     Verification verification;
-    verification.dpi = options.dpi > 0 ? options.dpi : image.dpi;
-    const std::optional<SymbolAxis> axis = locateSymbol(image);
-    if (!axis) {
+    std::string resolutionWarning;
+    verification.dpi = resolutionOf(image, options, resolutionWarning);
+    const SymbolSearch search = locateSymbol(image);
+    verification.work.decoderPixels = search.decoderPixels;
+    if (!search.axis) {
         verification.problem = "no Code 128 symbol found";
         return verification;
     }
-    const std::optional<Line> reading = findReadingLine(image, *axis);
+    const SymbolAxis& axis = *search.axis;
+    const ReducedView readingView(image, readingReduction(axis));
+    const std::optional<Line> reading = findReadingLine(readingView, axis);
     if (!reading) {
         verification.problem = "a Code 128 symbol was seen but no line through it decodes";
         return verification;
@@ -304,7 +377,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     const double modulePixels = verification.modulePixels;
     double up = 0;
     double down = 0;
-    measureBarReach(image, *reading, across, modulePixels, up, down);
+    measureBarReach(readingView, *reading, across, modulePixels, up, down);
     verification.barHeightPixels = up + down;
 
     double apertureDiameter = 0.8 * modulePixels;
@@ -314,17 +387,23 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
         apertureDiameter = verification.apertureMm * verification.dpi / kMmPerInch;
     }
     verification.aperturePixels = apertureDiameter;
-    const Aperture aperture(apertureDiameter);
     const Point symbolStart = alongLine(*reading, reading->parameters.elements[reading->decode.firstBar].start);
     const Point symbolEnd = alongLine(*reading, reading->parameters.elements[reading->decode.lastBar].end);
     const Point margin = direction * (kSampledQuietZone * modulePixels);
-    const double step = std::clamp(modulePixels / 8, 0.25, 1.0);
-    double growth = 0;
-    int decodedLines = 0;
+    std::vector<std::pair<Point, Point>> ends;
     for (int i = 0; i < kScanLines; ++i) {
         const double height = 0.1 + 0.8 * i / (kScanLines - 1);
         const Point shift = across * (-down + height * verification.barHeightPixels);
-        Line line = sampleLine(image, aperture, symbolStart - margin + shift, symbolEnd + margin + shift, step);
+        ends.emplace_back(symbolStart - margin + shift, symbolEnd + margin + shift);
+    }
+    const GradingScale scale = gradingScale(image, ends, modulePixels, apertureDiameter);
+    const ReducedView view(image, scale.factor);
+    const Aperture aperture(apertureDiameter / scale.factor);
+    double growth = 0;
+    int decodedLines = 0;
+    for (const auto& [from, to] : ends) {
+        Line line = sampleLine(view, aperture, from, to, scale.step);
+        verification.work.apertureSamples += line.profile.size() * aperture.points();
         verification.lines.push_back(gradeLine(std::move(line), modulePixels));
         const ScanLine& graded = verification.lines.back();
         if (graded.decode.decoded) {
@@ -344,6 +423,9 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     centre.decode = reading->decode;
     checkData(centre, options, verification);
     if (verification.dpi > 0) measureSize(verification);
+    // The sizes in mm and the aperture rest on it.
+    if (!resolutionWarning.empty())
+        verification.sizeFindings.insert(verification.sizeFindings.begin(), resolutionWarning);
     verification.causes = likelyCauses(verification);
     return verification;
 }

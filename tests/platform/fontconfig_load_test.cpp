@@ -2,13 +2,21 @@
 // templates folder that FcInitLoadConfigAndFonts adds, and leaves a
 // configuration without a file, with a broken one or without cache folders
 // to fontconfig's own loader: under each, the two loads must list the same
-// files, folders and fonts and match every family alike.
+// files, folders and fonts and match every family alike. A configuration
+// file that fontconfig would read without end (a FIFO, a device) is not
+// handed to it at all.
 #include "fontconfig_load.h"
 
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -134,5 +142,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Configuration{"BrokenFile", std::string("<fontconfig><dir>/usr/share/fonts</dir><unclosed")},
                       Configuration{"MissingFile", std::nullopt, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The configuration made with FONTCONFIG_FILE naming path, in a child
+// process that a hang cannot take the test with: its exit status (0: a
+// configuration without fonts; 2: fonts; 3: none; -1: killed after the
+// bound, which a load that reads nothing never nears).
+int loadInChild(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("FONTCONFIG_FILE", path.c_str(), 1);
+        FcConfig* config = standin::loadFontconfig();
+        if (config == nullptr) _exit(3);
+        FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+        _exit(fonts == nullptr || fonts->nfont == 0 ? 0 : 2);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 3000; ++waited) {
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
+TEST(FontconfigFile, ThatIsNotARegularFileOrFolderIsNotRead) {
+    char pattern[] = "/tmp/kvra2-fontconfig-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string fifo = std::string(pattern) + "/fonts.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO no one writes (open waits for ever), a device that never ends,
+    // and one that ends at once: none is read, each gives no fonts.
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_EQ(loadInChild(path), 0) << path;
+    }
+    unlink(fifo.c_str());
+    rmdir(pattern);
+}
 
 }  // namespace

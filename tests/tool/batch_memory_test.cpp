@@ -1,6 +1,7 @@
 // A batch reads its lines as the workers take them: its peak memory does
-// not grow with the number of lines. Lines the tool refuses at once keep
-// the run short; the peak is the child's own (ru_maxrss).
+// not grow with the number of lines, nor with a line's length. Lines the
+// tool refuses at once keep the run short; the peak is the child's own
+// (ru_maxrss).
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,17 @@ protected:
         // takes: each line is refused without a label.
         for (std::size_t i = 0; i < lines; ++i) std::fputs("0123456789012345678901234567890123456789\x7f\n", file);
         std::fclose(file);
+        int exitCode = -1;
+        return peakKilobytesOf(input, exitCode);
+    }
+
+    // Kilobytes at the peak of a batch of input, or -1; its exit status in exitCode.
+    long peakKilobytesOf(std::string input, int& exitCode) {
         std::string tool = KVRA2_TOOL_PATH;
         std::string output = pathOf("label.png");
         std::vector<char*> argv = {
-            tool.data(),   const_cast<char*>("--batch"), const_cast<char*>(input.c_str()), const_cast<char*>("-o"),
-            output.data(), const_cast<char*>("-j"),      const_cast<char*>("2"),           nullptr};
+            tool.data(),   const_cast<char*>("--batch"), input.data(),           const_cast<char*>("-o"),
+            output.data(), const_cast<char*>("-j"),      const_cast<char*>("2"), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -52,6 +59,7 @@ protected:
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+        exitCode = WEXITSTATUS(status);
         return usage.ru_maxrss;
     }
 };
@@ -66,6 +74,19 @@ TEST_F(BatchMemory, PeakDoesNotGrowWithTheLines) {
     ASSERT_GT(many, 0);
     // Read whole, 200,000 lines of 41 bytes would add some 19 MB.
     EXPECT_LT(many - few, 4 * 1024) << few << " KB for 2,000 lines, " << many << " KB for 200,000";
+}
+
+// A device that never ends a line: refused after the longest line's
+// bytes, where reading it whole grew to gigabytes before failing.
+TEST_F(BatchMemory, AnEndlessLineIsRefusedWithoutGrowing) {
+#ifdef KVRA2_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer's own memory dwarfs the bound";
+#endif
+    int exitCode = -1;
+    const long endless = peakKilobytesOf("/dev/zero", exitCode);
+    ASSERT_GT(endless, 0);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_LT(endless, 32 * 1024) << endless << " KB";
 }
 
 }  // namespace

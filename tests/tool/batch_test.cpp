@@ -192,6 +192,50 @@ TEST_F(Batch, AByteOrderMarkAndBlankLinesAreSkipped) {
     }
 }
 
+// A line longer than any data text could be (4 bytes a character, 99
+// characters) stops the reading where it is found, with its number: the
+// lines before it are made, none after. One at the limit is read and
+// refused by the library like any long line; the first line's byte order
+// mark and a CR do not count. A stream without line breaks is refused
+// after reading no more than that line's bound (see batch_memory_test).
+TEST_F(Batch, ALineTooLongForAnyDataStopsTheReading) {
+    const std::string atLimit(396, 'a');
+    const std::string tooLong(397, 'a');
+    const std::string reason = "is longer than 396 bytes; a data text holds at most 99 characters";
+    const struct {
+        const char* name;
+        std::string input;
+        int exitCode;
+        std::string lastMessage;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"AtTheLimit",
+         "A1\n" + atLimit + "\r\nB2\n",
+         1,
+         "kvra2: 2 of 3 labels written, 1 failed",
+         {"t-0001.svg", "t-0003.svg"}},
+        {"MarkAndLimit",
+         "\xEF\xBB\xBF" + atLimit + "\nB2\n",
+         1,
+         "kvra2: 1 of 2 labels written, 1 failed",
+         {"t-0002.svg"}},
+        {"OneByteOver", "A1\n" + tooLong + "\nB2\n", 1, "kvra2: cannot read '-': line 2 " + reason, {"t-0001.svg"}},
+        {"OverWithoutBreak", tooLong + tooLong, 1, "kvra2: cannot read '-': line 1 " + reason, {}},
+        {"NoBytesAtAll", std::string(5000, '\0'), 1, "kvra2: cannot read '-': line 1 " + reason, {}},
+    };
+    for (const auto& c : cases) {
+        for (const char* jobs : {"1", "4"}) {
+            ToolRun run = runTool({"--batch", "-", "-j", jobs, "-o", pathOf("t.svg")}, folder, c.input);
+            EXPECT_EQ(run.exitCode, c.exitCode) << c.name << run.err;
+            std::vector<std::string> err = linesOf(run.err);
+            ASSERT_FALSE(err.empty()) << c.name;
+            EXPECT_EQ(err.back(), c.lastMessage) << c.name << " -j " << jobs;
+            EXPECT_EQ(entries(), c.files) << c.name << " -j " << jobs;
+            for (const std::string& name : entries()) std::filesystem::remove(pathOf(name));
+        }
+    }
+}
+
 // A folder that takes no file fails every line alike: the first says so
 // and the batch stops, whatever the worker count.
 TEST_F(Batch, AFolderThatTakesNoFileStopsTheBatchWithOneLine) {

@@ -6,6 +6,7 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -167,6 +168,27 @@ TEST_F(SignalsAndErrors, TextTooLargeToDrawIsAnError) {
     EXPECT_TRUE(entries().empty());
 }
 
+// A FONTCONFIG_FILE that fontconfig would read without end (a FIFO no one
+// writes, a device) is not read: a text line then has no font, one line
+// and exit 1, and a label without one is made. The bound only keeps a hang
+// from taking the suite with it.
+TEST_F(SignalsAndErrors, AFontconfigFileWithoutEndIsNotRead) {
+    ASSERT_EQ(mkfifo(pathOf("fonts.conf").c_str(), 0600), 0);
+    for (const std::string& file : {pathOf("fonts.conf"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> environment = {"FONTCONFIG_FILE=" + file};
+        ToolRun run = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "-o", pathOf("t.png"), "X1"}, folder, environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("could not be drawn at 300 dpi: fontconfig finds no font"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        ToolRun plain = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "--no-text", "-o", pathOf("n.png"), "X1"}, folder,
+                                   environment);
+        EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fonts.conf", "n.png"}));
+}
+
 TEST_F(SignalsAndErrors, AResolutionPngCannotRecordIsAnError) {
     for (const char* dpi : {"6e7", "1e9"}) {
         ToolRun run = runTool({"-o", pathOf("d.png"), "--dpi", dpi});
@@ -251,6 +273,63 @@ TEST_F(SignalsAndErrors, EndingSignalsDuringOneLabelLeaveNoFile) {
             ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended without the signal";
             EXPECT_EQ(WTERMSIG(status), signal);
             EXPECT_TRUE(std::filesystem::is_empty(out)) << "a file was left";
+        }
+    }
+}
+
+// SIGKILL, which no process can catch, while a batch replaces files: each
+// new file is unnamed while it is written, so a kill then leaves the old
+// file and no temporary name. A ZPL stream, one file for the whole batch,
+// is killed while it is written (its lines come through a pipe that the
+// test holds open). A batch of one file per line is killed at several
+// moments: no call puts an unnamed file over a name, so a kill between the
+// link to a hidden name and its rename leaves that name, but only ever
+// with the whole new label, as every other name holds a whole one.
+TEST_F(SignalsAndErrors, SigkillWhileReplacingLeavesNoTemporaryName) {
+    const std::string out = pathOf("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    std::ofstream(out + "/all.zpl", std::ios::binary) << "old";
+    ASSERT_EQ(mkfifo(pathOf("lines").c_str(), 0600), 0);
+    pid_t pid = startTool("", {"--batch", pathOf("lines"), "--zpl-stream", "--dpi", "203", "-o", out + "/all.zpl"},
+                          pathOf("err.txt"));
+    const int lines = open(pathOf("lines").c_str(), O_WRONLY | O_CLOEXEC);  // once the tool reads
+    ASSERT_GE(lines, 0) << std::strerror(errno);
+    ASSERT_EQ(write(lines, "A1\nA2\n", 6), 6);
+    bool writing = false;
+    for (int wait = 0; !writing && wait < 20000; ++wait) {
+        writing = writesInto(pid, out);
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    const auto namesInOut = [&out] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename());
+        return names;
+    };
+    EXPECT_TRUE(writing) << "the stream's file never opened";
+    EXPECT_EQ(namesInOut(), std::vector<std::string>{"all.zpl"}) << "a temporary name while the stream is written";
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(lines);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(namesInOut(), std::vector<std::string>{"all.zpl"});
+    EXPECT_EQ(fileContents(out + "/all.zpl"), "old");
+
+    writeSerials("serials.txt", 200);
+    const std::vector<std::string> batch = {"--batch", pathOf("serials.txt"), "-o", out + "/l.png", "--dpi", "300"};
+    ASSERT_EQ(runTool(batch).exitCode, 0);
+    for (int delayMs : {0, 2, 5, 10, 20, 40, 80}) {
+        SCOPED_TRACE("after " + std::to_string(delayMs) + " ms");
+        pid = startTool("", batch, pathOf("err.txt"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "all.zpl") {
+                ASSERT_TRUE(readPng(fileContents(entry.path().string()))) << name << " is not whole";
+            }
+            if (name[0] == '.') std::filesystem::remove(entry.path());
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <png.h>
 #include <tiffio.h>
 
 void writePgm(const Reflectances& image, const std::string& path) {
@@ -67,4 +68,29 @@ void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std
         TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
     }
     TIFFClose(tiff);
+}
+
+void writeGreyPng(int width, int height, const PngRow& row, std::uint32_t pixelsPerMetre, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pixelsPerMetre != 0) png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        row(y, pixels.data());
+        png_write_row(png, pixels.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
 }

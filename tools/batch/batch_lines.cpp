@@ -1,7 +1,8 @@
 #include "batch/batch_lines.h"
 
+#include "job/data_line.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -11,7 +12,7 @@ constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
-// Read with the C library's getline rather than iostreams: a program that
+// Read with the C library's stdio rather than iostreams: a program that
 // includes <iostream> sets up its standard streams and locale at start-up,
 // which every one-label run would pay for.
 bool BatchLines::open(const std::string& path, bool wantTotal, std::string& error) {
@@ -30,22 +31,26 @@ bool BatchLines::open(const std::string& path, bool wantTotal, std::string& erro
 
 BatchLines::~BatchLines() {
     if (in_ != nullptr && in_ != stdin) std::fclose(in_);
-    std::free(room_);
 }
 
 bool BatchLines::readLine(std::string& line) {
-    const ssize_t length = getline(&room_, &roomSize_, in_);
-    if (length < 0) {
-        if (std::ferror(in_) != 0 || std::feof(in_) == 0) failed_ = true;
+    // The first line may carry a byte order mark besides its text.
+    const std::size_t mark = atStart_ ? sizeof kByteOrderMark - 1 : 0;
+    const LineRead read = readLineWithin(in_, kLongestDataLine + mark, line);
+    if (read == LineRead::End) return false;
+    if (read == LineRead::Failed) {
+        failed_ = true;
+        failure_ = std::strerror(errno);
         return false;
     }
-    line.assign(room_, static_cast<std::size_t>(length));
-    if (atStart_ && line.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
-        line.erase(0, sizeof kByteOrderMark - 1);
-    }
+    ++linesRead_;
+    if (atStart_ && line.compare(0, mark, kByteOrderMark) == 0) line.erase(0, mark);
     atStart_ = false;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (read == LineRead::TooLong || line.size() > kLongestDataLine) {
+        failed_ = true;
+        failure_ = "line " + std::to_string(linesRead_) + " is " + tooLongReason();
+        return false;
+    }
     return true;
 }
 
@@ -60,8 +65,10 @@ bool BatchLines::countLines() {
         if (failed_) return false;
         std::clearerr(in_);
         atStart_ = true;
+        linesRead_ = 0;
         if (std::fseek(in_, start, SEEK_SET) != 0) {
             failed_ = true;
+            failure_ = std::strerror(errno);
             return false;
         }
         total_ = lines;
@@ -87,5 +94,5 @@ bool BatchLines::next(std::string& line) {
 
 std::optional<std::string> BatchLines::error() const {
     if (!failed_) return std::nullopt;
-    return "cannot read '" + path_ + "'";
+    return "cannot read '" + path_ + "': " + failure_;
 }

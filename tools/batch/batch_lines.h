@@ -2,7 +2,9 @@
 // with the lines in flight, not with the file. A final line break ends the
 // last line rather than starting an empty one; CR LF ends a line as LF
 // does. A UTF-8 byte order mark before the first line is no part of it.
-// "-" reads standard input.
+// "-" reads standard input. A line longer than any data text could be
+// stops the reading as soon as that is known, its rest unread: a file with
+// no line breaks (a device, a binary) is not read whole into memory.
 #ifndef KVRA2_TOOL_BATCH_LINES_H
 #define KVRA2_TOOL_BATCH_LINES_H
 
@@ -22,7 +24,7 @@ public:
 
     // The next line; false at the end or on a read error (error() says).
     bool next(std::string& line);
-    // Whether reading failed, with the message for it.
+    // Whether reading failed (or met a line too long), with the message for it.
     std::optional<std::string> error() const;
     // The number of lines, when counted.
     std::optional<std::size_t> total() const { return total_; }
@@ -37,9 +39,9 @@ private:
 
     std::string path_;
     std::FILE* in_ = nullptr;
-    char* room_ = nullptr;  // getline's, grown by it as lines need
-    std::size_t roomSize_ = 0;
     bool failed_ = false;
+    std::string failure_;  // why, when failed_
+    std::size_t linesRead_ = 0;
     bool atStart_ = true;  // the next line read is the file's first
     std::optional<std::size_t> total_;
     std::optional<std::deque<std::string>> readWhole_;  // a pipe's lines, when counted

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -101,6 +104,22 @@ int heldSignal() {
     return 0;
 }
 
+// Six letters or digits for a hidden name, as mkstemp picks them, without
+// making the file: they need only differ between tries and processes, as
+// a name found taken is picked again.
+void fillNameSuffix(char* suffix) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> tries{0};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::uint64_t bits = (tries.fetch_add(1) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(getpid()) << 32) ^
+                         static_cast<std::uint64_t>(now.tv_nsec);
+    for (int i = 0; i < 6; ++i) {
+        suffix[i] = kLetters[bits % (sizeof kLetters - 1)];
+        bits /= sizeof kLetters - 1;
+    }
+}
+
 void forget(const std::string& path) {
     auto at = std::find(registered.begin(), registered.end(), path);
     if (at != registered.end()) registered.erase(at);
@@ -138,31 +157,27 @@ int createRegisteredFile(char* pattern) {
     return fd;
 }
 
-bool linkRegisteredFile(const char* source, char* pattern) {
+bool replaceByLink(const char* source, char* pattern, const std::string& target) {
     std::lock_guard<std::mutex> hold(registryLock);
-    std::string name(pattern);
-    registered.reserve(registered.size() + 1);
-    const std::size_t suffix = name.size() - std::strlen("XXXXXX");
     holdSignals();
-    // mkstemp picks a free name; the link then takes it. Another writer
-    // that takes it in between makes us pick again.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::memcpy(pattern + suffix, "XXXXXX", 6);
-        int fd = mkstemp(pattern);
-        if (fd < 0) break;
-        close(fd);
-        unlink(pattern);
-        if (linkat(AT_FDCWD, source, AT_FDCWD, pattern, AT_SYMLINK_FOLLOW) == 0) {
-            name.assign(pattern);  // same length: no allocation
-            registered.push_back(std::move(name));
-            return true;
+    char* suffix = pattern + std::strlen(pattern) - std::strlen("XXXXXX");
+    bool replaced = false;
+    int failure = EEXIST;
+    // A name another writer holds makes us pick again.
+    for (int attempt = 0; attempt < 100 && failure == EEXIST; ++attempt) {
+        fillNameSuffix(suffix);
+        if (linkat(AT_FDCWD, source, AT_FDCWD, pattern, AT_SYMLINK_FOLLOW) != 0) {
+            failure = errno;
+            continue;
         }
-        if (errno != EEXIST) break;
+        replaced = std::rename(pattern, target.c_str()) == 0;
+        failure = errno;
+        if (!replaced) unlink(pattern);
+        break;
     }
-    const int failure = errno;
     releaseSignals();
     errno = failure;
-    return false;
+    return replaced;
 }
 
 bool renameRegisteredFile(const std::string& path, const std::string& target) {

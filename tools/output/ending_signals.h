@@ -24,11 +24,14 @@ void watchEndingSignals();
 // registered for removal; the descriptor or -1 with errno set.
 int createRegisteredFile(char* pattern);
 
-// Links source (a path that names an open file, as /proc/self/fd/N does)
-// to a new name made from pattern as mkstemp makes one (pattern is changed
-// in place to it), the name then registered for removal; false with errno
-// set.
-bool linkRegisteredFile(const char* source, char* pattern);
+// Puts the open file that source names (as /proc/self/fd/N does) in place
+// of target, as a rename would: linked to a new name made from pattern as
+// mkstemp makes one (pattern is changed in place to it) and renamed over
+// target at once, under the registry's lock with the ending signals held.
+// No system call puts an unnamed file over a name, so the hidden name
+// lives between those two calls only; nothing is made there before the
+// link, and a failed rename takes the name back. False with errno set.
+bool replaceByLink(const char* source, char* pattern, const std::string& target);
 
 // Renames a registered file to target and forgets it; false with errno set
 // when the rename fails (the file stays registered).

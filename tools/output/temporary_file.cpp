@@ -108,16 +108,11 @@ std::optional<TemporaryFile> createNamed(const std::string& target, mode_t mode,
 }
 
 // A complete unnamed file put over what stands at target, as a rename
-// would: through a hidden name.
+// would: through a hidden name that lives between a link and a rename.
 bool replaceThroughHiddenName(const TemporaryFile& file, const std::string& target, WriteError& error) {
     std::string hidden = hiddenPatternBeside(target);
-    if (!linkRegisteredFile(file.path.c_str(), &hidden[0])) {
+    if (!replaceByLink(file.path.c_str(), &hidden[0], target)) {
         error = systemError(errno);
-        return false;
-    }
-    if (!renameRegisteredFile(hidden, target)) {
-        error = systemError(errno);
-        removeRegisteredFile(hidden);
         return false;
     }
     return true;
@@ -181,7 +176,9 @@ std::optional<TemporaryFile> createTemporaryBeside(const std::string& target, Wr
     Found found = looked ? lookAt(target, mode, error) : Found::Nothing;
     if (found == Found::Refused) return std::nullopt;
     int unnamedErrno = 0;
-    if (found == Found::Nothing && unnamedFilesLinkable()) {
+    // A file or link to replace gets an unnamed file too, put in its place
+    // at the commit: a run killed meanwhile leaves no temporary name.
+    if (unnamedFilesLinkable()) {
         std::optional<TemporaryFile> unnamed = createUnnamed(folderOf(target));
         if (unnamed) return unnamed;
         unnamedErrno = errno;

@@ -1,13 +1,15 @@
 // Output files appear whole or not at all: each is written through the
 // descriptor of a new temporary file in the folder of its final name, then
 // put in place once. Where the file system has unnamed files (O_TMPFILE)
-// a free name gets one, linked in when complete: one change to the folder,
-// and nothing left if the run ends first. The name need not be looked at
-// first: one found taken at the link is looked at then, and replaced as
-// below. A file to replace, or a file system without unnamed files, gets a
-// hidden named one, renamed over the target. Nothing is ever opened by name
-// a second time, so a link swapped in meanwhile is never written through.
-// Bytes go straight to the descriptor: no stdio stream per file.
+// every output gets one, so that a run that ends while it is written, even
+// by SIGKILL, leaves nothing: a free name has it linked in when complete,
+// one change to the folder, without a look at the name first. A name found taken at
+// the link (or before, when looked at first) is looked at then: a file or
+// a symbolic link there is replaced by a link of the complete file to a
+// hidden name renamed over it at once, the hidden name living between
+// those two calls only (a SIGKILL there leaves it, with the whole file). A file system without unnamed files gets a
+// hidden named one, renamed over the target. Nothing is ever opened by name a second time, so a link swapped in
+// meanwhile is never written through. Bytes go straight to the descriptor: no stdio stream per file.
 #ifndef KVRA2_TOOL_TEMPORARY_FILE_H
 #define KVRA2_TOOL_TEMPORARY_FILE_H
 

@@ -1,7 +1,32 @@
 #include "fontconfig_load.h"
 
+#include <sys/stat.h>
+
 namespace standin {
 namespace {
+
+// fontconfig reads its configuration file (or folder) to the end, with no
+// bound: a FIFO named by FONTCONFIG_FILE waits for a writer forever, a
+// device such as /dev/zero never ends. Only a regular file or a folder is
+// handed to it; anything else gets a configuration without fonts, so that
+// a text line is refused as having no font rather than drawn in fonts
+// nobody configured (fontconfig's fallback for a file that does not load
+// is reached only by letting it read the file). A path that is not there
+// is fontconfig's to report, and to fall back from.
+bool readableByFontconfig(const FcChar8* file) {
+    struct stat found {};
+    if (stat(reinterpret_cast<const char*>(file), &found) != 0) return true;
+    return S_ISREG(found.st_mode) || S_ISDIR(found.st_mode);
+}
+
+// config with its fonts built; null, config destroyed, when memory ran out.
+FcConfig* withFontsBuilt(FcConfig* config) {
+    if (!FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
 
 // fontconfig falls back to a built-in configuration when its file does not
 // load, memory running out included, and matches other families then: a
@@ -12,7 +37,9 @@ bool configurationLoaded(FcConfig* config) {
     const bool readAny = FcStrListNext(files) != nullptr;
     FcStrListDone(files);
     if (readAny) return true;
-    FcChar8* expected = FcConfigFilename(nullptr);
+    // Asked of this configuration: without one, fontconfig would load its
+    // default configuration to answer.
+    FcChar8* expected = FcConfigGetFilename(config, nullptr);
     if (expected == nullptr) return true;  // there is none to read
     FcStrFree(expected);
     return false;
@@ -26,27 +53,26 @@ bool configurationLoaded(FcConfig* config) {
 // would turn to its fallback configuration (there is no file, or it did not
 // load) or add cache folders of its own (none named), it is left to do so.
 // Without a file it is left to at once, so that fontconfig says so once.
-FcConfig* loadWithoutTemplates() {
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) return nullptr;
-    FcChar8* file = FcConfigGetFilename(config, nullptr);
-    if (file != nullptr) FcStrFree(file);
-    if (file == nullptr || !FcConfigParseAndLoad(config, nullptr, FcTrue) ||
+// config is a new one, taken over.
+FcConfig* loadWithoutTemplates(FcConfig* config, bool hasFile) {
+    if (!hasFile || !FcConfigParseAndLoad(config, nullptr, FcTrue) ||
         fontconfigListLength(FcConfigGetCacheDirs(config)) <= 0) {
         FcConfigDestroy(config);
         return FcInitLoadConfigAndFonts();
     }
-    if (!FcConfigBuildFonts(config)) {
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
+    return withFontsBuilt(config);
 }
 
 }  // namespace
 
 FcConfig* loadFontconfig() {
-    FcConfig* config = loadWithoutTemplates();
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    FcChar8* file = FcConfigGetFilename(config, nullptr);
+    const bool readable = file == nullptr || readableByFontconfig(file);
+    if (file != nullptr) FcStrFree(file);
+    if (!readable) return withFontsBuilt(config);  // no file read: no fonts
+    config = loadWithoutTemplates(config, file != nullptr);
     if (config != nullptr && !configurationLoaded(config)) {
         FcConfigDestroy(config);
         config = nullptr;
