@@ -32,6 +32,9 @@ struct PageStyle {
     // that a rasteriser at that resolution paints the bitmap's dots; 0: the
     // millimetres as they are.
     float dotDpi = 0;
+    // SVG: a line in the built-in face as <text> in its family, for editing,
+    // rather than its glyphs' outlines (which show the same everywhere).
+    bool svgText = false;
     SheetLayout sheet;
 };
 

@@ -1,5 +1,6 @@
 #include "writers/pdf_output.h"
 
+#include "writers/line_glyphs.h"
 #include "writers/pdf_text.h"
 #include "writers/rotation.h"
 
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvra2 {
 
@@ -77,22 +80,54 @@ void placeSymbol(cairo_t* cr, const SymbolDescription& symbol, int rotation) {
     cairo_rotate(cr, rotation * M_PI / 180);
 }
 
+// Font options for outlines as designed: no advances rounded to a device's
+// pixels.
+void setOutlineOptions(cairo_t* cr) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+// The built-in face's glyphs where the bitmap puts them (line_glyphs.h).
+bool drawBuiltInLine(cairo_t* cr, const TextPlacement& line, bool outlines) {
+    std::unique_ptr<cairo_font_face_t, FaceDeleter> face(builtInPdfFontFace(line.bold));
+    if (face == nullptr) return false;
+    LineGlyphs laid;
+    std::vector<cairo_glyph_t> glyphs;
+    try {
+        laid = builtInLineGlyphs(line);
+        glyphs.reserve(laid.glyphs.size());
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    for (const LineGlyph& glyph : laid.glyphs) glyphs.push_back({glyph.index, glyph.x, laid.baseline});
+    cairo_set_font_face(cr, face.get());
+    cairo_set_font_size(cr, laid.em);
+    setOutlineOptions(cr);
+    if (outlines) {
+        cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        cairo_fill(cr);
+    } else {
+        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    return true;
+}
+
 // Top of the line at originY, as the bitmap draws it: the baseline one
 // ascent below.
 // outlines: the glyphs as filled paths rather than text in an embedded
 // font (PostScript: a RIP then needs no font, and cairo 1.16 leaks the
 // font subsets of its PostScript surfaces).
 bool drawTextLine(cairo_t* cr, const TextPlacement& line, bool outlines) {
+    if (line.builtInFace) return drawBuiltInLine(cr, line, outlines);
     std::unique_ptr<cairo_font_face_t, FaceDeleter> face(pdfFontFace(line.font, line.bold));
     if (face == nullptr) return false;
     cairo_set_font_face(cr, face.get());
     cairo_set_font_size(cr, line.emSize / kPointsPerMm);
-    cairo_font_options_t* options = cairo_font_options_create();
-    // Outlines as designed: no advances rounded to a device's pixels.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    setOutlineOptions(cr);
     cairo_font_extents_t extents{};
     cairo_font_extents(cr, &extents);
     cairo_move_to(cr, line.originX, line.originY + extents.ascent);

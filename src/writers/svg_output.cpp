@@ -1,6 +1,7 @@
 #include "writers/svg_output.h"
 
 #include "writers/colour.h"
+#include "writers/line_glyphs.h"
 #include "writers/rotation.h"
 #include "writers/svg_text.h"
 
@@ -37,6 +38,9 @@ struct Units {
     double dpi = 0;  // of the dots, 0: none
     bool inDots = false;
     bool wholeDotLayout = false;
+
+    // User units per millimetre.
+    double perMm() const { return inDots ? dpi / kMmPerInch : 1.0; }
 
     // The dots, exactly, of a length of the symbol's in a whole-dot layout.
     std::optional<double> wholeDots(double mm) const {
@@ -105,6 +109,23 @@ void appendBars(const SymbolDescription& symbol, const Units& units, std::string
 // sans-serif faces the family falls back to (DejaVu Sans: 0.928 em).
 constexpr float kAscentPerEm = 0.93f;
 
+// Path numbers to a thousandth of a unit, shortest: finer than any printer
+// or screen, and no float noise.
+std::string pathNumber(double value) {
+    char buffer[32];
+    const double rounded = std::round(value * 1000) / 1000;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded);
+    return std::string(buffer, result.ptr);
+}
+
+// The built-in face's glyphs as one filled path, where the bitmap puts
+// them: any viewer shows the line as the PNG does, with no font at hand.
+void appendLineOutlines(const TextPlacement& line, const std::string& fill, const Units& units, std::string& svg) {
+    const std::string path = builtInLinePath(builtInLineGlyphs(line), line.bold, units.perMm(), pathNumber);
+    if (path.empty()) return;
+    svg += "<path d=\"" + path + "\" fill=\"" + fill + "\"/>\n";
+}
+
 void appendTextLine(const TextPlacement& line, const std::string& fill, const Units& units, std::string& svg) {
     // The library falls back to the generic sans-serif family, and so does the viewer.
     svg += "<text x=\"" + units.near(line.originX) + "\" y=\"" +
@@ -172,7 +193,11 @@ std::string svgDocument(const SymbolDescription& symbol, const PageStyle& style)
     svg += "<g fill=\"" + hexColour(style.bars) + "\">\n";
     appendBars(symbol, units, svg);
     svg += "</g>\n";
-    if (symbol.textLine.shown) appendTextLine(symbol.textLine, hexColour(style.bars), units, svg);
+    if (symbol.textLine.shown && symbol.textLine.builtInFace && !style.svgText) {
+        appendLineOutlines(symbol.textLine, hexColour(style.bars), units, svg);
+    } else if (symbol.textLine.shown) {
+        appendTextLine(symbol.textLine, hexColour(style.bars), units, svg);
+    }
     if (!transform.empty()) svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
