@@ -95,15 +95,45 @@ bool decodePng(PngRead& read, ReflectanceImage& image, std::string& error) {
     png_read_update_info(png, info);
     const std::size_t channels = png_get_channels(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
+    // An interlaced image needs all its rows at once; any other is read a
+    // row at a time, so the 8-bit pixels of a large image are never held
+    // beside its reflectances.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    bool sized = false;
     try {
-        read.pixels.resize(rowBytes * height);
-        read.rows.resize(height);
+        sized = sizeReflectanceImage(image, width, height, error);
+        if (sized) {
+            read.pixels.resize(interlaced ? rowBytes * height : rowBytes);
+            read.rows.resize(interlaced ? height : 1);
+        }
     } catch (...) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw;
     }
-    for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = read.pixels.data() + y * rowBytes;
-    png_read_image(png, read.rows.data());
+    if (!sized) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Alpha over white paper.
+    const bool alpha = channels == 2 || channels == 4;
+    auto convertRow = [&](const std::uint8_t* row, png_uint_32 y) {
+        float* out = image.reflectance.data() + static_cast<std::size_t>(y) * width;
+        for (png_uint_32 x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = row + x * channels;
+            const float opacity = alpha ? static_cast<float>(pixel[channels - 1]) / 255.0F : 1.0F;
+            out[x] = static_cast<float>(pixel[0]) / 255.0F * opacity + (1.0F - opacity);
+        }
+    };
+    if (interlaced) {
+        for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = read.pixels.data() + y * rowBytes;
+        png_read_image(png, read.rows.data());
+        for (png_uint_32 y = 0; y < height; ++y) convertRow(read.rows[y], y);
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, read.pixels.data(), nullptr);
+            convertRow(read.pixels.data(), y);
+        }
+    }
     png_read_end(png, nullptr);
     png_uint_32 xPerUnit = 0;
     png_uint_32 yPerUnit = 0;
@@ -112,14 +142,6 @@ bool decodePng(PngRead& read, ReflectanceImage& image, std::string& error) {
         image.dpi = xPerUnit * 0.0254;
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!sizeReflectanceImage(image, width, height, error)) return false;
-    // Alpha over white paper.
-    const bool alpha = channels == 2 || channels == 4;
-    for (std::size_t i = 0; i < image.reflectance.size(); ++i) {
-        const std::uint8_t* pixel = &read.pixels[i * channels];
-        const float opacity = alpha ? static_cast<float>(pixel[channels - 1]) / 255.0F : 1.0F;
-        image.reflectance[i] = static_cast<float>(pixel[0]) / 255.0F * opacity + (1.0F - opacity);
-    }
     return true;
 }
 
