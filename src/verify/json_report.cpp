@@ -3,6 +3,7 @@
 #include "verify/verification.h"
 
 #include <cstdio>
+#include <string>
 
 namespace kvra2 {
 
@@ -42,6 +43,34 @@ void appendStrings(std::string& json, const char* name, const std::vector<std::s
         appendString(json, texts[i]);
     }
     json += ']';
+}
+
+void appendPrintFault(std::string& json, const PrintLineFault& fault, double dpi) {
+    json += "{\"kind\":";
+    json += fault.white ? "\"white\"" : "\"lighter\"";
+    json += ",\"bars\":";
+    json += fault.alongBars ? "\"along\"" : "\"across\"";
+    json += ",\"edge\":";
+    json += fault.fromTop ? "\"top\"" : "\"left\"";
+    json += ',';
+    appendNumber(json, "position_px", fault.position);
+    json += ',';
+    json += "\"dot\":" + std::to_string(fault.dot);
+    json += ',';
+    appendNumber(json, "width_px", fault.widthPixels);
+    if (fault.element >= 0) {
+        json += ',';
+        appendNumber(json, "head_dpi", fault.headDpi);
+        json += ',';
+        json += "\"element\":" + std::to_string(fault.element);
+    }
+    json += ',';
+    appendNumber(json, "reflectance", fault.reflectance);
+    json += ',';
+    appendNumber(json, "bar_reflectance", fault.barReflectance);
+    json += ",\"text\":";
+    appendString(json, printLineFaultText(fault, dpi));
+    json += '}';
 }
 
 void appendLine(std::string& json, const ScanLine& line) {
@@ -134,6 +163,12 @@ std::string jsonReport(const Verification& verification) {
         appendStrings(json, "findings", verification.sizeFindings);
         json += '}';
     }
+    json += ",\"print_faults\":[";
+    for (std::size_t i = 0; i < verification.printFaults.size(); ++i) {
+        if (i > 0) json += ',';
+        appendPrintFault(json, verification.printFaults[i], verification.dpi);
+    }
+    json += ']';
     json += ",\"lines\":[";
     for (std::size_t i = 0; i < verification.lines.size(); ++i) {
         if (i > 0) json += ',';
