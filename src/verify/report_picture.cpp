@@ -109,7 +109,17 @@ void drawPrintFaults(cairo_t* cairo, const Verification& verification, const Ref
         } else {
             std::snprintf(label, sizeof label, "%s line at %d", fault.white ? "white" : "light", fault.dot);
         }
-        text(cairo, kMargin + fault.from.x * scale + 3, top + fault.from.y * scale - 3, label, 10);
+        // On a white ground: the label lies over the bars.
+        const double x = kMargin + fault.from.x * scale + 3;
+        const double y = top + fault.from.y * scale - 4;
+        cairo_set_font_size(cairo, 10);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cairo, label, &extents);
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_rectangle(cairo, x - 1, y + extents.y_bearing - 1, extents.width + 2, extents.height + 2);
+        cairo_fill(cairo);
+        cairo_set_source_rgb(cairo, 0.85, 0.0, 0.75);
+        text(cairo, x, y, label, 10);
     }
 }
 
