@@ -134,14 +134,14 @@ KVRA2_C_API int kvra2_verification_size(const kvra2_verification* verification, 
    them when picket fence. Positions count from 0 at the image's top edge
    for a line nearer horizontal, else its left edge (see docs/c-api.md). */
 typedef struct kvra2_print_fault {
-    int white;         /* 1 no ink on the line, 0 lighter than the bars */
-    int along_bars;    /* 1 along the bars, 0 across them */
-    int from_top;      /* 1 counted from the image's top edge, 0 its left edge */
-    double position;   /* the line's middle, pixels from that edge */
-    int dot;           /* the pixel row or column it lies in: the dot at the image's resolution */
-    double width;      /* pixels */
-    double head_dpi;   /* the print head's resolution taken; 0 when the image's is unknown */
-    int element;       /* the head element under the line, from 0 at the same edge; -1 when unknown */
+    int white;              /* 1 no ink on the line, 0 lighter than the bars */
+    int along_bars;         /* 1 along the bars, 0 across them */
+    int from_top;           /* 1 counted from the image's top edge, 0 its left edge */
+    double position;        /* the line's middle, pixels from that edge */
+    int dot;                /* the pixel row or column it lies in: the dot at the image's resolution */
+    double width;           /* pixels */
+    double head_dpi;        /* the print head's resolution taken; 0 when the image's is unknown */
+    int element;            /* the head element under the line, from 0 at the same edge; -1 when unknown */
     double reflectance;     /* the bars' mean on the line, 0 to 1 */
     double bar_reflectance; /* and elsewhere */
 } kvra2_print_fault;

@@ -93,7 +93,10 @@ double headDpiOf(double dpi, double widthPixels) {
 class FaultFinder {
 public:
     FaultFinder(const ReflectanceImage& image, const BarsArea& bars, double dpi)
-        : image_(image), bars_(bars), dpi_(dpi), direction_(unitOf(bars.end - bars.start)),
+        : image_(image),
+          bars_(bars),
+          dpi_(dpi),
+          direction_(unitOf(bars.end - bars.start)),
           length_(std::hypot(bars.end.x - bars.start.x, bars.end.y - bars.start.y)) {}
 
     std::vector<PrintLineFault> find() {
@@ -110,9 +113,7 @@ public:
     }
 
 private:
-    Point at(double along, double across) const {
-        return bars_.start + direction_ * along + bars_.across * across;
-    }
+    Point at(double along, double across) const { return bars_.start + direction_ * along + bars_.across * across; }
 
     // Columns along the bars, every half pixel along the symbol.
     void sampleColumns() {
@@ -146,7 +147,8 @@ private:
         while (i < columns_.lines) {
             std::size_t last = i;
             while (last + 1 < columns_.lines && dark(last + 1) == dark(i)) ++last;
-            for (std::size_t c = i + clear; c + clear <= last; ++c) (dark(i) ? barValues : spaceValues).push_back(means_[c]);
+            for (std::size_t c = i + clear; c + clear <= last; ++c)
+                (dark(i) ? barValues : spaceValues).push_back(means_[c]);
             if (dark(i)) barMiddles_.push_back((i + last) / 2);
             i = last + 1;
         }
@@ -154,7 +156,8 @@ private:
         levels_.spaces = spaceValues.empty() ? 1 : median(spaceValues);
         if (barMiddles_.size() > kBarsAcross) {
             std::vector<std::size_t> spread;
-            for (std::size_t k = 0; k < kBarsAcross; ++k) spread.push_back(barMiddles_[k * barMiddles_.size() / kBarsAcross]);
+            for (std::size_t k = 0; k < kBarsAcross; ++k)
+                spread.push_back(barMiddles_[k * barMiddles_.size() / kBarsAcross]);
             barMiddles_ = spread;
         }
     }
@@ -189,7 +192,8 @@ private:
         for (const Run& run : enclosedRuns(columns_.lines, [&](std::size_t c) {
                  return inside[c] && means_[c] >= lighter && rowsAbove(c, lighter);
              })) {
-            if (inside[run.first - 1] && inside[run.last + 1]) addAlong(run, false, std::max(2.5, 0.5 * bars_.modulePixels));
+            if (inside[run.first - 1] && inside[run.last + 1])
+                addAlong(run, false, std::max(2.5, 0.5 * bars_.modulePixels));
         }
     }
 

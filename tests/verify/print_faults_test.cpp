@@ -78,7 +78,8 @@ int widestBarMiddle(const Reflectances& image) {
         while (end < box.right && (image.at(end, row) < 0.5F) == dark) ++end;
         const int middle = (x + end) / 2;
         const int centre = image.width / 2;
-        if (dark && (end - x > bestWidth || (end - x == bestWidth && std::abs(middle - centre) < std::abs(best - centre)))) {
+        if (dark &&
+            (end - x > bestWidth || (end - x == bestWidth && std::abs(middle - centre) < std::abs(best - centre)))) {
             best = middle;
             bestWidth = end - x;
         }
@@ -113,8 +114,8 @@ TEST_P(PrintFault, IsFoundAtItsDotAndTheBarsKeepTheirHeight) {
     const FaultCase& fault = GetParam();
     const Reflectances clean = renderLabel(labelAt(fault.dpi));
     const BarsBox box = barsBox(clean);
-    const int at = fault.alongBars ? widestBarMiddle(clean)
-                                   : box.top + static_cast<int>(fault.rowAt * (box.bottom - box.top));
+    const int at =
+        fault.alongBars ? widestBarMiddle(clean) : box.top + static_cast<int>(fault.rowAt * (box.bottom - box.top));
     const Verification verification = verify(withDotLine(clean, fault.alongBars, at, fault.reflectance), fault.dpi);
     ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
     EXPECT_NEAR(barHeightMm(verification.get()), kBarHeightMm, 25.4 / fault.dpi);
@@ -140,7 +141,9 @@ TEST_P(PrintFault, IsFoundAtItsDotAndTheBarsKeepTheirHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintFault, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A clean label, with its text under the bars or without: nothing found,
 // the bars their own height (not reaching into the text), the grade A.
