@@ -176,6 +176,10 @@ private:
         };
         for (const Run& run : enclosedRuns(columns_.lines, [&](std::size_t c) { return !dark(c); })) {
             if (!rowsAbove((run.first + run.last) / 2, bars_.threshold)) continue;
+            const double middle = static_cast<double>(run.first + run.last) / 2 * columns_.step;
+            if (std::any_of(bars_.spaces.begin(), bars_.spaces.end(),
+                            [&](const auto& space) { return space.first <= middle && middle <= space.second; }))
+                continue;
             // A space is a module wide less what the ink spreads: a dead
             // element of a head that prints a module in two dots or more is
             // narrower.
@@ -275,6 +279,7 @@ private:
         fault.to = to;
         fault.widthPixels = shape.width;
         const Point middle = (from + to) * 0.5;
+        if (middle.x < 0 || middle.y < 0 || middle.x >= image_.width || middle.y >= image_.height) return;
         fault.fromTop = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
         fault.position = fault.fromTop ? middle.y : middle.x;
         fault.dot = static_cast<int>(std::floor(fault.position));

@@ -10,6 +10,7 @@
 #include "verify/aperture_profile.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvra2 {
@@ -24,6 +25,9 @@ struct BarsArea {
     double up = 0;
     double modulePixels = 0;
     float threshold = 0.5F;  // between bars and spaces
+    // The spaces a line that decoded read, from and to in pixels along the
+    // bars from start: however narrow, not a bar split by a dead element.
+    std::vector<std::pair<double, double>> spaces;
 };
 
 struct PrintLineFault {

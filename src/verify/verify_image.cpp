@@ -445,7 +445,16 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
         verification.grade += graded.grade;
     }
     verification.grade /= kScanLines;
-    const BarsArea bars{symbolStart, symbolEnd, across, down, up, modulePixels, reading->parameters.globalThreshold};
+    BarsArea bars{symbolStart, symbolEnd, across, down, up, modulePixels, reading->parameters.globalThreshold, {}};
+    for (std::size_t i = reading->decode.firstBar; i <= reading->decode.lastBar; ++i) {
+        const ProfileElement& space = reading->parameters.elements[i];
+        if (space.bar) continue;
+        const auto along = [&](double sample) {
+            const Point at = alongLine(*reading, sample) - symbolStart;
+            return at.x * direction.x + at.y * direction.y;
+        };
+        bars.spaces.emplace_back(along(space.start), along(space.end));
+    }
     verification.printFaults = findPrintLineFaults(image, bars, verification.dpi);
     verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
     writeGradeText(verification);

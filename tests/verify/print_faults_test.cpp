@@ -162,6 +162,28 @@ TEST_P(CleanLabel, HasNoFaultAndItsBarHeight) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, CleanLabel,
                          ::testing::Combine(::testing::Values(203.0F, 300.0F), ::testing::Bool()));
 
+kvra2::ReflectanceImage imageOf(const Reflectances& label) {
+    kvra2::ReflectanceImage image;
+    image.width = label.width;
+    image.height = label.height;
+    image.reflectance = label.values;
+    return image;
+}
+
+// The bars as the render drew them, read along their middle row.
+kvra2::BarsArea barsOf(const Reflectances& label, double modulePixels) {
+    const BarsBox box = barsBox(label);
+    kvra2::BarsArea bars;
+    const double middle = (box.top + box.bottom) / 2.0;
+    bars.start = {static_cast<double>(box.left), middle};
+    bars.end = {static_cast<double>(box.right), middle};
+    bars.across = {0, 1};
+    bars.down = middle - box.top;
+    bars.up = box.bottom - middle;
+    bars.modulePixels = modulePixels;
+    return bars;
+}
+
 // A dead element of a head printing picket fence splits a bar from end to
 // end, which the scan lines read as two bars: the symbol may then not be
 // found. Wherever the bars are known, the split is named.
@@ -170,21 +192,9 @@ class DeadElementAlongTheBars : public ::testing::TestWithParam<float> {};
 TEST_P(DeadElementAlongTheBars, IsFoundAtItsColumnWhereTheBarsAre) {
     const float dpi = GetParam();
     const Reflectances clean = renderLabel(labelAt(dpi));
-    const BarsBox box = barsBox(clean);
     const int column = widestBarMiddle(clean);
-    const Reflectances label = withDotLine(clean, true, column, 1);
-    kvra2::ReflectanceImage image;
-    image.width = label.width;
-    image.height = label.height;
-    image.reflectance = label.values;
-    kvra2::BarsArea bars;
-    const double middle = (box.top + box.bottom) / 2.0;
-    bars.start = {static_cast<double>(box.left), middle};
-    bars.end = {static_cast<double>(box.right), middle};
-    bars.across = {0, 1};
-    bars.down = middle - box.top;
-    bars.up = box.bottom - middle;
-    bars.modulePixels = 3;
+    kvra2::ReflectanceImage image = imageOf(withDotLine(clean, true, column, 1));
+    const kvra2::BarsArea bars = barsOf(clean, 3);
     const std::vector<kvra2::PrintLineFault> faults = kvra2::findPrintLineFaults(image, bars, dpi);
     ASSERT_EQ(faults.size(), 1U);
     EXPECT_TRUE(faults[0].white);
@@ -202,6 +212,25 @@ TEST_P(DeadElementAlongTheBars, IsFoundAtItsColumnWhereTheBarsAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, DeadElementAlongTheBars, ::testing::Values(203.0F, 300.0F));
+
+// Bars a dot wider in a 2-dot module leave the narrowest spaces a dot wide,
+// as narrow as a dead element's line: the spaces a decoded line read are
+// spaces.
+TEST(InkSpread, NarrowsSpacesWithoutAPrintFault) {
+    LabelSpec spec = labelAt(203);
+    spec.moduleMm = 2 * 25.4F / 203;
+    spec.barWidthReductionDots = -1;
+    const Reflectances label = renderLabel(spec);
+    kvra2::BarsArea bars = barsOf(label, 2);
+    const int row = static_cast<int>(bars.start.y);
+    for (int x = static_cast<int>(bars.start.x); x < static_cast<int>(bars.end.x);) {
+        int end = x;
+        while (end < label.width && (label.at(end, row) < 0.5F) == (label.at(x, row) < 0.5F)) ++end;
+        if (label.at(x, row) >= 0.5F) bars.spaces.emplace_back(x - bars.start.x, end - bars.start.x);
+        x = end;
+    }
+    EXPECT_TRUE(kvra2::findPrintLineFaults(imageOf(label), bars, 203).empty());
+}
 
 TEST(PrintFaultCalls, RefuseNullAndAnIndexPastTheCount) {
     kvra2_print_fault fault{};
