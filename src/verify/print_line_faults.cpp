@@ -11,7 +11,7 @@ namespace {
 // The work is bounded whatever the symbol's size: so many samples along the
 // symbol and across it, and so many bars looked at across.
 constexpr std::size_t kColumns = 8192;
-constexpr std::size_t kRowsPerColumn = 64;
+constexpr std::size_t kRowsPerColumn = 32;
 constexpr std::size_t kRows = 8192;
 constexpr std::size_t kBarsAcross = 256;
 // A fault is seen in nearly every bar or row it crosses, and lighter than
