@@ -261,11 +261,14 @@ private:
         const double widest = std::max(3.0, bars_.modulePixels);
         const float lighter = lighterLevel();
         for (const Run& run : enclosedRuns(rows.lines, [&](std::size_t r) { return barsAbove(r, lighter); })) {
-            // White where, at its middle, nearly every bar is above the threshold.
+            // White where nearly every bar is above the threshold in a row,
+            // or the bars are on the whole (a line at an angle to the
+            // pixels is spread over rows): a scan line along it reads space.
             bool white = false;
             for (std::size_t r = run.first; r <= run.last; ++r) white = white || barsAbove(r, bars_.threshold);
             Shape shape = shapeOf(means, run, rows.step);
             if (shape.width > widest) continue;
+            white = white || shape.peak >= bars_.threshold;
             shape.middle += low_;
             add(white, false, at(0, shape.middle), at(length_, shape.middle), shape);
         }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -144,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintFault, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Turned on the scanner's glass the line crosses rows of pixels and is
+// spread over them, yet reads as a white line where it lies.
+TEST(PrintFaultAtAnAngle, IsStillADeadElementWhereItLies) {
+    constexpr float kDpi = 300;
+    constexpr double kDegrees = 7;
+    const Reflectances clean = renderLabel(labelAt(kDpi));
+    const BarsBox box = barsBox(clean);
+    const int row = box.top + (box.bottom - box.top) * 2 / 3;
+    const Reflectances turned = rotated(withDotLine(clean, false, row, 1), kDegrees);
+    const Verification verification = verify(turned, kDpi);
+    ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
+    EXPECT_NEAR(barHeightMm(verification.get()), kBarHeightMm, 2 * 25.4 / kDpi);
+    ASSERT_EQ(kvra2_verification_print_fault_count(verification.get()), 1U)
+        << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
+    kvra2_print_fault found{};
+    kvra2_verification_print_fault(verification.get(), 0, &found);
+    EXPECT_EQ(found.white, 1);
+    EXPECT_EQ(found.along_bars, 0);
+    EXPECT_EQ(found.from_top, 1);
+    // The line's middle, at the symbol's, turned as rotated() turns pixels.
+    const double angle = kDegrees * M_PI / 180;
+    const double dx = (box.left + box.right - 1) / 2.0 - (clean.width - 1) / 2.0;
+    const double dy = row - (clean.height - 1) / 2.0;
+    const double y = (turned.height - 1) / 2.0 + dx * std::sin(angle) + dy * std::cos(angle) + 0.5;
+    EXPECT_NEAR(found.position, y, 1.5);
+}
 
 // A clean label, with its text under the bars or without: nothing found,
 // the bars their own height (not reaching into the text), the grade A.
