@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace kvra2 {
 
@@ -52,22 +53,18 @@ void appendPrintFault(std::string& json, const PrintLineFault& fault, double dpi
     json += fault.alongBars ? "\"along\"" : "\"across\"";
     json += ",\"edge\":";
     json += fault.fromTop ? "\"top\"" : "\"left\"";
-    json += ',';
-    appendNumber(json, "position_px", fault.position);
-    json += ',';
-    json += "\"dot\":" + std::to_string(fault.dot);
-    json += ',';
-    appendNumber(json, "width_px", fault.widthPixels);
-    if (fault.element >= 0) {
+    // Dots and elements whole, however many.
+    json += ",\"dot\":" + std::to_string(fault.dot);
+    if (fault.element >= 0) json += ",\"element\":" + std::to_string(fault.element);
+    const std::pair<const char*, double> numbers[] = {{"position_px", fault.position},
+                                                      {"width_px", fault.widthPixels},
+                                                      {"head_dpi", fault.headDpi},
+                                                      {"reflectance", fault.reflectance},
+                                                      {"bar_reflectance", fault.barReflectance}};
+    for (const auto& [name, value] : numbers) {
         json += ',';
-        appendNumber(json, "head_dpi", fault.headDpi);
-        json += ',';
-        json += "\"element\":" + std::to_string(fault.element);
+        appendNumber(json, name, value);
     }
-    json += ',';
-    appendNumber(json, "reflectance", fault.reflectance);
-    json += ',';
-    appendNumber(json, "bar_reflectance", fault.barReflectance);
     json += ",\"text\":";
     appendString(json, printLineFaultText(fault, dpi));
     json += '}';
