@@ -51,7 +51,7 @@ from .findings import Finding, Hint
 from .label import BarRun, Description, Label, TextLine, check, encode, pdf_pages, printable_text
 from .label_maker import LabelMaker
 from .pixels import Pixels
-from .verify import ScanLine, Verification, VerifiedSize, verify
+from .verify import PrintFault, ScanLine, Verification, VerifiedSize, verify
 
 __version__ = "1.3.0"
 
@@ -90,6 +90,7 @@ __all__ = [
     "Page",
     "PixelLayout",
     "Pixels",
+    "PrintFault",
     "RenderError",
     "ReportFormat",
     "ScanLine",

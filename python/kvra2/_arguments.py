@@ -295,6 +295,7 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "text_bold": ("kvra2_request_set_text_bold", flag),
     "text_gap": ("kvra2_request_set_text_gap", not_negative),
     "svg_pixels": ("kvra2_request_set_svg_pixels", flag),
+    "svg_text": ("kvra2_request_set_svg_text", flag),
     "pdf_page": ("kvra2_request_set_pdf_page", pdf_page),
     # A pair is one option, given to its C setter as two arguments.
     "pdf_grid": ("kvra2_request_set_pdf_grid", pdf_grid),

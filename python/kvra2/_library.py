@@ -105,6 +105,21 @@ class ScanLine(ctypes.Structure):
     ]
 
 
+class PrintFault(ctypes.Structure):
+    _fields_ = [
+        ("white", ctypes.c_int),
+        ("along_bars", ctypes.c_int),
+        ("from_top", ctypes.c_int),
+        ("position", ctypes.c_double),
+        ("dot", ctypes.c_int),
+        ("width", ctypes.c_double),
+        ("head_dpi", ctypes.c_double),
+        ("element", ctypes.c_int),
+        ("reflectance", ctypes.c_double),
+        ("bar_reflectance", ctypes.c_double),
+    ]
+
+
 # kvra2_write_callback: (context, bytes, length) -> 0 or an errno value.
 WriteCallback = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t)
 
@@ -154,6 +169,7 @@ _PROTOTYPES = {
     "kvra2_request_set_colours": (_int, [_p, ctypes.c_uint32, ctypes.c_uint32]),
     "kvra2_request_set_code_sets": (_int, [_p, _int]),
     "kvra2_request_set_svg_pixels": (_int, [_p, _int]),
+    "kvra2_request_set_svg_text": (_int, [_p, _int]),
     "kvra2_request_set_pdf_page": (_int, [_p, _int]),
     "kvra2_request_set_pdf_grid": (_int, [_p, _int, _int]),
     "kvra2_request_set_pdf_spacing": (_int, [_p, _float, _float]),
@@ -201,6 +217,8 @@ _PROTOTYPES = {
     "kvra2_verification_line_count": (_size, [_p]),
     "kvra2_verification_line": (_int, [_p, _size, ctypes.POINTER(ScanLine)]),
     "kvra2_verification_size": (_int, [_p, ctypes.POINTER(_double), ctypes.POINTER(_double), ctypes.POINTER(_double)]),
+    "kvra2_verification_print_fault_count": (_size, [_p]),
+    "kvra2_verification_print_fault": (_int, [_p, _size, ctypes.POINTER(PrintFault)]),
     "kvra2_verification_report": (_text, [_p, _int]),
     "kvra2_verification_cause_count": (_size, [_p]),
     "kvra2_verification_cause": (_text, [_p, _size]),

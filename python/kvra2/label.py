@@ -167,6 +167,9 @@ class Label:
     brackets, no control characters. A "~" that starts no escape of three
     digits is a warning (FindingKind.ESCAPE); each finding's ``hint`` says
     what to change.
+    Without text_font the line is in the face built into the library
+    (DejaVu Sans, the same on every machine); svg_text: True writes it in
+    SVG as <text> for editing rather than as outlines.
 
     Every number is checked for its type and range before the C call, so
     none is changed on the way: TypeError for a value of the wrong type
@@ -216,6 +219,7 @@ class Label:
         text_bold: Optional[bool] = None,
         text_gap: Optional[float] = None,
         svg_pixels: Optional[bool] = None,
+        svg_text: Optional[bool] = None,
         pdf_page: Optional[Union[Page, str]] = None,
         pdf_grid: Optional[Tuple[int, int]] = None,
         pdf_spacing: Optional[Tuple[float, float]] = None,

@@ -10,6 +10,7 @@ from dataclasses import dataclass
 from typing import Any, List, NamedTuple, Optional, Tuple, Union
 
 from . import _arguments
+from ._library import PrintFault as _CPrintFault
 from ._library import ScanLine as _CScanLine
 from ._library import lib
 from .constants import PixelLayout, ReportFormat, Status
@@ -46,6 +47,31 @@ class ScanLine:
     grade_defects: int
     grade_decodability: int
     grade_quiet_zones: int
+
+
+@dataclass(frozen=True)
+class PrintFault:
+    """A thin line through the whole symbol, along the bars or across every bar: white (a dead
+    element of a thermal print head, a dot row not printed) or lighter than the bars elsewhere
+    (a weak element, banding).
+
+    ``position`` (the line's middle) and ``width`` are in pixels from the image's top edge when
+    ``from_top``, else its left edge; ``dot`` the pixel row or column it lies in; ``head_dpi``
+    the print head's resolution taken and ``element`` the head element under the line (from 0
+    at the same edge), both None when the image's resolution is unknown; ``reflectance`` the
+    bars' mean on the line and ``bar_reflectance`` elsewhere, 0 to 1.
+    """
+
+    white: bool
+    along_bars: bool
+    from_top: bool
+    position: float
+    dot: int
+    width: float
+    head_dpi: Optional[float]
+    element: Optional[int]
+    reflectance: float
+    bar_reflectance: float
 
 
 class VerifiedSize(NamedTuple):
@@ -136,6 +162,22 @@ class Verification:
         if lib.kvra2_verification_size(self._handle, *(ctypes.byref(v) for v in values)) != Status.OK:
             return None
         return VerifiedSize(*(v.value for v in values))
+
+    @property
+    def print_faults(self) -> List[PrintFault]:
+        """Dead or weak print elements and light bands found through the whole symbol (none when
+        nothing was graded)."""
+        faults = []
+        c = _CPrintFault()
+        for index in range(lib.kvra2_verification_print_fault_count(self._handle)):
+            if lib.kvra2_verification_print_fault(self._handle, index, ctypes.byref(c)) != Status.OK:
+                raise error_for(Status.ARGUMENT, message=f"print fault {index}: not read")
+            faults.append(PrintFault(
+                bool(c.white), bool(c.along_bars), bool(c.from_top), c.position, c.dot, c.width,
+                c.head_dpi if c.head_dpi > 0 else None, c.element if c.element >= 0 else None,
+                c.reflectance, c.bar_reflectance,
+            ))
+        return faults
 
     @property
     def causes(self) -> List[str]:
@@ -277,4 +319,4 @@ def _grey_rows(image: Any) -> Tuple[Any, int, int, int]:
     return view.tobytes(), width, height, width
 
 
-__all__ = ["Verification", "ScanLine", "VerifiedSize", "verify"]
+__all__ = ["Verification", "ScanLine", "PrintFault", "VerifiedSize", "verify"]

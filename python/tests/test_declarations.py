@@ -27,6 +27,7 @@ STRUCTS = {
     "kvra2_bar": _library.Bar,
     "kvra2_text_line": _library.TextLine,
     "kvra2_scan_line": _library.ScanLine,
+    "kvra2_print_fault": _library.PrintFault,
 }
 CALLBACKS = {"kvra2_write_callback": _library.WriteCallback}
 # Each enum's prefix, with its Python enumeration (the longest prefix wins;

@@ -91,6 +91,7 @@ TOOL_CASES = [
     ({"pdf_page": kvra2.Page.LETTER}, ["--sheet", "letter"], ("pdf",)),
     ({"zpl_origin": [10, 20], "zpl_fragment": True}, ["--zpl-origin", "10,20", "--zpl-fragment"], ("zpl",)),
     ({"zpl_form": "hex", "zpl_origin": (0, 32000)}, ["--zpl", "hex", "--zpl-origin", "0,32000"], ("zpl",)),
+    ({"svg_text": True}, ["--svg-text"], ("svg",)),
 ]
 
 
@@ -207,3 +208,10 @@ def test_the_figures_that_differed(tool):
     assert len(kvra2.Label("12a3456", code_sets="rules").modules()) == 112
     zpl = kvra2.Label("(00)106141411234567897", gs1=True, format="zpl").zpl()
     assert b"^BC" in zpl and len(zpl) < 200
+
+
+def test_svg_line_is_outlines_unless_text_is_asked_for():
+    outlines = kvra2.Label("Lot 42").svg().decode()
+    assert "<text" not in outlines and "<path d=\"M" in outlines
+    text = kvra2.Label("Lot 42", svg_text=True).svg().decode()
+    assert ">Lot 42</text>" in text and "DejaVu Sans" in text

@@ -28,6 +28,12 @@ def _verification():
     return kvra2.verify(_grey(), dpi=300, expected="ABC123")
 
 
+def _dead_element():
+    grey = _grey().copy()
+    grey[150:152, :] = 255
+    return kvra2.verify(grey)
+
+
 def _option(keyword, value, data="ABC", **others):
     """A row's call for a Label keyword: (its words, its call)."""
     return f"`Label({keyword}=...)`", lambda tmp: kvra2.Label(data, **{keyword: value}, **others)
@@ -81,6 +87,7 @@ REACHED = {
     "kvra2_request_set_colours": ("`Label(bars=..., ground=...)`", lambda tmp: kvra2.Label("A", bars=0xFF000080)),
     "kvra2_request_set_code_sets": _option("code_sets", "rules"),
     "kvra2_request_set_svg_pixels": _option("svg_pixels", True),
+    "kvra2_request_set_svg_text": _option("svg_text", True),
     "kvra2_request_set_pdf_page": _option("pdf_page", "a4"),
     "kvra2_request_set_pdf_grid": _option("pdf_grid", (2, 3)),
     "kvra2_request_set_pdf_spacing": _option("pdf_spacing", (5, 1)),
@@ -131,6 +138,8 @@ REACHED = {
     "kvra2_verification_line_count": ("`Verification.lines`", lambda tmp: _verification().lines),
     "kvra2_verification_line": ("`Verification.lines`", lambda tmp: _verification().lines),
     "kvra2_verification_size": ("`Verification.size`", lambda tmp: _verification().size),
+    "kvra2_verification_print_fault_count": ("`Verification.print_faults`", lambda tmp: _verification().print_faults),
+    "kvra2_verification_print_fault": ("`Verification.print_faults`", lambda tmp: _dead_element().print_faults),
     "kvra2_verification_report": ("`Verification.report(format)`, `.json()`", lambda tmp: _verification().json()),
     "kvra2_verification_cause_count": ("`Verification.causes`", lambda tmp: _verification().causes),
     "kvra2_verification_cause": ("`Verification.causes`",

@@ -81,6 +81,21 @@ def test_data_other_than_expected_and_gs1():
     assert gs1.gs1 and gs1.expected is True and gs1.data == b"010950110153000310AB"
 
 
+# (dpi given, the head's resolution and element it names)
+PRINT_FAULTS = [(300, 300.0, 151), (None, None, None)]
+
+
+@pytest.mark.parametrize("dpi, head_dpi, element", PRINT_FAULTS)
+def test_a_dead_print_element_is_found(dpi, head_dpi, element):
+    grey = kvra2.Label(DATA).pixels().to_numpy().copy()
+    grey[150:152, :] = 255  # two dot rows unprinted across every bar
+    (fault,) = kvra2.verify(grey, dpi=dpi).print_faults
+    assert (fault.white, fault.along_bars, fault.from_top, fault.dot, fault.width) == (True, False, True, 151, 2.0)
+    assert (fault.head_dpi, fault.element) == (head_dpi, element)
+    assert fault.reflectance > fault.bar_reflectance
+    assert kvra2.verify(kvra2.Label(DATA).pixels()).print_faults == []
+
+
 def test_causes_are_worded():
     # Bars far too wide for the print: the likely cause and its remedy.
     result = kvra2.verify(kvra2.Label(DATA, bar_width_reduction=-0.15).pixels(), dpi=300)
