@@ -5,7 +5,9 @@
     >>> open("label.png", "wb").write(label.png())
 
 A Label is made once (encoded, checked, laid out) and written as PNG, SVG,
-PBM, ZPL or PDF bytes, drawn into pixels or read as its module string.
+PBM, ZPL, PDF, EPS or PostScript bytes, drawn into pixels or read as its
+module string; kvra2.pdf_pages() puts many on sheets; kvra2.verify() grades
+a printed symbol from its scan.
 Failures raise kvra2.Error subclasses that carry the C status and findings;
 every argument is checked before the C call: a value of the wrong type
 raises TypeError, one out of its range kvra2.ArgumentError, each naming the
@@ -20,12 +22,16 @@ from .constants import (
     CodeSets,
     FindingKind,
     Format,
+    Gs1Input,
     HintKind,
     Layout,
+    Page,
     PixelLayout,
+    ReportFormat,
     Setting,
     Severity,
     Status,
+    TextAlign,
     Unit,
     ZplForm,
 )
@@ -42,9 +48,10 @@ from .errors import (
     WriteError,
 )
 from .findings import Finding, Hint
-from .label import BarRun, Description, Label, TextLine, check, encode
+from .label import BarRun, Description, Label, TextLine, check, encode, pdf_pages, printable_text
 from .label_maker import LabelMaker
 from .pixels import Pixels
+from .verify import PrintFault, ScanLine, Verification, VerifiedSize, verify
 
 __version__ = "1.3.0"
 
@@ -52,6 +59,11 @@ __version__ = "1.3.0"
 def library_version() -> str:
     """The version of the libkvra2 in use, such as "1.3.0"."""
     return _lib.kvra2_version_string().decode()
+
+
+def library_version_number() -> int:
+    """The version of the libkvra2 in use as one number that grows with every release: 10300 for 1.3.0."""
+    return int(_lib.kvra2_version())
 
 
 __all__ = [
@@ -62,31 +74,42 @@ __all__ = [
     "DataError",
     "Description",
     "Error",
-    "CodeSets",
     "Finding",
     "FindingKind",
     "Format",
     "GeometryError",
-    "LARGEST_PIXELS",
     "Gs1Error",
+    "Gs1Input",
     "Hint",
     "HintKind",
+    "LARGEST_PIXELS",
     "Label",
     "LabelMaker",
     "Layout",
     "NoMemoryError",
+    "Page",
     "PixelLayout",
     "Pixels",
+    "PrintFault",
     "RenderError",
+    "ReportFormat",
+    "ScanLine",
     "Setting",
     "Severity",
     "Status",
+    "TextAlign",
     "TextLine",
     "Unit",
     "UnsupportedError",
+    "Verification",
+    "VerifiedSize",
     "WriteError",
     "ZplForm",
     "check",
     "encode",
     "library_version",
+    "library_version_number",
+    "pdf_pages",
+    "printable_text",
+    "verify",
 ]

@@ -21,15 +21,31 @@ import numbers
 import operator
 from typing import Any, Callable, Dict, Iterable, List, Tuple, Union
 
-from .constants import LONGEST_FONT_NAME, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
+from .constants import (
+    LONGEST_FONT_NAME,
+    CodeSets,
+    Format,
+    Gs1Input,
+    Layout,
+    Page,
+    PixelLayout,
+    ReportFormat,
+    Status,
+    TextAlign,
+    Unit,
+    ZplForm,
+)
 from .errors import error_for
 
-_EXTENSIONS = {"png": Format.PNG, "svg": Format.SVG, "pbm": Format.PBM, "zpl": Format.ZPL, "pdf": Format.PDF}
+_EXTENSIONS = {member.name.lower(): member for member in Format}
 _UNITS = {"mm": Unit.MM, "dots": Unit.DOTS}
 _ROTATIONS = (0, 90, 180, 270)
 # The tool's --zpl names.
 _ZPL_NAMES = {"hex": ZplForm.GRAPHIC_HEX, "z64": ZplForm.GRAPHIC_Z64, "auto": ZplForm.NATIVE_OR_Z64}
 _LARGEST_COLOUR = 0xFFFFFFFF
+_LARGEST_GRID = 100  # columns or rows of a sheet
+_LARGEST_ZPL_ORIGIN = 32000  # dots, as ^FO takes them
+_LARGEST_VERIFY_DPI = 100000
 _SMALLEST_NORMAL_FLOAT = 2.0**-126  # FLT_MIN
 
 
@@ -116,6 +132,28 @@ def font_name(name: str, value: Any) -> bytes:
     return encoded
 
 
+def latin1_bytes(name: str, value: Any, status: Status = Status.ARGUMENT) -> bytes:
+    """Bytes as given, or a str's characters as ISO 8859-1 (Latin-1), the bytes Code 128 carries;
+    a character beyond them is an error of status."""
+    if isinstance(value, (bytes, bytearray, memoryview)):
+        return bytes(value)
+    if not isinstance(value, str):
+        raise _wrong_type(name, value, "str or bytes")
+    try:
+        return value.encode("latin-1")
+    except UnicodeEncodeError as error:
+        raise error_for(
+            status,
+            message=f"{name}: {value[error.start]!r} at {error.start} is not a character of "
+            "ISO 8859-1 (Latin-1), which are those Code 128 carries",
+        ) from None
+
+
+def descriptor(name: str, value: Any) -> int:
+    """An open file descriptor's number."""
+    return whole_number(name, value, range(0, 1 << 31), "0 to 2^31 - 1")
+
+
 def _named(name: str, value: Any, names: Dict[str, Any], enum: Any) -> Any:
     """A member of enum (or its int), or its name in names (any case)."""
     listed = ", ".join(f"{enum.__name__}.{member.name}" for member in enum) + " or " + ", ".join(map(repr, names))
@@ -150,6 +188,68 @@ def code_sets(name: str, value: Any) -> CodeSets:
 def zpl_form(name: str, value: Any) -> ZplForm:
     """A kvra2.ZplForm, its name ("native_or_z64", ...) or the tool's --zpl name ("auto", "hex", ...)."""
     return _named(name, value, {**{member.name.lower(): member for member in ZplForm}, **_ZPL_NAMES}, ZplForm)
+
+
+def _by_member_names(name: str, value: Any, enum: Any) -> Any:
+    """A member of enum, its int, or its name in any case ("digital_link")."""
+    return _named(name, value, {member.name.lower(): member for member in enum}, enum)
+
+
+def gs1_input(name: str, value: Any) -> Gs1Input:
+    return _by_member_names(name, value, Gs1Input)
+
+
+def text_align(name: str, value: Any) -> TextAlign:
+    return _by_member_names(name, value, TextAlign)
+
+
+def pdf_page(name: str, value: Any) -> Page:
+    return _by_member_names(name, value, Page)
+
+
+def report_format(name: str, value: Any) -> ReportFormat:
+    return _by_member_names(name, value, ReportFormat)
+
+
+def _pair(name: str, value: Any, parts: str) -> Tuple[Any, Any]:
+    """Two values given as one option, such as pdf_grid=(columns, rows)."""
+    if isinstance(value, (str, bytes)) or not isinstance(value, (tuple, list)) or len(value) != 2:
+        raise _wrong_type(name, value, f"a pair ({parts})")
+    return value[0], value[1]
+
+
+def pdf_grid(name: str, value: Any) -> Tuple[int, int]:
+    """(columns, rows), each 0 (as many as fit) to 100."""
+    return tuple(  # type: ignore[return-value]
+        whole_number(name, part, range(_LARGEST_GRID + 1), f"columns and rows: 0 to {_LARGEST_GRID}")
+        for part in _pair(name, value, "columns, rows")
+    )
+
+
+def pdf_spacing(name: str, value: Any) -> Tuple[float, float]:
+    """(margin_mm, gap_mm), each 0 or more."""
+    return tuple(not_negative(name, part) for part in _pair(name, value, "margin_mm, gap_mm"))  # type: ignore
+
+
+def zpl_origin(name: str, value: Any) -> Tuple[int, int]:
+    """(x, y) in dots, each 0 to 32000."""
+    return tuple(  # type: ignore[return-value]
+        whole_number(name, part, range(_LARGEST_ZPL_ORIGIN + 1), f"x and y: 0 to {_LARGEST_ZPL_ORIGIN} dots")
+        for part in _pair(name, value, "x, y")
+    )
+
+
+def verify_dpi(name: str, value: Any) -> float:
+    """A scan's resolution: 0 (the image's own) or 1 to 100000 dots per inch, as C's double."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise _wrong_type(name, value, "a number (int or float)")
+    try:
+        number = float(value)
+    except OverflowError:
+        raise _out_of_range(name, value, f"0, or 1 to {_LARGEST_VERIFY_DPI}") from None
+    if not (number == 0 or 1 <= number <= _LARGEST_VERIFY_DPI):
+        raise _out_of_range(name, value, f"0, or 1 to {_LARGEST_VERIFY_DPI}")
+    return number
 
 
 def layout(name: str, value: Any) -> Layout:
@@ -189,8 +289,23 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "rotation": ("kvra2_request_set_rotation", rotation),
     "code_sets": ("kvra2_request_set_code_sets", code_sets),
     "zpl_form": ("kvra2_request_set_zpl_form", zpl_form),
+    "gs1_input": ("kvra2_request_set_gs1_input", gs1_input),
+    "gs1_check_digits": ("kvra2_request_set_gs1_check_digits", flag),
+    "text_align": ("kvra2_request_set_text_align", text_align),
+    "text_bold": ("kvra2_request_set_text_bold", flag),
+    "text_gap": ("kvra2_request_set_text_gap", not_negative),
+    "svg_pixels": ("kvra2_request_set_svg_pixels", flag),
     "svg_text": ("kvra2_request_set_svg_text", flag),
+    "pdf_page": ("kvra2_request_set_pdf_page", pdf_page),
+    # A pair is one option, given to its C setter as two arguments.
+    "pdf_grid": ("kvra2_request_set_pdf_grid", pdf_grid),
+    "pdf_spacing": ("kvra2_request_set_pdf_spacing", pdf_spacing),
+    "zpl_origin": ("kvra2_request_set_zpl_origin", zpl_origin),
+    "zpl_fragment": ("kvra2_request_set_zpl_fragment", flag),
 }
+
+# The options given as a pair, for a setter of two values.
+PAIRS = ("pdf_grid", "pdf_spacing", "zpl_origin")
 
 # Set together, by one C call each: see request_calls().
 PAIRED = ("bar_width_reduction", "bar_width_reduction_unit", "bars", "ground")
@@ -205,11 +320,12 @@ _WHITE = 0xFFFFFFFF
 def request_calls(options: Dict[str, Any]) -> List[Tuple[str, str, Tuple[Any, ...]]]:
     """(option, C setter, arguments) for every option given (None keeps the
     default), each value checked, all before the first C call is made."""
-    calls = [
-        (name, SETTERS[name][0], (SETTERS[name][1](name, value),))
-        for name, value in options.items()
-        if value is not None and name in SETTERS
-    ]
+    calls = []
+    for name, value in options.items():
+        if value is not None and name in SETTERS:
+            setter, checked = SETTERS[name]
+            arguments = checked(name, value)
+            calls.append((name, setter, arguments if isinstance(arguments, tuple) else (arguments,)))
     reduction, given_unit = options.get("bar_width_reduction"), options.get("bar_width_reduction_unit")
     chosen_unit = Unit.MM if given_unit is None else unit("bar_width_reduction_unit", given_unit)
     if reduction is not None:

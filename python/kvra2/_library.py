@@ -81,22 +81,68 @@ class TextLine(ctypes.Structure):
     ]
 
 
+class ScanLine(ctypes.Structure):
+    _fields_ = [
+        ("grade", ctypes.c_int),
+        ("decoded", ctypes.c_int),
+        ("symbol_contrast", ctypes.c_double),
+        ("minimum_reflectance", ctypes.c_double),
+        ("maximum_reflectance", ctypes.c_double),
+        ("minimum_edge_contrast", ctypes.c_double),
+        ("modulation", ctypes.c_double),
+        ("defects", ctypes.c_double),
+        ("decodability", ctypes.c_double),
+        ("quiet_zone_left", ctypes.c_double),
+        ("quiet_zone_right", ctypes.c_double),
+        ("grade_decode", ctypes.c_int),
+        ("grade_symbol_contrast", ctypes.c_int),
+        ("grade_minimum_reflectance", ctypes.c_int),
+        ("grade_minimum_edge_contrast", ctypes.c_int),
+        ("grade_modulation", ctypes.c_int),
+        ("grade_defects", ctypes.c_int),
+        ("grade_decodability", ctypes.c_int),
+        ("grade_quiet_zones", ctypes.c_int),
+    ]
+
+
+class PrintFault(ctypes.Structure):
+    _fields_ = [
+        ("white", ctypes.c_int),
+        ("along_bars", ctypes.c_int),
+        ("from_top", ctypes.c_int),
+        ("position", ctypes.c_double),
+        ("dot", ctypes.c_int),
+        ("width", ctypes.c_double),
+        ("head_dpi", ctypes.c_double),
+        ("element", ctypes.c_int),
+        ("reflectance", ctypes.c_double),
+        ("bar_reflectance", ctypes.c_double),
+    ]
+
+
+# kvra2_write_callback: (context, bytes, length) -> 0 or an errno value.
+WriteCallback = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t)
+
 _p = ctypes.c_void_p
 _pp = ctypes.POINTER(ctypes.c_void_p)
 _int = ctypes.c_int
 _size = ctypes.c_size_t
 _float = ctypes.c_float
+_double = ctypes.c_double
+_text = ctypes.c_char_p
 
 # name: (result, argument types)
 _PROTOTYPES = {
+    # version.h, status.h
     "kvra2_version": (_int, []),
-    "kvra2_version_string": (ctypes.c_char_p, []),
-    "kvra2_status_text": (ctypes.c_char_p, [_int]),
+    "kvra2_version_string": (_text, []),
+    "kvra2_status_text": (_text, [_int]),
+    # request.h
     "kvra2_request_create": (_int, [_pp]),
     "kvra2_request_copy": (_int, [_p, _pp]),
     "kvra2_request_destroy": (None, [_p]),
-    "kvra2_request_set_data": (_int, [_p, ctypes.c_char_p, _size]),
-    "kvra2_request_data": (_p, [_p, ctypes.POINTER(_size)]),
+    "kvra2_request_set_data": (_int, [_p, _text, _size]),
+    "kvra2_request_data": (_p, [_p, ctypes.POINTER(_size)]),  # not NUL-terminated
     "kvra2_request_set_gs1": (_int, [_p, _int]),
     "kvra2_request_set_escapes": (_int, [_p, _int]),
     "kvra2_request_set_gs1_check": (_int, [_p, _int]),
@@ -107,37 +153,76 @@ _PROTOTYPES = {
     "kvra2_request_set_quiet_zone": (_int, [_p, _float]),
     "kvra2_request_set_bar_width_reduction": (_int, [_p, _float, _int]),
     "kvra2_request_set_text": (_int, [_p, _int]),
-    "kvra2_request_set_svg_text": (_int, [_p, _int]),
     "kvra2_request_set_text_size": (_int, [_p, _float]),
-    "kvra2_request_set_text_font": (_int, [_p, ctypes.c_char_p]),
+    "kvra2_request_set_text_font": (_int, [_p, _text]),
     "kvra2_request_set_text_fit": (_int, [_p, _int]),
+    "kvra2_request_set_text_align": (_int, [_p, _int]),
+    "kvra2_request_set_text_bold": (_int, [_p, _int]),
+    "kvra2_request_set_text_gap": (_int, [_p, _float]),
     "kvra2_request_set_dpi": (_int, [_p, _float]),
     "kvra2_request_set_layout": (_int, [_p, _int]),
     "kvra2_request_set_format": (_int, [_p, _int]),
+    "kvra2_request_format": (_int, [_p]),
     "kvra2_request_set_rotation": (_int, [_p, _int]),
-    "kvra2_request_set_code_sets": (_int, [_p, _int]),
-    "kvra2_request_set_zpl_form": (_int, [_p, _int]),
+    "kvra2_request_set_gs1_input": (_int, [_p, _int]),
+    "kvra2_request_set_gs1_check_digits": (_int, [_p, _int]),
     "kvra2_request_set_colours": (_int, [_p, ctypes.c_uint32, ctypes.c_uint32]),
     "kvra2_request_set_code_sets": (_int, [_p, _int]),
+    "kvra2_request_set_svg_pixels": (_int, [_p, _int]),
+    "kvra2_request_set_svg_text": (_int, [_p, _int]),
+    "kvra2_request_set_pdf_page": (_int, [_p, _int]),
+    "kvra2_request_set_pdf_grid": (_int, [_p, _int, _int]),
+    "kvra2_request_set_pdf_spacing": (_int, [_p, _float, _float]),
     "kvra2_request_set_zpl_form": (_int, [_p, _int]),
+    "kvra2_request_set_zpl_origin": (_int, [_p, _int, _int]),
+    "kvra2_request_set_zpl_fragment": (_int, [_p, _int]),
+    # symbol.h
     "kvra2_request_check": (_int, [_p, _pp]),
     "kvra2_symbol_create": (_int, [_p, _pp, _pp]),
     "kvra2_symbol_destroy": (None, [_p]),
     "kvra2_encode": (_int, [_p, _pp, _pp]),
     "kvra2_symbol_describe": (_int, [_p, ctypes.POINTER(Description)]),
-    "kvra2_symbol_modules": (ctypes.c_char_p, [_p]),
+    "kvra2_symbol_modules": (_text, [_p]),
     "kvra2_symbol_bar": (_int, [_p, _size, ctypes.POINTER(Bar)]),
     "kvra2_symbol_text_line": (_int, [_p, ctypes.POINTER(TextLine)]),
     "kvra2_symbol_pixels": (_int, [_p, _int, _p, _size, _size, _pp]),
     "kvra2_free": (None, [_p]),
+    # findings.h
     "kvra2_findings_count": (_size, [_p]),
     "kvra2_findings_at": (ctypes.POINTER(Finding), [_p, _size]),
     "kvra2_findings_hint": (_int, [_p, _size, ctypes.POINTER(Hint)]),
     "kvra2_findings_destroy": (None, [_p]),
+    "kvra2_printable_text": (_size, [_p, _size, _p, _size]),  # bytes with NULs in them
+    # output.h
     "kvra2_write_memory": (_int, [_p, _int, _pp, ctypes.POINTER(_size), _pp]),
+    "kvra2_write_callback_to": (_int, [_p, _int, WriteCallback, _p, _pp]),
     "kvra2_write_fd": (_int, [_p, _int, _int, _pp]),
-    "kvra2_write_file": (_int, [_p, _int, ctypes.c_char_p, _pp]),
-    "kvra2_request_write_file": (_int, [_p, _int, ctypes.c_char_p, _pp]),
+    "kvra2_write_file": (_int, [_p, _int, _text, _pp]),
+    "kvra2_request_write_file": (_int, [_p, _int, _text, _pp]),
+    "kvra2_write_pdf_pages": (_int, [_pp, _size, WriteCallback, _p, _pp]),
+    # verify.h
+    "kvra2_verify_options_create": (_int, [_pp]),
+    "kvra2_verify_options_destroy": (None, [_p]),
+    "kvra2_verify_options_set_dpi": (_int, [_p, _double]),
+    "kvra2_verify_options_set_expected": (_int, [_p, _p, _size]),
+    "kvra2_verify_file": (_int, [_text, _p, _pp]),
+    "kvra2_verify_grey": (_int, [_p, _int, _int, _size, _p, _pp]),
+    "kvra2_verification_destroy": (None, [_p]),
+    "kvra2_verification_found": (_int, [_p]),
+    "kvra2_verification_problem": (_text, [_p]),
+    "kvra2_verification_grade": (_double, [_p]),
+    "kvra2_verification_grade_text": (_text, [_p]),
+    "kvra2_verification_data": (_p, [_p, ctypes.POINTER(_size), ctypes.POINTER(_int)]),  # FNC1 as byte 29
+    "kvra2_verification_expected": (_int, [_p]),
+    "kvra2_verification_line_count": (_size, [_p]),
+    "kvra2_verification_line": (_int, [_p, _size, ctypes.POINTER(ScanLine)]),
+    "kvra2_verification_size": (_int, [_p, ctypes.POINTER(_double), ctypes.POINTER(_double), ctypes.POINTER(_double)]),
+    "kvra2_verification_print_fault_count": (_size, [_p]),
+    "kvra2_verification_print_fault": (_int, [_p, _size, ctypes.POINTER(PrintFault)]),
+    "kvra2_verification_report": (_text, [_p, _int]),
+    "kvra2_verification_cause_count": (_size, [_p]),
+    "kvra2_verification_cause": (_text, [_p, _size]),
+    "kvra2_verification_picture": (_int, [_p, _pp, ctypes.POINTER(_size)]),
 }
 
 
@@ -180,7 +265,8 @@ def _candidates() -> list:
 # renames) rather than os.open, write, close and rename.
 _RELEASING_THE_GIL = frozenset(
     ["kvra2_symbol_create", "kvra2_encode", "kvra2_request_check", "kvra2_write_memory", "kvra2_write_fd",
-     "kvra2_write_file", "kvra2_request_write_file", "kvra2_symbol_pixels"]
+     "kvra2_write_file", "kvra2_request_write_file", "kvra2_symbol_pixels", "kvra2_write_callback_to",
+     "kvra2_write_pdf_pages", "kvra2_verify_file", "kvra2_verify_grey", "kvra2_verification_picture"]
 )
 
 

@@ -28,6 +28,8 @@ class Format(enum.IntEnum):
     PBM = 3
     ZPL = 4
     PDF = 5
+    EPS = 6  # Encapsulated PostScript: one label, its bounding box the symbol
+    PS = 7  # PostScript: pages and sheets as PDF's
 
 
 class Layout(enum.IntEnum):
@@ -43,6 +45,37 @@ class CodeSets(enum.IntEnum):
 
     RULES = 0  # the look-ahead rules of the legacy exports
     SHORTEST = 1  # the fewest symbol characters; the default, as the kvra2 tool's
+
+
+class TextAlign(enum.IntEnum):
+    """Where the text line lies under the bars."""
+
+    CENTRE = 0  # centred under the bars; the default
+    LEFT = 1  # from the first bar's left edge
+    RIGHT = 2  # ending at the last bar's right edge
+
+
+class Gs1Input(enum.IntEnum):
+    """Forms of GS1 data."""
+
+    BRACKETS = 0  # "(01)09501101530003(10)AB"; the default
+    SCANNED = 1  # as a scanner reports it, FNC1 as '^' or GS: "0109501101530003^10AB"
+    DIGITAL_LINK = 2  # "https://id.gs1.org/01/09501101530003/10/AB"
+
+
+class Page(enum.IntEnum):
+    """The page of a PDF (or PostScript) file."""
+
+    SYMBOL = 0  # a page the symbol's size; the default
+    A4 = 1  # 210 x 297 mm, labels in a grid
+    LETTER = 2  # 8.5 x 11 inches, labels in a grid
+
+
+class ReportFormat(enum.IntEnum):
+    """Formats of Verification.report()."""
+
+    TEXT = 1  # lines of English for a person
+    JSON = 2  # one JSON object
 
 
 class ZplForm(enum.IntEnum):
@@ -87,6 +120,7 @@ class FindingKind(enum.IntEnum):
 class HintKind(enum.IntEnum):
     """What a finding's hint asks of its setting."""
 
+    NONE = 0  # nothing to suggest: Finding.hint is None then
     SET = 1  # give it the value
     AT_MOST = 2  # the value or less
     AT_LEAST = 3  # the value or more
@@ -95,6 +129,7 @@ class HintKind(enum.IntEnum):
 class Setting(enum.IntEnum):
     """The setting a hint names, with the Label keyword it stands for."""
 
+    NONE = 0  # with HintKind.NONE
     DPI = 1  # dpi
     LAYOUT = 2  # layout, a kvra2.Layout
     TEXT_SIZE = 3  # text_size, points

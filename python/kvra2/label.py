@@ -3,16 +3,32 @@
 from __future__ import annotations
 
 import ctypes
+import errno
+import io
 import os
 from dataclasses import dataclass
-from typing import Any, Dict, List, Optional, Tuple, Union
+from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 
 from ._library import Bar as _CBar
 from ._library import Description as _CDescription
 from ._library import TextLine as _CTextLine
+from ._library import WriteCallback as _WriteCallback
 from . import _arguments
 from ._library import lib
-from .constants import LARGEST_PIXELS, LONGEST_DATA, CodeSets, Format, Layout, PixelLayout, Status, Unit, ZplForm
+from .constants import (
+    LARGEST_PIXELS,
+    LONGEST_DATA,
+    CodeSets,
+    Format,
+    Gs1Input,
+    Layout,
+    Page,
+    PixelLayout,
+    Status,
+    TextAlign,
+    Unit,
+    ZplForm,
+)
 from .errors import Error, error_for
 from .findings import Finding, take_findings
 from .pixels import Pixels
@@ -21,19 +37,7 @@ Data = Union[str, bytes]
 
 def _data_bytes(data: Data) -> bytes:
     """The data's bytes: str as Latin-1, the characters Code 128 carries."""
-    if isinstance(data, (bytes, bytearray, memoryview)):
-        encoded = bytes(data)
-    elif isinstance(data, str):
-        try:
-            encoded = data.encode("latin-1")
-        except UnicodeEncodeError as error:
-            raise error_for(
-                Status.DATA,
-                message=f"data: {data[error.start]!r} at {error.start} is not a character of "
-                "ISO 8859-1 (Latin-1), which are those Code 128 carries",
-            ) from None
-    else:
-        raise TypeError(f"data: str or bytes is needed, not {type(data).__name__}")
+    encoded = _arguments.latin1_bytes("data", data, Status.DATA)
     if len(encoded) > LONGEST_DATA:
         raise error_for(Status.ARGUMENT, message=f"data: {len(encoded)} bytes, at most {LONGEST_DATA}")
     if b"\0" in encoded:
@@ -65,6 +69,12 @@ class _Request:
             _check(lib.kvra2_request_set_data(self.handle, encoded, len(encoded)), what="data")
         for name, setter, arguments in calls:
             _check(getattr(lib, setter)(self.handle, *arguments), what=name)
+
+    def data(self) -> bytes:
+        """The data's bytes as the request holds them."""
+        length = ctypes.c_size_t()
+        pointer = lib.kvra2_request_data(self.handle, ctypes.byref(length))
+        return ctypes.string_at(pointer, length.value) if pointer else b""
 
     def __del__(self) -> None:
         if self.handle:
@@ -140,7 +150,18 @@ class Label:
     0xAARRGGBB (ground alpha 0: transparent). code_sets (kvra2.CodeSets or
     "shortest", "rules": the legacy exports' symbols); zpl_form
     (kvra2.ZplForm or the tool's --zpl names "auto", "native", "z64",
-    "hex", or the members' names "native_or_z64", "graphic_hex", ...).
+    "hex", or the members' names "native_or_z64", "graphic_hex", ...);
+    zpl_origin=(x, y) in dots, 0 to 32000 each (^FO); zpl_fragment: the
+    fields alone, without ^XA ... ^XZ, for a template of the caller's.
+    gs1_input (kvra2.Gs1Input or "brackets", "scanned", "digital_link"):
+    the form of GS1 data; gs1_check_digits: a value one check digit short
+    gets it, with a note. text_align (kvra2.TextAlign or "centre",
+    "left", "right"), text_bold, text_gap (mm between the bars and the
+    line, default 1). svg_pixels: SVG in CSS pixels and whole dots, for
+    screens. pdf_page (kvra2.Page or "symbol", "a4", "letter"): the sheet
+    of kvra2.pdf_pages() (and of PDF and PostScript files);
+    pdf_grid=(columns, rows), 0 (as many as fit) to 100 each;
+    pdf_spacing=(margin_mm, gap_mm), default (10, 0).
 
     The text line shows what a scanner reads: "~065" as "A", GS1 in
     brackets, no control characters. A "~" that starts no escape of three
@@ -164,7 +185,7 @@ class Label:
     the same options, kvra2.LabelMaker makes and writes each in one call.
     """
 
-    __slots__ = ("_data", "_options", "_symbol", "findings")
+    __slots__ = ("_data", "_options", "_symbol", "_bytes", "findings")
 
     def __init__(
         self,
@@ -190,16 +211,28 @@ class Label:
         rotation: Optional[int] = None,
         code_sets: Optional[Union[CodeSets, str]] = None,
         zpl_form: Optional[Union[ZplForm, str]] = None,
+        zpl_origin: Optional[Tuple[int, int]] = None,
+        zpl_fragment: Optional[bool] = None,
+        gs1_input: Optional[Union[Gs1Input, str]] = None,
+        gs1_check_digits: Optional[bool] = None,
+        text_align: Optional[Union[TextAlign, str]] = None,
+        text_bold: Optional[bool] = None,
+        text_gap: Optional[float] = None,
+        svg_pixels: Optional[bool] = None,
+        svg_text: Optional[bool] = None,
+        pdf_page: Optional[Union[Page, str]] = None,
+        pdf_grid: Optional[Tuple[int, int]] = None,
+        pdf_spacing: Optional[Tuple[float, float]] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
-        svg_text: Optional[bool] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]
         self._data = data
-        self._options = {name: value for name, value in options.items() if value is not None}
+        self._options = _given(options)
         self._symbol = ctypes.c_void_p()
         request = _Request(data, self._options)
+        self._bytes = request.data()
         found = ctypes.c_void_p()
         status = lib.kvra2_symbol_create(request.handle, ctypes.byref(self._symbol), ctypes.byref(found))
         self.findings: List[Finding] = _check(status, found)
@@ -216,6 +249,11 @@ class Label:
     def data(self) -> Optional[Data]:
         """The data as given (None: the library's default)."""
         return self._data
+
+    @property
+    def data_bytes(self) -> bytes:
+        """The data's bytes as the library took them: b"Code 128" when none was given."""
+        return self._bytes
 
     @property
     def options(self) -> Dict[str, Any]:
@@ -264,6 +302,28 @@ class Label:
         finally:
             lib.kvra2_free(pointer)
 
+    def write_to(self, stream: Any, format: Union[Format, str]) -> None:
+        """Writes the file to stream (anything with write(bytes): a file opened "wb", BytesIO, a socket's
+        makefile), in pieces as the library makes them. An exception of stream.write stops the writing
+        and is raised again."""
+        chosen = int(_arguments.output_format("format", format))
+        with _Sink(stream) as sink:
+            found = ctypes.c_void_p()
+            status = lib.kvra2_write_callback_to(self._symbol, chosen, sink.callback, None, ctypes.byref(found))
+            sink.check(status, found)
+
+    def write_fd(self, fd: Any, format: Union[Format, str]) -> None:
+        """Writes the file to an open descriptor (an int, or a file object, flushed first) from its
+        offset; it stays open. Raises WriteError (an OSError, with errno) when the descriptor refuses bytes."""
+        chosen = int(_arguments.output_format("format", format))
+        if hasattr(fd, "fileno"):
+            if callable(getattr(fd, "flush", None)):
+                fd.flush()  # what a Python file holds back goes first
+            fd = fd.fileno()
+        number = _arguments.descriptor("fd", fd)
+        found = ctypes.c_void_p()
+        _check_file(lib.kvra2_write_fd(self._symbol, chosen, number, ctypes.byref(found)), found, b"<fd %d>" % number)
+
     def png(self) -> bytes:
         """The label as PNG."""
         return self.write(Format.PNG)
@@ -281,8 +341,16 @@ class Label:
         return self.write(Format.ZPL)
 
     def pdf(self) -> bytes:
-        """The label as one PDF page its size."""
+        """The label as PDF: one page its size, or on a sheet (pdf_page=)."""
         return self.write(Format.PDF)
+
+    def eps(self) -> bytes:
+        """The label as Encapsulated PostScript, its bounding box the symbol."""
+        return self.write(Format.EPS)
+
+    def ps(self) -> bytes:
+        """The label as PostScript, its page as PDF's."""
+        return self.write(Format.PS)
 
     def save(self, path: Union[str, "os.PathLike[str]"], format: Optional[Union[Format, str]] = None) -> None:
         """Writes the file to path, in the format its extension names unless format is given.
@@ -377,6 +445,76 @@ class Label:
         return self.svg().decode("utf-8")
 
 
+def _given(options: Dict[str, Any]) -> Dict[str, Any]:
+    """The options given (None keeps the default), pairs as tuples so that a Label hashes."""
+    return {name: tuple(value) if name in _arguments.PAIRS and isinstance(value, list) else value
+            for name, value in options.items() if value is not None}
+
+
+class _Sink:
+    """A stream behind a kvra2_write_callback: bytes to stream.write, its exception kept for the caller."""
+
+    def __init__(self, stream: Any) -> None:
+        if not callable(getattr(stream, "write", None)):
+            raise TypeError(f"stream: an object with write(bytes) is needed, not {type(stream).__name__}")
+        self.stream = stream
+        self.failure: Optional[BaseException] = None
+        self.callback = _WriteCallback(self._take)
+
+    def _take(self, context: Any, pointer: int, length: int) -> int:
+        try:
+            self.stream.write(ctypes.string_at(pointer, length))
+            return 0
+        except BaseException as failure:  # raised again once the C call returns
+            self.failure = failure
+            return errno.EIO
+
+    def check(self, status: int, findings: Any) -> List[Finding]:
+        if self.failure is not None:
+            take_findings(findings)
+            raise self.failure
+        return _check(status, findings)
+
+    def __enter__(self) -> "_Sink":
+        return self
+
+    def __exit__(self, *exception: Any) -> None:
+        self.failure = None  # no cycle through the traceback
+
+
+def pdf_pages(labels: Sequence[Label], stream: Any = None) -> Optional[bytes]:
+    """Several labels as one PDF: row by row on the sheet of the first label's pdf_page (a new page when
+    one is full), or each on a page of its own size; all in the first label's rotation and colours.
+
+    Returns the bytes, or writes them to stream (anything with write(bytes)) and returns None.
+    Raises UnsupportedError when a label does not fit the sheet, ArgumentError for no labels.
+    """
+    chosen = list(labels)
+    for index, label in enumerate(chosen):
+        if not isinstance(label, Label):
+            raise TypeError(f"labels[{index}]: a kvra2.Label is needed, not {type(label).__name__}")
+    if not chosen:
+        raise error_for(Status.ARGUMENT, message="labels: at least one label is needed")
+    symbols = (ctypes.c_void_p * len(chosen))(*[label._symbol.value for label in chosen])
+    collected = io.BytesIO() if stream is None else stream
+    with _Sink(collected) as sink:
+        found = ctypes.c_void_p()
+        status = lib.kvra2_write_pdf_pages(symbols, len(chosen), sink.callback, None, ctypes.byref(found))
+        sink.check(status, found)
+    return collected.getvalue() if stream is None else None
+
+
+def printable_text(data: Union[bytes, str]) -> str:
+    """data as the library's messages quote it, on one line and harmless to a terminal: a control
+    byte or a byte of 0x7F and above as an escape (\\n, \\t, \\x1b), a backslash as it is.
+    A str is taken as Latin-1."""
+    raw = _arguments.latin1_bytes("data", data)
+    needed = lib.kvra2_printable_text(raw, len(raw), None, 0)
+    out = ctypes.create_string_buffer(needed + 1)
+    lib.kvra2_printable_text(raw, len(raw), out, len(out))
+    return out.value.decode("ascii")
+
+
 def _rebuild(data: Optional[Data], options: Dict[str, Any]) -> Label:
     return Label(data, **options)
 
@@ -438,4 +576,4 @@ def _reject_unknown(options: Dict[str, Any]) -> None:
         raise TypeError(f"unknown option(s): {', '.join(unknown)}")
 
 
-__all__ = ["Label", "Description", "BarRun", "TextLine", "encode", "check", "Error"]
+__all__ = ["Label", "Description", "BarRun", "TextLine", "encode", "check", "pdf_pages", "printable_text", "Error"]

@@ -9,7 +9,7 @@ from typing import Any, Dict, List, Optional, Union
 from ._library import lib
 from .constants import Format
 from .findings import Finding
-from .label import Data, Label, _check, _check_file, _data_bytes, _file_target, _reject_unknown, _Request
+from .label import Data, Label, _check, _check_file, _data_bytes, _file_target, _given, _reject_unknown, _Request
 
 
 class LabelMaker:
@@ -33,13 +33,18 @@ class LabelMaker:
     def __init__(self, gs1: Optional[bool] = None, **options: Any) -> None:
         _reject_unknown(options)
         options["gs1"] = gs1
-        self._options: Dict[str, Any] = {name: value for name, value in options.items() if value is not None}
+        self._options: Dict[str, Any] = _given(options)
         self._request = _Request(None, self._options)
 
     @property
     def options(self) -> Dict[str, Any]:
         """The keyword options given (those left to the defaults are absent)."""
         return dict(self._options)
+
+    @property
+    def format(self) -> Format:
+        """The format the labels are meant for (the format option; Format.PNG unless given)."""
+        return Format(lib.kvra2_request_format(self._request.handle))
 
     def __repr__(self) -> str:
         return f"kvra2.LabelMaker({', '.join(f'{k}={v!r}' for k, v in self._options.items())})"

@@ -26,8 +26,9 @@ def tool() -> str:
 
 
 def comparable(content: bytes) -> bytes:
-    """A file without the time of writing that PDF pages carry (to the second)."""
-    return re.sub(rb"/CreationDate \(D:\d{14}Z\)", b"/CreationDate (D:0Z)", content)
+    """A file without the time of writing that PDF and PostScript pages carry (to the second)."""
+    content = re.sub(rb"/CreationDate \(D:\d{14}Z\)", b"/CreationDate (D:0Z)", content)
+    return re.sub(rb"%%CreationDate: [^\n]*", b"%%CreationDate: 0", content)
 
 
 def run_tool(tool: str, *arguments: str, cwd=None) -> subprocess.CompletedProcess:

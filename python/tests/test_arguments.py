@@ -62,6 +62,28 @@ BAD_ARGUMENTS = [
     ({"ground": -1}, kvra2.ArgumentError, ["ground:", "0xFFFFFFFF"]),
     ({"ground": 2**64}, kvra2.ArgumentError, ["ground:"]),
     ({"text_font": b"Sans"}, TypeError, ["text_font:", "bytes"]),
+    ({"gs1_input": "xml"}, kvra2.ArgumentError, ["gs1_input:", "'digital_link'"]),
+    ({"gs1_input": 3}, kvra2.ArgumentError, ["gs1_input:", "Gs1Input.SCANNED"]),
+    ({"gs1_check_digits": 2}, kvra2.ArgumentError, ["gs1_check_digits:", "True or False"]),
+    ({"text_align": "center "}, kvra2.ArgumentError, ["text_align:", "'centre'"]),
+    ({"text_align": 1.0}, TypeError, ["text_align:", "float"]),
+    ({"text_bold": "yes"}, TypeError, ["text_bold:", "str"]),
+    ({"text_gap": -0.5}, kvra2.ArgumentError, ["text_gap:", "0 or more"]),
+    ({"svg_pixels": 2**32 + 1}, kvra2.ArgumentError, ["svg_pixels:"]),
+    ({"pdf_page": "a3"}, kvra2.ArgumentError, ["pdf_page:", "'letter'"]),
+    ({"pdf_grid": (2, 101)}, kvra2.ArgumentError, ["pdf_grid:", "0 to 100"]),
+    ({"pdf_grid": (2**32 + 2, 3)}, kvra2.ArgumentError, ["pdf_grid:"]),
+    ({"pdf_grid": (2.0, 3)}, TypeError, ["pdf_grid:", "float"]),
+    ({"pdf_grid": 2}, TypeError, ["pdf_grid:", "a pair (columns, rows)"]),
+    ({"pdf_grid": (1, 2, 3)}, TypeError, ["pdf_grid:", "a pair"]),
+    ({"pdf_grid": "2x3"}, TypeError, ["pdf_grid:", "str"]),
+    ({"pdf_spacing": (10, -1)}, kvra2.ArgumentError, ["pdf_spacing:", "0 or more"]),
+    ({"pdf_spacing": (1e39, 0)}, kvra2.ArgumentError, ["pdf_spacing:", "C's float"]),
+    ({"pdf_spacing": 10}, TypeError, ["pdf_spacing:", "(margin_mm, gap_mm)"]),
+    ({"zpl_origin": (-1, 0)}, kvra2.ArgumentError, ["zpl_origin:", "0 to 32000"]),
+    ({"zpl_origin": (0, 32001)}, kvra2.ArgumentError, ["zpl_origin:"]),
+    ({"zpl_origin": (0, True)}, TypeError, ["zpl_origin:", "bool"]),
+    ({"zpl_fragment": None, "zpl_origin": None, "format": "gif"}, kvra2.ArgumentError, ["format:", "'eps'", "'ps'"]),
 ]
 
 
@@ -116,6 +138,8 @@ def test_the_calls_of_a_label_check_their_numbers(tmp_path, monkeypatch, call, e
         {"format": ".PDF", "bar_width_reduction": 1, "bar_width_reduction_unit": "DOTS"},
         {"bar_width_reduction": -0.01, "bar_width_reduction_unit": kvra2.Unit.MM, "bars": numpy.uint32(0xFF0000FF)},
         {"margin_x": 0, "margin_y": 0.0, "quiet_zone": 10, "text_size": 8},
+        {"pdf_grid": (numpy.int64(2), 3), "pdf_spacing": [Fraction(5, 2), 0], "zpl_origin": [numpy.uint16(5), 0],
+         "text_gap": Fraction(3, 2), "text_align": kvra2.TextAlign.RIGHT, "gs1_input": "SCANNED", "pdf_page": 1},
     ],
 )
 def test_numbers_in_range_of_any_integral_or_real_type_are_taken(options):

@@ -81,6 +81,16 @@ TOOL_CASES = [
     ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
     ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
      "180"], ("png", "svg", "pdf")),
+    ({}, [], ("eps", "ps")),
+    ({"text_align": "left", "text_bold": True, "text_gap": 2}, ["--text-align", "left", "--bold", "--text-gap", "2"],
+     ALL_FORMATS + ("eps",)),
+    ({"text_align": kvra2.TextAlign.RIGHT}, ["--text-align", "right"], ("png", "svg")),
+    ({"svg_pixels": True, "dpi": 96}, ["--svg-pixels", "--dpi", "96"], ("svg",)),
+    ({"pdf_page": "a4", "pdf_grid": (1, 3), "pdf_spacing": (5, 1)},
+     ["--sheet", "a4", "--sheet-grid", "1x3", "--sheet-margin", "5", "--sheet-gap", "1"], ("pdf",)),
+    ({"pdf_page": kvra2.Page.LETTER}, ["--sheet", "letter"], ("pdf",)),
+    ({"zpl_origin": [10, 20], "zpl_fragment": True}, ["--zpl-origin", "10,20", "--zpl-fragment"], ("zpl",)),
+    ({"zpl_form": "hex", "zpl_origin": (0, 32000)}, ["--zpl", "hex", "--zpl-origin", "0,32000"], ("zpl",)),
     ({"svg_text": True}, ["--svg-text"], ("svg",)),
 ]
 
@@ -125,7 +135,8 @@ def test_zpl_is_the_tools(tool, tmp_path, arguments, options, data):
 
 def test_format_methods_are_write():
     label = kvra2.Label("ABC")
-    for name, format in [("png", kvra2.Format.PNG), ("svg", "svg"), ("pbm", "PBM"), ("zpl", ".zpl"), ("pdf", 5)]:
+    for name, format in [("png", kvra2.Format.PNG), ("svg", "svg"), ("pbm", "PBM"), ("zpl", ".zpl"), ("pdf", 5),
+                         ("eps", kvra2.Format.EPS), ("ps", ".ps")]:
         assert comparable(getattr(label, name)()) == comparable(label.write(format))
 
 
