@@ -7,7 +7,7 @@
 #include <kvra2/visibility.h>
 
 #define KVRA2_VERSION_MAJOR 1
-#define KVRA2_VERSION_MINOR 2
+#define KVRA2_VERSION_MINOR 3
 #define KVRA2_VERSION_PATCH 0
 #define KVRA2_VERSION_STRING "1.3.0"
 /* One number that grows with every release: 10300 for 1.3.0. */
