@@ -18,6 +18,7 @@ struct SymbolAxis {
     Point end;          // the other
     Point across;       // unit vector along the bars
     double spread = 0;  // how far apart the rows ZXing read were, pixels
+    double modulePixels = 0;  // X where the search estimates it, else 0
 };
 
 struct SymbolSearch {

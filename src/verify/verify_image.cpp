@@ -1,3 +1,4 @@
+#include "verify/bar_pattern_search.h"
 #include "verify/iso_grades.h"
 #include "verify/reduced_image.h"
 #include "verify/symbol_location.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace kvra2 {
 
@@ -51,29 +53,70 @@ Line sampleLine(const ReducedView& view, const Aperture& aperture, Point from, P
     return line;
 }
 
+// Samples a module's eighth apart, within a quarter and one pixel.
+double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
+
 Point alongLine(const Line& line, double sample) {
     return line.from + unitOf(line.to - line.from) * (sample * line.step);
 }
 
 // A line through the symbol's middle that decodes, read left to right, in
-// the direction the finder gave.
+// the direction the finder gave: through a point first, as the finder read
+// its rows; then, where the search estimated X, through the aperture a
+// verifier reads with, which smooths the noise and hairline faults a point
+// sees as edges.
 std::optional<Line> findDecodingLine(const ReducedView& image, const SymbolAxis& axis) {
     const Point along = axis.end - axis.start;
     const double length = std::hypot(along.x, along.y);
     const Point extra = unitOf(along) * (0.25 * length + 16);
-    const Aperture point(0);
+    std::vector<double> diameters{0};
+    if (axis.modulePixels > 0) diameters.push_back(0.8 * axis.modulePixels / image.factor());
     const double offsets[] = {0, 0.2, -0.2, 0.4, -0.4, 0.8, -0.8};
     const double reach = std::max(axis.spread / 2, 4.0);
-    for (double offset : offsets) {
-        const Point shift = axis.across * (offset * reach);
-        for (int flip = 0; flip < 2; ++flip) {
-            const Point from = flip == 0 ? axis.start - extra : axis.end + extra;
-            const Point to = flip == 0 ? axis.end + extra : axis.start - extra;
-            Line line = sampleLine(image, point, from + shift, to + shift, 0.5);
-            if (line.decode.decoded) return line;
+    for (double diameter : diameters) {
+        const Aperture aperture(diameter);
+        const double step = diameter > 0 ? sampleStep(axis.modulePixels / image.factor()) : 0.5;
+        for (double offset : offsets) {
+            const Point shift = axis.across * (offset * reach);
+            for (int flip = 0; flip < 2; ++flip) {
+                const Point from = flip == 0 ? axis.start - extra : axis.end + extra;
+                const Point to = flip == 0 ? axis.end + extra : axis.start - extra;
+                Line line = sampleLine(image, aperture, from + shift, to + shift, step);
+                if (line.decode.decoded) return line;
+            }
         }
     }
     return std::nullopt;
+}
+
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+// Where no line decodes, the line through the middle of the bars the search
+// found, read through the aperture: its outer bars those nearest the
+// search's ends, X the search's estimate. The symbol is measured all the
+// same, and graded as one that does not decode.
+std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& axis) {
+    if (!(axis.modulePixels > 0)) return std::nullopt;
+    const Point direction = unitOf(axis.end - axis.start);
+    const Point margin = direction * (kSampledQuietZone * axis.modulePixels);
+    const Aperture aperture(0.8 * axis.modulePixels / image.factor());
+    Line line = sampleLine(image, aperture, axis.start - margin, axis.end + margin,
+                           sampleStep(axis.modulePixels / image.factor()));
+    if (line.profile.empty()) return std::nullopt;
+    const double module = axis.modulePixels / line.step;
+    const double startAt = dot(axis.start - line.from, direction) / line.step - module;
+    const double endAt = dot(axis.end - line.from, direction) / line.step + module;
+    bool any = false;
+    for (std::size_t i = 0; i < line.parameters.elements.size(); ++i) {
+        const ProfileElement& element = line.parameters.elements[i];
+        if (!element.bar || element.end < startAt || element.start > endAt) continue;
+        if (!any) line.decode.firstBar = i;
+        line.decode.lastBar = i;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    line.decode.moduleSamples = module;
+    return line;
 }
 
 Point symbolEdge(const Line& line, bool start) {
@@ -84,18 +127,24 @@ Point symbolEdge(const Line& line, bool start) {
 // The finder reads rows: at an angle its direction is not square to the
 // bars. The start and stop edges seen by two lines apart along the bars give
 // the bars' own direction; the reading line is turned square to it, through
-// the symbol's middle.
-std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels) {
+// the symbol's middle. Lines close together (a steep angle leaves the bars
+// soon) give the direction coarsely: apart says how far they were.
+std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels,
+                                 double& apart) {
     const Point direction = unitOf(decoding.to - decoding.from);
     const Point across{-direction.y, direction.x};
     const Point start = symbolEdge(decoding, true);
     const Point end = symbolEdge(decoding, false);
     const Point extra =
         direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
-    const Aperture point(0);
-    for (double apart = 24 * modulePixels; apart >= 2 * modulePixels; apart /= 2) {
-        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, 0.5);
-        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, 0.5);
+    // Through a point first; then through an aperture of 0.8 X, where noise
+    // or a hairline fault keeps the point's lines from decoding.
+    for (double diameter : {0.0, 0.8 * modulePixels / image.factor()}) {
+    const Aperture point(diameter);
+    const double step = diameter > 0 ? sampleStep(modulePixels / image.factor()) : 0.5;
+    for (apart = 24 * modulePixels; apart >= 0.75 * modulePixels; apart /= 2) {
+        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, step);
+        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, step);
         if (!above.decode.decoded || !below.decode.decoded) continue;
         const Point bars =
             (symbolEdge(above, true) - symbolEdge(below, true)) + (symbolEdge(above, false) - symbolEdge(below, false));
@@ -106,8 +155,9 @@ std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding,
             0.25;
         const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
         const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
-        Line squared = sampleLine(image, point, middle - reach, middle + reach, 0.5);
+        Line squared = sampleLine(image, point, middle - reach, middle + reach, step);
         if (squared.decode.decoded) return squared;
+    }
     }
     return std::nullopt;
 }
@@ -116,8 +166,15 @@ std::optional<Line> findReadingLine(const ReducedView& image, const SymbolAxis& 
     std::optional<Line> decoding = findDecodingLine(image, axis);
     if (!decoding) return decoding;
     const double modulePixels = decoding->decode.moduleSamples * decoding->step;
-    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels);
-    return squared ? squared : decoding;
+    double apart = 0;
+    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels, apart);
+    if (!squared) return decoding;
+    // Once nearly square, lines further apart fit within the bars.
+    if (apart < 2 * modulePixels) {
+        std::optional<Line> again = squareToBars(image, *squared, modulePixels, apart);
+        if (again) return again;
+    }
+    return squared;
 }
 
 double median(std::vector<double> values) {
@@ -328,8 +385,6 @@ struct GradingScale {
     double step = 1;  // the view's pixels a sample
 };
 
-double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
-
 GradingScale gradingScale(const ReflectanceImage& image, const std::vector<std::pair<Point, Point>>& ends,
                           double modulePixels, double apertureDiameter) {
     GradingScale scale;
@@ -358,15 +413,32 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     Verification verification;
     std::string resolutionWarning;
     verification.dpi = resolutionOf(image, options, resolutionWarning);
+    // The decoder's search first, where it reads the symbol; else, or where
+    // no line through what it saw decodes, the search by edges, which needs
+    // no decoder and so finds faulty symbols too.
     const SymbolSearch search = locateSymbol(image);
     verification.work.decoderPixels = search.decoderPixels;
-    if (!search.axis) {
+    std::optional<SymbolAxis> axis = search.axis;
+    std::unique_ptr<ReducedView> readingView;
+    std::optional<Line> reading;
+    if (axis) {
+        readingView = std::make_unique<ReducedView>(image, readingReduction(*axis));
+        reading = findReadingLine(*readingView, *axis);
+    }
+    if (!reading) {
+        const PatternSearch pattern = findBarPattern(image);
+        verification.work.patternSamples = pattern.samples;
+        if (pattern.axis) {
+            axis = pattern.axis;
+            readingView = std::make_unique<ReducedView>(image, readingReduction(*axis));
+            reading = findReadingLine(*readingView, *axis);
+            if (!reading) reading = undecodedLine(*readingView, *axis);
+        }
+    }
+    if (!axis) {
         verification.problem = "no Code 128 symbol found";
         return verification;
     }
-    const SymbolAxis& axis = *search.axis;
-    const ReducedView readingView(image, readingReduction(axis));
-    const std::optional<Line> reading = findReadingLine(readingView, axis);
     if (!reading) {
         verification.problem = "a Code 128 symbol was seen but no line through it decodes";
         return verification;
@@ -377,7 +449,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     const double modulePixels = verification.modulePixels;
     double up = 0;
     double down = 0;
-    measureBarReach(readingView, *reading, across, modulePixels, up, down);
+    measureBarReach(*readingView, *reading, across, modulePixels, up, down);
     verification.barHeightPixels = up + down;
 
     double apertureDiameter = 0.8 * modulePixels;
@@ -419,8 +491,13 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
     writeGradeText(verification);
     verification.found = true;
+    // The data as the reading line decodes it, else as the first graded
+    // line that decodes does.
     ScanLine centre;
     centre.decode = reading->decode;
+    for (const ScanLine& line : verification.lines) {
+        if (!centre.decode.decoded && line.decode.decoded) centre.decode = line.decode;
+    }
     checkData(centre, options, verification);
     if (verification.dpi > 0) measureSize(verification);
     // The sizes in mm and the aperture rest on it.
