@@ -56,6 +56,13 @@ Line sampleLine(const ReducedView& view, const Aperture& aperture, Point from, P
 // Samples a module's eighth apart, within a quarter and one pixel.
 double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
 
+// The aperture lines are looked for through: 0.8 X, but at most 6 pixels of
+// the view (29 points), for its cost grows with its area; the graded lines
+// take the true one.
+double findingAperture(double modulePixels, const ReducedView& view) {
+    return std::min(0.8 * modulePixels / view.factor(), 6.0);
+}
+
 Point alongLine(const Line& line, double sample) {
     return line.from + unitOf(line.to - line.from) * (sample * line.step);
 }
@@ -70,7 +77,7 @@ std::optional<Line> findDecodingLine(const ReducedView& image, const SymbolAxis&
     const double length = std::hypot(along.x, along.y);
     const Point extra = unitOf(along) * (0.25 * length + 16);
     std::vector<double> diameters{0};
-    if (axis.modulePixels > 0) diameters.push_back(0.8 * axis.modulePixels / image.factor());
+    if (axis.modulePixels > 0) diameters.push_back(findingAperture(axis.modulePixels, image));
     const double offsets[] = {0, 0.2, -0.2, 0.4, -0.4, 0.8, -0.8};
     const double reach = std::max(axis.spread / 2, 4.0);
     for (double diameter : diameters) {
@@ -99,7 +106,7 @@ std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& ax
     if (!(axis.modulePixels > 0)) return std::nullopt;
     const Point direction = unitOf(axis.end - axis.start);
     const Point margin = direction * (kSampledQuietZone * axis.modulePixels);
-    const Aperture aperture(0.8 * axis.modulePixels / image.factor());
+    const Aperture aperture(findingAperture(axis.modulePixels, image));
     Line line = sampleLine(image, aperture, axis.start - margin, axis.end + margin,
                            sampleStep(axis.modulePixels / image.factor()));
     if (line.profile.empty()) return std::nullopt;
@@ -139,7 +146,7 @@ std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding,
         direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
     // Through a point first; then through an aperture of 0.8 X, where noise
     // or a hairline fault keeps the point's lines from decoding.
-    for (double diameter : {0.0, 0.8 * modulePixels / image.factor()}) {
+    for (double diameter : {0.0, findingAperture(modulePixels, image)}) {
     const Aperture point(diameter);
     const double step = diameter > 0 ? sampleStep(modulePixels / image.factor()) : 0.5;
     for (apart = 24 * modulePixels; apart >= 0.75 * modulePixels; apart /= 2) {
