@@ -338,6 +338,7 @@ const DefectCase kDefects[] = {
     {"grey_mark", [] { return withMark(1, 2, 0.45, 0.6F); }, 5, "1X grey mark above the threshold"},
     {"dot_mid_height", [] { return withMark(1, 1, 0.5, 0); }, -1, "1X dot between lines 5 and 6"},
     {"dot_line_five", [] { return withMark(1, 1, 0.1 + 0.8 * 4 / 9, 0); }, 0, "1X dot on line 5: it does not decode"},
+    {"dark_line_1x", [] { return withLine(false, kModule, 0); }, 0, "a 1X dark line through a space: no line decodes"},
     {"noise_0_06", [] { return withNoise(0.06); }, -1, "pixel noise 0.06"},
     {"noise_0_10", [] { return withNoise(0.10); }, -1, "pixel noise 0.10"},
     {"noise_0_15", [] { return withNoise(0.15); }, -1, "pixel noise 0.15"},
@@ -406,6 +407,41 @@ TEST_P(PrintDefect, IsFoundAndGradedAsTheReferenceGradesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintDefect, ::testing::ValuesIn(kDefects),
                          [](const ::testing::TestParamInfo<DefectCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+
+// The same faults turned: found by their edges at any angle, graded as the
+// reference grades them unturned (resampling blends each edge over a
+// pixel: one grade step).
+struct TurnedDefect {
+    const char* name;
+    std::function<Reflectances()> make;
+    double degrees;
+};
+
+const TurnedDefect kTurned[] = {
+    {"dead_dot_7", [] { return withLine(true, 1, 1); }, 7},
+    {"dead_dot_30", [] { return withLine(true, 1, 1); }, 30},
+    {"hairline_void_0_15_135", [] { return withLine(true, 0.15 * kModule, 1); }, 135},
+    {"noise_0_15_20", [] { return withNoise(0.15); }, 20},
+    {"spread_40_60", [] { return withBars(0.40, 0); }, 60},
+};
+
+class TurnedPrintDefect : public ::testing::TestWithParam<TurnedDefect> {};
+
+TEST_P(TurnedPrintDefect, IsFoundAndGradedAsUnturned) {
+    const TurnedDefect& defect = GetParam();
+    const Reflectances flat = defect.make();
+    const ReferenceGrade reference = referenceGrade(flat);
+    const Verification verification = verify(rotated(flat, defect.degrees));
+    ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
+    EXPECT_NEAR(kvra2_verification_grade(verification.get()), reference.grade, 1.0)
+        << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TurnedPrintDefect, ::testing::ValuesIn(kTurned),
+                         [](const ::testing::TestParamInfo<TurnedDefect>& param) {
                              return std::string(param.param.name);
                          });
 
