@@ -41,9 +41,9 @@ std::vector<float> smoothedLine(const ReflectanceImage& image, Point from, Point
     std::vector<float> profile(count);
     for (std::size_t i = 0; i < count; ++i) {
         const Point at = from + along * static_cast<double>(i);
-        profile[i] =
-            (sampleReflectance(image, at - across) + sampleReflectance(image, at) + sampleReflectance(image, at + across)) /
-            3;
+        profile[i] = (sampleReflectance(image, at - across) + sampleReflectance(image, at) +
+                      sampleReflectance(image, at + across)) /
+                     3;
     }
     return profile;
 }

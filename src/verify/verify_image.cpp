@@ -136,8 +136,7 @@ Point symbolEdge(const Line& line, bool start) {
 // the bars' own direction; the reading line is turned square to it, through
 // the symbol's middle. Lines close together (a steep angle leaves the bars
 // soon) give the direction coarsely: apart says how far they were.
-std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels,
-                                 double& apart) {
+std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels, double& apart) {
     const Point direction = unitOf(decoding.to - decoding.from);
     const Point across{-direction.y, direction.x};
     const Point start = symbolEdge(decoding, true);
@@ -147,24 +146,26 @@ std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding,
     // Through a point first; then through an aperture of 0.8 X, where noise
     // or a hairline fault keeps the point's lines from decoding.
     for (double diameter : {0.0, findingAperture(modulePixels, image)}) {
-    const Aperture point(diameter);
-    const double step = diameter > 0 ? sampleStep(modulePixels / image.factor()) : 0.5;
-    for (apart = 24 * modulePixels; apart >= 0.75 * modulePixels; apart /= 2) {
-        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, step);
-        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, step);
-        if (!above.decode.decoded || !below.decode.decoded) continue;
-        const Point bars =
-            (symbolEdge(above, true) - symbolEdge(below, true)) + (symbolEdge(above, false) - symbolEdge(below, false));
-        Point square = unitOf(Point{bars.y, -bars.x});
-        if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
-        const Point middle =
-            (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) + symbolEdge(below, false)) *
-            0.25;
-        const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
-        const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
-        Line squared = sampleLine(image, point, middle - reach, middle + reach, step);
-        if (squared.decode.decoded) return squared;
-    }
+        const Aperture aperture(diameter);
+        const double step = diameter > 0 ? sampleStep(modulePixels / image.factor()) : 0.5;
+        for (apart = 24 * modulePixels; apart >= 0.75 * modulePixels; apart /= 2) {
+            const Line above =
+                sampleLine(image, aperture, start - extra + across * apart, end + extra + across * apart, step);
+            const Line below =
+                sampleLine(image, aperture, start - extra - across * apart, end + extra - across * apart, step);
+            if (!above.decode.decoded || !below.decode.decoded) continue;
+            const Point bars = (symbolEdge(above, true) - symbolEdge(below, true)) +
+                               (symbolEdge(above, false) - symbolEdge(below, false));
+            Point square = unitOf(Point{bars.y, -bars.x});
+            if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
+            const Point middle = (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) +
+                                  symbolEdge(below, false)) *
+                                 0.25;
+            const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
+            const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
+            Line squared = sampleLine(image, aperture, middle - reach, middle + reach, step);
+            if (squared.decode.decoded) return squared;
+        }
     }
     return std::nullopt;
 }

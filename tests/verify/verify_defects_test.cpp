@@ -95,9 +95,8 @@ std::vector<Element> elementsOf(const std::vector<double>& profile, double thres
         element.bar = bar;
         element.start = elements.empty() ? 0 : elements.back().end;
         element.end = i == profile.size() ? static_cast<double>(i)
-                                          : static_cast<double>(i - 1) + (threshold - profile[i - 1]) /
-                                                                             (profile[i] - profile[i - 1]) +
-                                                0.5;
+                                          : static_cast<double>(i - 1) +
+                                                (threshold - profile[i - 1]) / (profile[i] - profile[i - 1]) + 0.5;
         double low = 2;
         double high = -1;
         // The element's inner extremes: the highest peak less the lowest
@@ -147,7 +146,8 @@ ReferenceLine gradeReferenceLine(const Reflectances& image, double y) {
     double edgeContrast = contrast;
     double nonUniformity = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0) edgeContrast = std::min(edgeContrast, std::abs(elements[i].reflectance - elements[i - 1].reflectance));
+        if (i > 0)
+            edgeContrast = std::min(edgeContrast, std::abs(elements[i].reflectance - elements[i - 1].reflectance));
         nonUniformity = std::max(nonUniformity, elements[i].nonUniformity);
     }
     ReferenceLine line;
@@ -201,7 +201,8 @@ ReferenceGrade referenceGrade(const Reflectances& image) {
         const double y = box.top + (0.1 + 0.8 * i / 9) * (box.bottom - box.top);
         const ReferenceLine line = gradeReferenceLine(image, y);
         result.grade += line.grade / 10.0;
-        for (std::size_t p = 0; p < line.grades.size(); ++p) result.lowest[p] = std::min(result.lowest[p], line.grades[p]);
+        for (std::size_t p = 0; p < line.grades.size(); ++p)
+            result.lowest[p] = std::min(result.lowest[p], line.grades[p]);
     }
     return result;
 }
@@ -314,7 +315,8 @@ Reflectances withBars(double growthModules, double jitterModules) {
     Reflectances redrawn = label;
     for (int x = 0; x < label.width; ++x) {
         double cover = 0;
-        for (const auto& [start, end] : bars) cover += std::max(0.0, std::min<double>(x + 1, end) - std::max<double>(x, start));
+        for (const auto& [start, end] : bars)
+            cover += std::max(0.0, std::min<double>(x + 1, end) - std::max<double>(x, start));
         const auto value = static_cast<float>(1 - std::min(1.0, cover));
         for (int y = box.top; y < box.bottom; ++y) redrawn.at(x, y) = value;
     }
@@ -370,8 +372,12 @@ std::array<int, 7> lowestGrades(const kvra2_verification* verification) {
     for (size_t i = 0; i < kvra2_verification_line_count(verification); ++i) {
         kvra2_scan_line line{};
         kvra2_verification_line(verification, i, &line);
-        const int grades[] = {line.grade_decode,  line.grade_symbol_contrast, line.grade_minimum_reflectance,
-                              line.grade_minimum_edge_contrast, line.grade_modulation, line.grade_defects,
+        const int grades[] = {line.grade_decode,
+                              line.grade_symbol_contrast,
+                              line.grade_minimum_reflectance,
+                              line.grade_minimum_edge_contrast,
+                              line.grade_modulation,
+                              line.grade_defects,
                               line.grade_decodability};
         for (std::size_t p = 0; p < lowest.size(); ++p) lowest[p] = std::min(lowest[p], grades[p]);
     }
@@ -409,7 +415,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintDefect, ::testing::ValuesIn(kDefects),
                          [](const ::testing::TestParamInfo<DefectCase>& param) {
                              return std::string(param.param.name);
                          });
-
 
 // The same faults turned: found by their edges at any angle, graded as the
 // reference grades them unturned (resampling blends each edge over a

@@ -75,7 +75,9 @@ TEST_P(RealSample, IsFoundDecodedAndGraded) {
     const std::string text = textOf(path);
     const kvra2::Verification verification = kvra2::verifyImage(image, {});
     const DecodedSymbol zxing = decodeWithZXing(greyOf(image));
-    if (zxing.found) EXPECT_EQ(utf8Of(zxing.bytes), text) << "ZXing's reading";
+    if (zxing.found) {
+        EXPECT_EQ(utf8Of(zxing.bytes), text) << "ZXing's reading";
+    }
     ASSERT_TRUE(verification.found) << verification.problem << (zxing.found ? " (ZXing reads it)" : "");
     EXPECT_EQ(utf8Of(verification.data), text) << kvra2::textReport(verification);
     EXPECT_EQ(verification.lines.size(), 10U);
@@ -85,7 +87,8 @@ TEST_P(RealSample, IsFoundDecodedAndGraded) {
 INSTANTIATE_TEST_SUITE_P(Samples, RealSample, ::testing::ValuesIn(sampleImages()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              std::string name = param.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
