@@ -5,6 +5,7 @@
 // through a disc of 10 mil, SC, Rmin, ECmin, MOD, defects, decode and
 // decodability), not from kvra2's code.
 #include "synthetic_labels.h"
+#include "verify_call.h"
 
 #include <kvra2/verify.h>
 
@@ -349,23 +350,7 @@ const DefectCase kDefects[] = {
     {"jitter_0_08", [] { return withBars(0, 0.08); }, 6, "each edge moved by a Gaussian of 0.08 X"},
 };
 
-struct VerificationFree {
-    void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
-};
-using Verification = std::unique_ptr<kvra2_verification, VerificationFree>;
-
-Verification verify(const Reflectances& image) {
-    kvra2_verify_options* options = nullptr;
-    kvra2_verify_options_create(&options);
-    kvra2_verify_options_set_dpi(options, kDpi);
-    const std::vector<unsigned char> bytes = greyBytes(image);
-    kvra2_verification* verification = nullptr;
-    const int status = kvra2_verify_grey(bytes.data(), image.width, image.height, static_cast<size_t>(image.width),
-                                         options, &verification);
-    kvra2_verify_options_destroy(options);
-    EXPECT_EQ(status, KVRA2_OK);
-    return Verification(verification);
-}
+Verification verify(const Reflectances& image) { return verifyReflectances(image, kDpi); }
 
 std::array<int, 7> lowestGrades(const kvra2_verification* verification) {
     std::array<int, 7> lowest{4, 4, 4, 4, 4, 4, 4};
