@@ -11,6 +11,9 @@ namespace kvra2 {
 
 namespace {
 
+// Half a pixel a sample: a module of one pixel, sampled between pixel
+// centres, would blend into its neighbours.
+constexpr double kStep = 0.5;
 // Start, check character and stop: the fewest bars a symbol has.
 constexpr int kLeastBars = 10;
 // A light run this many times a segment's median bar is wider than any of
@@ -95,6 +98,44 @@ double medianBar(const std::vector<Run>& runs, std::size_t first, std::size_t la
     return widths[widths.size() / 2];
 }
 
+// Whether runs from to to (bars at both ends) look like a Code 128
+// symbol's at about module (X from their count: 6 k + 7 elements for k
+// characters before the stop, 11 k + 13 modules): most pairs of a bar and
+// the space after it span a whole 2 to 8 modules, with at least three
+// different spans, as uniform strokes (a ruled pattern, a line of text)
+// do not. The pairs hold under ink spread; a fault may spoil a few. X is
+// first brought to the pairs' own scale, for a fault's extra bar moves
+// the count.
+bool likeCode128(const std::vector<Run>& runs, std::size_t from, std::size_t to, double module) {
+    std::vector<double> spans;
+    for (std::size_t i = from; i + 1 < to; i += 2) spans.push_back(runs[i + 1].end - runs[i].start);
+    double measured = 0;
+    double nominal = 0;
+    for (double span : spans) {
+        const double modules = std::round(span / module);
+        if (modules < 2 || modules > 8) continue;
+        measured += span;
+        nominal += modules;
+    }
+    if (nominal <= 0) return false;
+    module = measured / nominal;
+    // Within 0.3 X, or half a pixel where X is a pixel or two: edges found
+    // by threshold crossings are good to about that.
+    const double tolerance = std::max(0.3, 0.5 / module);
+    std::size_t whole = 0;
+    unsigned kinds = 0;
+    for (double span : spans) {
+        const double modules = span / module;
+        const double nearest = std::round(modules);
+        if (nearest < 2 || nearest > 8 || std::abs(modules - nearest) >= tolerance) continue;
+        ++whole;
+        kinds |= 1U << static_cast<unsigned>(nearest);
+    }
+    int different = 0;
+    for (; kinds != 0; kinds &= kinds - 1) ++different;
+    return 2 * whole >= spans.size() && different >= 3;
+}
+
 // The runs first to last cut where a run is wider than kGapBars median
 // bars; each part of enough bars, cut again at its own median, kept.
 void splitAtGaps(const std::vector<Run>& runs, std::size_t first, std::size_t last, int depth,
@@ -118,13 +159,14 @@ void splitAtGaps(const std::vector<Run>& runs, std::size_t first, std::size_t la
             splitAtGaps(runs, from, to - 1, 1, segments);
             continue;
         }
+        const double module = (runs[to - 1].end - runs[from].start) /
+                              (11 * std::max(2.0, std::round((2.0 * static_cast<double>(bars) - 8) / 6)) + 13);
+        if (!likeCode128(runs, from, to, module)) continue;
         Segment segment;
         segment.start = runs[from].start;
         segment.end = runs[to - 1].end;
         segment.bars = static_cast<int>(bars);
-        // 6 k + 7 elements for k characters before the stop, 11 k + 13 modules.
-        const double characters = std::max(2.0, std::round((2.0 * static_cast<double>(bars) - 8) / 6));
-        segment.module = (segment.end - segment.start) / (11 * characters + 13);
+        segment.module = module;
         segments.push_back(segment);
     }
 }
@@ -134,13 +176,14 @@ struct Found {
     Point end;
 };
 
+// The same bars on neighbouring lines. The most bars over its lines wins:
+// lines in the symbol's own direction cross all of its bars, lines at an
+// angle to it fewer, and fewer of them cross it.
 struct Chain {
     std::vector<Found> lines;
     std::vector<double> modules;
     int bars = 0;
-    bool better(const Chain& other) const {
-        return lines.size() != other.lines.size() ? lines.size() > other.lines.size() : bars > other.bars;
-    }
+    bool better(const Chain& other) const { return bars > other.bars; }
 };
 
 }  // namespace
@@ -172,14 +215,15 @@ PatternSearch findBarPattern(const ReflectanceImage& image) {
             std::vector<std::pair<Segment, Chain>> current;
             if (clipToImage(pixels, 0, from, to)) {
                 const double skipped = dot(from - origin, along);
-                const auto count = static_cast<std::size_t>(std::floor(dot(to - from, along))) + 1;
+                const auto count = static_cast<std::size_t>(std::floor(dot(to - from, along) / kStep)) + 1;
                 search.samples += 3 * count;
                 std::vector<Segment> segments;
-                const std::vector<Run> runs = runsOf(smoothedLine(pixels, from, along, across, count));
+                const std::vector<Run> runs = runsOf(smoothedLine(pixels, from, along * kStep, across, count));
                 if (!runs.empty()) splitAtGaps(runs, 0, runs.size() - 1, 0, segments);
                 for (Segment segment : segments) {
-                    segment.start += skipped;
-                    segment.end += skipped;
+                    segment.start = skipped + segment.start * kStep;
+                    segment.end = skipped + segment.end * kStep;
+                    segment.module *= kStep;
                     // The same bars a line earlier: both ends where they were,
                     // but for a symbol up to 7.5 degrees off the direction
                     // (0.13 of the pitch) and the edges' noise. A line across
@@ -195,7 +239,7 @@ PatternSearch findBarPattern(const ReflectanceImage& image) {
                     }
                     chain.lines.push_back({origin + along * segment.start, origin + along * segment.end});
                     chain.modules.push_back(segment.module);
-                    chain.bars = std::max(chain.bars, segment.bars);
+                    chain.bars += segment.bars;
                     if (chain.better(best)) best = chain;
                     current.emplace_back(segment, std::move(chain));
                 }
@@ -203,8 +247,9 @@ PatternSearch findBarPattern(const ReflectanceImage& image) {
             previous = std::move(current);
         }
     }
-    // Bars seen on one line only may be text or a pattern in the ground.
-    if (best.lines.size() < 2) return search;
+    // Bars seen on a line or two only may be a word of text or a pattern in
+    // the ground.
+    if (best.lines.size() < 3) return search;
     const Found& first = best.lines.front();
     const Found& last = best.lines.back();
     const Point bars = (last.start - first.start) + (last.end - first.end);

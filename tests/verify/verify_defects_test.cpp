@@ -436,3 +436,23 @@ INSTANTIATE_TEST_SUITE_P(Table, TurnedPrintDefect, ::testing::ValuesIn(kTurned),
                          });
 
 }  // namespace
+
+namespace {
+
+// Bars of one width at one pitch (a ruled pattern, a line of uniform
+// strokes) are no Code 128 symbol, however many lines see them.
+TEST(PrintDefectSearch, UniformStrokesAreNoSymbol) {
+    Reflectances ruled;
+    ruled.width = 800;
+    ruled.height = 200;
+    ruled.values.assign(static_cast<std::size_t>(ruled.width) * ruled.height, 1);
+    for (int y = 50; y < 150; ++y) {
+        for (int x = 100; x < 700; ++x) {
+            if ((x - 100) % 10 < 5) ruled.at(x, y) = 0;
+        }
+    }
+    const Verification verification = verify(ruled);
+    EXPECT_FALSE(kvra2_verification_found(verification.get()));
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 // Real photos and scans (samples/README.md): each is found and decoded to
 // the text it carries, and graded; verify reads at least every one that
-// ZXing-C++ reads from the same pixels.
+// ZXing-C++ reads from the same pixels, and its search by edges finds each
+// without a decoder.
 #include "decoders.h"
 
+#include "verify/bar_pattern_search.h"
 #include "verify/reflectance_image.h"
 #include "verify/verification.h"
 
@@ -82,6 +84,10 @@ TEST_P(RealSample, IsFoundDecodedAndGraded) {
     EXPECT_EQ(utf8Of(verification.data), text) << kvra2::textReport(verification);
     EXPECT_EQ(verification.lines.size(), 10U);
     EXPECT_GE(verification.grade, 0);
+    // The search by edges finds it by itself, where no decoder helps.
+    const kvra2::PatternSearch search = kvra2::findBarPattern(image);
+    ASSERT_TRUE(search.axis) << "the search by edges";
+    EXPECT_GT(search.axis->modulePixels, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RealSample, ::testing::ValuesIn(sampleImages()),
