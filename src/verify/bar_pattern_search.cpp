@@ -107,6 +107,7 @@ double medianBar(const std::vector<Run>& runs, std::size_t first, std::size_t la
 // first brought to the pairs' own scale, for a fault's extra bar moves
 // the count.
 bool likeCode128(const std::vector<Run>& runs, std::size_t from, std::size_t to, double module) {
+    // Runs and X here are in samples.
     std::vector<double> spans;
     for (std::size_t i = from; i + 1 < to; i += 2) spans.push_back(runs[i + 1].end - runs[i].start);
     double measured = 0;
@@ -121,7 +122,7 @@ bool likeCode128(const std::vector<Run>& runs, std::size_t from, std::size_t to,
     module = measured / nominal;
     // Within 0.3 X, or half a pixel where X is a pixel or two: edges found
     // by threshold crossings are good to about that.
-    const double tolerance = std::max(0.3, 0.5 / module);
+    const double tolerance = std::max(0.3, 0.5 / (module * kStep));
     std::size_t whole = 0;
     unsigned kinds = 0;
     for (double span : spans) {
@@ -240,16 +241,16 @@ PatternSearch findBarPattern(const ReflectanceImage& image) {
                     chain.lines.push_back({origin + along * segment.start, origin + along * segment.end});
                     chain.modules.push_back(segment.module);
                     chain.bars += segment.bars;
-                    if (chain.better(best)) best = chain;
+                    // Bars seen on a line or two only may be a word of text
+                    // or a pattern in the ground.
+                    if (chain.lines.size() >= 3 && chain.better(best)) best = chain;
                     current.emplace_back(segment, std::move(chain));
                 }
             }
             previous = std::move(current);
         }
     }
-    // Bars seen on a line or two only may be a word of text or a pattern in
-    // the ground.
-    if (best.lines.size() < 3) return search;
+    if (best.lines.empty()) return search;
     const Found& first = best.lines.front();
     const Found& last = best.lines.back();
     const Point bars = (last.start - first.start) + (last.end - first.end);

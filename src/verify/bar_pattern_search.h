@@ -1,9 +1,10 @@
 // Where a Code 128 symbol lies, from the image alone: lines in twelve
 // directions (one within 7.5 degrees of any symbol's axis) cut into
-// light and dark runs, a run of at least a symbol's bars between light
-// stretches wider than any space of it, and the same run again on the
-// neighbouring lines. No decoder is asked, so a symbol found this way may
-// be too faulty to read and is still measured.
+// light and dark runs; a run of at least a symbol's bars between light
+// stretches wider than any space of it, whose bar-and-space pairs span
+// whole modules; the same run again on the neighbouring lines, the most
+// bars over them winning. No decoder is asked, so a symbol found this way
+// may be too faulty to read and is still measured.
 #ifndef KVRA2_BAR_PATTERN_SEARCH_H
 #define KVRA2_BAR_PATTERN_SEARCH_H
 
