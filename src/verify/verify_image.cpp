@@ -98,21 +98,14 @@ std::optional<Line> findDecodingLine(const ReducedView& image, const SymbolAxis&
 
 double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 
-// Where no line decodes, the line through the middle of the bars the search
-// found, read through the aperture: its outer bars those nearest the
-// search's ends, X the search's estimate. The symbol is measured all the
-// same, and graded as one that does not decode.
-std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& axis) {
-    if (!(axis.modulePixels > 0)) return std::nullopt;
-    const Point direction = unitOf(axis.end - axis.start);
-    const Point margin = direction * (kSampledQuietZone * axis.modulePixels);
-    const Aperture aperture(findingAperture(axis.modulePixels, image));
-    Line line = sampleLine(image, aperture, axis.start - margin, axis.end + margin,
-                           sampleStep(axis.modulePixels / image.factor()));
-    if (line.profile.empty()) return std::nullopt;
-    const double module = axis.modulePixels / line.step;
-    const double startAt = dot(axis.start - line.from, direction) / line.step - module;
-    const double endAt = dot(axis.end - line.from, direction) / line.step + module;
+// The outer bars of a line that does not decode: those nearest the ends
+// of the symbol as located, within a module; false when no bar is there.
+bool locateBars(Line& line, Point start, Point end, double modulePixels) {
+    if (line.profile.empty()) return false;
+    const Point direction = unitOf(line.to - line.from);
+    const double module = modulePixels / line.step;
+    const double startAt = dot(start - line.from, direction) / line.step - module;
+    const double endAt = dot(end - line.from, direction) / line.step + module;
     bool any = false;
     for (std::size_t i = 0; i < line.parameters.elements.size(); ++i) {
         const ProfileElement& element = line.parameters.elements[i];
@@ -121,8 +114,21 @@ std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& ax
         line.decode.lastBar = i;
         any = true;
     }
-    if (!any) return std::nullopt;
-    line.decode.moduleSamples = module;
+    return any;
+}
+
+// Where no line decodes, the line through the middle of the bars the search
+// found, read through the aperture, X the search's estimate. The symbol is
+// measured all the same, and graded as one that does not decode.
+std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& axis) {
+    if (!(axis.modulePixels > 0)) return std::nullopt;
+    const Point direction = unitOf(axis.end - axis.start);
+    const Point margin = direction * (kSampledQuietZone * axis.modulePixels);
+    const Aperture aperture(findingAperture(axis.modulePixels, image));
+    Line line = sampleLine(image, aperture, axis.start - margin, axis.end + margin,
+                           sampleStep(axis.modulePixels / image.factor()));
+    if (!locateBars(line, axis.start, axis.end, axis.modulePixels)) return std::nullopt;
+    line.decode.moduleSamples = axis.modulePixels / line.step;
     return line;
 }
 
@@ -258,7 +264,11 @@ int apertureReferenceFor(double moduleMm) {
     return 3;
 }
 
-ScanLine gradeLine(Line line, double modulePixels) {
+// A line that does not decode is measured over the bars between start and
+// end, where the symbol was located: its quiet zones, modulation and
+// defects are the symbol's, not of other print along the line.
+ScanLine gradeLine(Line line, double modulePixels, Point start, Point end) {
+    const bool located = line.decode.decoded || locateBars(line, start, end, modulePixels);
     ScanLine scan;
     scan.from = line.from;
     scan.to = line.to;
@@ -270,7 +280,7 @@ ScanLine gradeLine(Line line, double modulePixels) {
     grades.minimumReflectance = minimumReflectanceGrade(parameters.rmin, parameters.rmax);
     std::size_t first = 0;
     std::size_t last = parameters.elements.empty() ? 0 : parameters.elements.size() - 1;
-    if (decode.decoded) {
+    if (located) {
         first = decode.firstBar > 0 ? decode.firstBar - 1 : 0;
         last = std::min(decode.lastBar + 1, last);
         const double samplesPerModule = modulePixels / line.step;
@@ -281,8 +291,8 @@ ScanLine gradeLine(Line line, double modulePixels) {
         const double tolerance = 1 / samplesPerModule;
         grades.quietZones =
             scan.quietLeft >= kQuietZoneModules - tolerance && scan.quietRight >= kQuietZoneModules - tolerance ? 4 : 0;
-        grades.decode = 4;
-        grades.decodability = decodabilityGrade(decode.decodability);
+        grades.decode = decode.decoded ? 4 : 0;
+        grades.decodability = decode.decoded ? decodabilityGrade(decode.decodability) : 0;
     }
     const SymbolSpan span = measureSpan(parameters, first, last);
     const float contrast = parameters.symbolContrast > 0 ? parameters.symbolContrast : 1;
@@ -324,7 +334,9 @@ void checkData(const ScanLine& line, const VerifyOptions& options, Verification&
     }
 }
 
-void measureSize(Verification& verification) {
+// locatedModules: the symbol's length in X as located, for when no line
+// decodes.
+void measureSize(Verification& verification, double locatedModules) {
     const double mmPerPixel = kMmPerInch / verification.dpi;
     SymbolMeasures measures;
     measures.moduleMm = verification.modulePixels * mmPerPixel;
@@ -339,7 +351,8 @@ void measureSize(Verification& verification) {
         quietRight = std::min(quietRight, line.quietRight);
         modules = line.decode.characters.size() * 11 + 13;
     }
-    measures.lengthMm = (static_cast<double>(modules) + 2 * kQuietZoneModules) * measures.moduleMm;
+    const double symbolModules = modules > 0 ? static_cast<double>(modules) : std::round(locatedModules);
+    measures.lengthMm = (symbolModules + 2 * kQuietZoneModules) * measures.moduleMm;
     verification.measures = measures;
     if (!verification.gs1) return;
     Gs1SymbolGeometry geometry;
@@ -484,7 +497,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     for (const auto& [from, to] : ends) {
         Line line = sampleLine(view, aperture, from, to, scale.step);
         verification.work.apertureSamples += line.profile.size() * aperture.points();
-        verification.lines.push_back(gradeLine(std::move(line), modulePixels));
+        verification.lines.push_back(gradeLine(std::move(line), modulePixels, from + margin, to - margin));
         const ScanLine& graded = verification.lines.back();
         if (graded.decode.decoded) {
             growth += graded.decode.barGrowth;
@@ -506,8 +519,13 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     for (const ScanLine& line : verification.lines) {
         if (!centre.decode.decoded && line.decode.decoded) centre.decode = line.decode;
     }
+    // Characters read before a line failed are no data.
+    if (!centre.decode.decoded) centre.decode.characters.clear();
     checkData(centre, options, verification);
-    if (verification.dpi > 0) measureSize(verification);
+    if (verification.dpi > 0) {
+        const Point span = symbolEnd - symbolStart;
+        measureSize(verification, std::hypot(span.x, span.y) / modulePixels);
+    }
     // The sizes in mm and the aperture rest on it.
     if (!resolutionWarning.empty())
         verification.sizeFindings.insert(verification.sizeFindings.begin(), resolutionWarning);

@@ -439,6 +439,30 @@ INSTANTIATE_TEST_SUITE_P(Table, TurnedPrintDefect, ::testing::ValuesIn(kTurned),
 
 namespace {
 
+// Where no line decodes, the symbol is still measured where it was found:
+// its quiet zones too; no data is reported from a part read.
+TEST(PrintDefectSearch, UndecodableSymbolIsMeasuredWithoutData) {
+    const Verification verification = verify(withLine(false, kModule, 0));
+    ASSERT_TRUE(kvra2_verification_found(verification.get()));
+    EXPECT_EQ(kvra2_verification_grade(verification.get()), 0);
+    ASSERT_EQ(kvra2_verification_line_count(verification.get()), 10U);
+    for (size_t i = 0; i < 10; ++i) {
+        kvra2_scan_line line{};
+        kvra2_verification_line(verification.get(), i, &line);
+        EXPECT_EQ(line.grade_decode, 0);
+        EXPECT_EQ(line.grade_quiet_zones, 4) << "line " << i + 1;
+        EXPECT_EQ(line.grade_symbol_contrast, 4);
+    }
+    size_t length = 1;
+    kvra2_verification_data(verification.get(), &length, nullptr);
+    EXPECT_EQ(length, 0U);
+    double module = 0;
+    double symbolLength = 0;
+    ASSERT_EQ(kvra2_verification_size(verification.get(), &module, nullptr, &symbolLength), KVRA2_OK);
+    EXPECT_NEAR(module, 0.508, 0.01);
+    EXPECT_GT(symbolLength, 80);
+}
+
 // Bars of one width at one pitch (a ruled pattern, a line of uniform
 // strokes) are no Code 128 symbol, however many lines see them.
 TEST(PrintDefectSearch, UniformStrokesAreNoSymbol) {
