@@ -96,7 +96,7 @@ void verifyScan(benchmark::State& state) {
     }
     kvra2_verify_options_destroy(options);
     state.counters["grade"] = grade;
-    state.counters["goal_ms"] = 50;
+    state.counters["goal_ms"] = 20;
 }
 
 BENCHMARK(verifyScan)->Unit(benchmark::kMillisecond);

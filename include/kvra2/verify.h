@@ -87,7 +87,8 @@ KVRA2_C_API double kvra2_verification_grade(const kvra2_verification* verificati
 KVRA2_C_API const char* kvra2_verification_grade_text(const kvra2_verification* verification);
 /* The data as transmitted (FNC1 after the first as byte 29), *length its
    bytes when length is not null; for GS1-128 *gs1 (when not null) is set
-   non-zero. Valid while the verification lives; "" when none. */
+   non-zero. Valid while the verification lives; "" when none, as for a
+   symbol found and graded that no scan line decodes. */
 KVRA2_C_API const char* kvra2_verification_data(const kvra2_verification* verification, size_t* length, int* gs1);
 /* -1 when no data was expected, 1 when the label carries it, 0 when not. */
 KVRA2_C_API int kvra2_verification_expected(const kvra2_verification* verification);

@@ -1,3 +1,4 @@
+#include "verify/bar_pattern_search.h"
 #include "verify/iso_grades.h"
 #include "verify/reduced_image.h"
 #include "verify/symbol_location.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace kvra2 {
 
@@ -51,29 +53,83 @@ Line sampleLine(const ReducedView& view, const Aperture& aperture, Point from, P
     return line;
 }
 
+// Samples a module's eighth apart, within a quarter and one pixel.
+double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
+
+// The aperture lines are looked for through: 0.8 X, but at most 6 pixels of
+// the view (29 points), for its cost grows with its area; the graded lines
+// take the true one.
+double findingAperture(double modulePixels, const ReducedView& view) {
+    return std::min(0.8 * modulePixels / view.factor(), 6.0);
+}
+
 Point alongLine(const Line& line, double sample) {
     return line.from + unitOf(line.to - line.from) * (sample * line.step);
 }
 
 // A line through the symbol's middle that decodes, read left to right, in
-// the direction the finder gave.
+// the direction the finder gave: through a point first, as the finder read
+// its rows; then, where the search estimated X, through the aperture a
+// verifier reads with, which smooths the noise and hairline faults a point
+// sees as edges.
 std::optional<Line> findDecodingLine(const ReducedView& image, const SymbolAxis& axis) {
     const Point along = axis.end - axis.start;
     const double length = std::hypot(along.x, along.y);
     const Point extra = unitOf(along) * (0.25 * length + 16);
-    const Aperture point(0);
+    std::vector<double> diameters{0};
+    if (axis.modulePixels > 0) diameters.push_back(findingAperture(axis.modulePixels, image));
     const double offsets[] = {0, 0.2, -0.2, 0.4, -0.4, 0.8, -0.8};
     const double reach = std::max(axis.spread / 2, 4.0);
-    for (double offset : offsets) {
-        const Point shift = axis.across * (offset * reach);
-        for (int flip = 0; flip < 2; ++flip) {
-            const Point from = flip == 0 ? axis.start - extra : axis.end + extra;
-            const Point to = flip == 0 ? axis.end + extra : axis.start - extra;
-            Line line = sampleLine(image, point, from + shift, to + shift, 0.5);
-            if (line.decode.decoded) return line;
+    for (double diameter : diameters) {
+        const Aperture aperture(diameter);
+        const double step = diameter > 0 ? sampleStep(axis.modulePixels / image.factor()) : 0.5;
+        for (double offset : offsets) {
+            const Point shift = axis.across * (offset * reach);
+            for (int flip = 0; flip < 2; ++flip) {
+                const Point from = flip == 0 ? axis.start - extra : axis.end + extra;
+                const Point to = flip == 0 ? axis.end + extra : axis.start - extra;
+                Line line = sampleLine(image, aperture, from + shift, to + shift, step);
+                if (line.decode.decoded) return line;
+            }
         }
     }
     return std::nullopt;
+}
+
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+// The outer bars of a line that does not decode: those nearest the ends
+// of the symbol as located, within a module; false when no bar is there.
+bool locateBars(Line& line, Point start, Point end, double modulePixels) {
+    if (line.profile.empty()) return false;
+    const Point direction = unitOf(line.to - line.from);
+    const double module = modulePixels / line.step;
+    const double startAt = dot(start - line.from, direction) / line.step - module;
+    const double endAt = dot(end - line.from, direction) / line.step + module;
+    bool any = false;
+    for (std::size_t i = 0; i < line.parameters.elements.size(); ++i) {
+        const ProfileElement& element = line.parameters.elements[i];
+        if (!element.bar || element.end < startAt || element.start > endAt) continue;
+        if (!any) line.decode.firstBar = i;
+        line.decode.lastBar = i;
+        any = true;
+    }
+    return any;
+}
+
+// Where no line decodes, the line through the middle of the bars the search
+// found, read through the aperture, X the search's estimate. The symbol is
+// measured all the same, and graded as one that does not decode.
+std::optional<Line> undecodedLine(const ReducedView& image, const SymbolAxis& axis) {
+    if (!(axis.modulePixels > 0)) return std::nullopt;
+    const Point direction = unitOf(axis.end - axis.start);
+    const Point margin = direction * (kSampledQuietZone * axis.modulePixels);
+    const Aperture aperture(findingAperture(axis.modulePixels, image));
+    Line line = sampleLine(image, aperture, axis.start - margin, axis.end + margin,
+                           sampleStep(axis.modulePixels / image.factor()));
+    if (!locateBars(line, axis.start, axis.end, axis.modulePixels)) return std::nullopt;
+    line.decode.moduleSamples = axis.modulePixels / line.step;
+    return line;
 }
 
 Point symbolEdge(const Line& line, bool start) {
@@ -84,30 +140,38 @@ Point symbolEdge(const Line& line, bool start) {
 // The finder reads rows: at an angle its direction is not square to the
 // bars. The start and stop edges seen by two lines apart along the bars give
 // the bars' own direction; the reading line is turned square to it, through
-// the symbol's middle.
-std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels) {
+// the symbol's middle. Lines close together (a steep angle leaves the bars
+// soon) give the direction coarsely: apart says how far they were.
+std::optional<Line> squareToBars(const ReducedView& image, const Line& decoding, double modulePixels, double& apart) {
     const Point direction = unitOf(decoding.to - decoding.from);
     const Point across{-direction.y, direction.x};
     const Point start = symbolEdge(decoding, true);
     const Point end = symbolEdge(decoding, false);
     const Point extra =
         direction * ((12 + 0.1 * std::hypot(end.x - start.x, end.y - start.y) / modulePixels) * modulePixels);
-    const Aperture point(0);
-    for (double apart = 24 * modulePixels; apart >= 2 * modulePixels; apart /= 2) {
-        const Line above = sampleLine(image, point, start - extra + across * apart, end + extra + across * apart, 0.5);
-        const Line below = sampleLine(image, point, start - extra - across * apart, end + extra - across * apart, 0.5);
-        if (!above.decode.decoded || !below.decode.decoded) continue;
-        const Point bars =
-            (symbolEdge(above, true) - symbolEdge(below, true)) + (symbolEdge(above, false) - symbolEdge(below, false));
-        Point square = unitOf(Point{bars.y, -bars.x});
-        if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
-        const Point middle =
-            (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) + symbolEdge(below, false)) *
-            0.25;
-        const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
-        const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
-        Line squared = sampleLine(image, point, middle - reach, middle + reach, 0.5);
-        if (squared.decode.decoded) return squared;
+    // Through a point first; then through an aperture of 0.8 X, where noise
+    // or a hairline fault keeps the point's lines from decoding.
+    for (double diameter : {0.0, findingAperture(modulePixels, image)}) {
+        const Aperture aperture(diameter);
+        const double step = diameter > 0 ? sampleStep(modulePixels / image.factor()) : 0.5;
+        for (apart = 24 * modulePixels; apart >= 0.75 * modulePixels; apart /= 2) {
+            const Line above =
+                sampleLine(image, aperture, start - extra + across * apart, end + extra + across * apart, step);
+            const Line below =
+                sampleLine(image, aperture, start - extra - across * apart, end + extra - across * apart, step);
+            if (!above.decode.decoded || !below.decode.decoded) continue;
+            const Point bars = (symbolEdge(above, true) - symbolEdge(below, true)) +
+                               (symbolEdge(above, false) - symbolEdge(below, false));
+            Point square = unitOf(Point{bars.y, -bars.x});
+            if (square.x * direction.x + square.y * direction.y < 0) square = square * -1;
+            const Point middle = (symbolEdge(above, true) + symbolEdge(below, true) + symbolEdge(above, false) +
+                                  symbolEdge(below, false)) *
+                                 0.25;
+            const double halfLength = std::hypot(end.x - start.x, end.y - start.y) / 2;
+            const Point reach = square * (halfLength + extra.x * direction.x + extra.y * direction.y);
+            Line squared = sampleLine(image, aperture, middle - reach, middle + reach, step);
+            if (squared.decode.decoded) return squared;
+        }
     }
     return std::nullopt;
 }
@@ -116,8 +180,15 @@ std::optional<Line> findReadingLine(const ReducedView& image, const SymbolAxis& 
     std::optional<Line> decoding = findDecodingLine(image, axis);
     if (!decoding) return decoding;
     const double modulePixels = decoding->decode.moduleSamples * decoding->step;
-    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels);
-    return squared ? squared : decoding;
+    double apart = 0;
+    std::optional<Line> squared = squareToBars(image, *decoding, modulePixels, apart);
+    if (!squared) return decoding;
+    // Once nearly square, lines further apart fit within the bars.
+    if (apart < 2 * modulePixels) {
+        std::optional<Line> again = squareToBars(image, *squared, modulePixels, apart);
+        if (again) return again;
+    }
+    return squared;
 }
 
 double median(std::vector<double> values) {
@@ -222,7 +293,11 @@ int apertureReferenceFor(double moduleMm) {
     return 3;
 }
 
-ScanLine gradeLine(Line line, double modulePixels) {
+// A line that does not decode is measured over the bars between start and
+// end, where the symbol was located: its quiet zones, modulation and
+// defects are the symbol's, not of other print along the line.
+ScanLine gradeLine(Line line, double modulePixels, Point start, Point end) {
+    const bool located = line.decode.decoded || locateBars(line, start, end, modulePixels);
     ScanLine scan;
     scan.from = line.from;
     scan.to = line.to;
@@ -234,7 +309,7 @@ ScanLine gradeLine(Line line, double modulePixels) {
     grades.minimumReflectance = minimumReflectanceGrade(parameters.rmin, parameters.rmax);
     std::size_t first = 0;
     std::size_t last = parameters.elements.empty() ? 0 : parameters.elements.size() - 1;
-    if (decode.decoded) {
+    if (located) {
         first = decode.firstBar > 0 ? decode.firstBar - 1 : 0;
         last = std::min(decode.lastBar + 1, last);
         const double samplesPerModule = modulePixels / line.step;
@@ -245,8 +320,8 @@ ScanLine gradeLine(Line line, double modulePixels) {
         const double tolerance = 1 / samplesPerModule;
         grades.quietZones =
             scan.quietLeft >= kQuietZoneModules - tolerance && scan.quietRight >= kQuietZoneModules - tolerance ? 4 : 0;
-        grades.decode = 4;
-        grades.decodability = decodabilityGrade(decode.decodability);
+        grades.decode = decode.decoded ? 4 : 0;
+        grades.decodability = decode.decoded ? decodabilityGrade(decode.decodability) : 0;
     }
     const SymbolSpan span = measureSpan(parameters, first, last);
     const float contrast = parameters.symbolContrast > 0 ? parameters.symbolContrast : 1;
@@ -288,7 +363,9 @@ void checkData(const ScanLine& line, const VerifyOptions& options, Verification&
     }
 }
 
-void measureSize(Verification& verification) {
+// locatedModules: the symbol's length in X as located, for when no line
+// decodes.
+void measureSize(Verification& verification, double locatedModules) {
     const double mmPerPixel = kMmPerInch / verification.dpi;
     SymbolMeasures measures;
     measures.moduleMm = verification.modulePixels * mmPerPixel;
@@ -303,7 +380,8 @@ void measureSize(Verification& verification) {
         quietRight = std::min(quietRight, line.quietRight);
         modules = line.decode.characters.size() * 11 + 13;
     }
-    measures.lengthMm = (static_cast<double>(modules) + 2 * kQuietZoneModules) * measures.moduleMm;
+    const double symbolModules = modules > 0 ? static_cast<double>(modules) : std::round(locatedModules);
+    measures.lengthMm = (symbolModules + 2 * kQuietZoneModules) * measures.moduleMm;
     verification.measures = measures;
     if (!verification.gs1) return;
     Gs1SymbolGeometry geometry;
@@ -357,8 +435,6 @@ struct GradingScale {
     double step = 1;  // the view's pixels a sample
 };
 
-double sampleStep(double modulePixels) { return std::clamp(modulePixels / 8, 0.25, 1.0); }
-
 GradingScale gradingScale(const ReflectanceImage& image, const std::vector<std::pair<Point, Point>>& ends,
                           double modulePixels, double apertureDiameter) {
     GradingScale scale;
@@ -387,15 +463,32 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     Verification verification;
     std::string resolutionWarning;
     verification.dpi = resolutionOf(image, options, resolutionWarning);
+    // The decoder's search first, where it reads the symbol; else, or where
+    // no line through what it saw decodes, the search by edges, which needs
+    // no decoder and so finds faulty symbols too.
     const SymbolSearch search = locateSymbol(image);
     verification.work.decoderPixels = search.decoderPixels;
-    if (!search.axis) {
+    std::optional<SymbolAxis> axis = search.axis;
+    std::unique_ptr<ReducedView> readingView;
+    std::optional<Line> reading;
+    if (axis) {
+        readingView = std::make_unique<ReducedView>(image, readingReduction(*axis));
+        reading = findReadingLine(*readingView, *axis);
+    }
+    if (!reading) {
+        const PatternSearch pattern = findBarPattern(image);
+        verification.work.patternSamples = pattern.samples;
+        if (pattern.axis) {
+            axis = pattern.axis;
+            readingView = std::make_unique<ReducedView>(image, readingReduction(*axis));
+            reading = findReadingLine(*readingView, *axis);
+            if (!reading) reading = undecodedLine(*readingView, *axis);
+        }
+    }
+    if (!axis) {
         verification.problem = "no Code 128 symbol found";
         return verification;
     }
-    const SymbolAxis& axis = *search.axis;
-    const ReducedView readingView(image, readingReduction(axis));
-    const std::optional<Line> reading = findReadingLine(readingView, axis);
     if (!reading) {
         verification.problem = "a Code 128 symbol was seen but no line through it decodes";
         return verification;
@@ -406,7 +499,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     const double modulePixels = verification.modulePixels;
     double up = 0;
     double down = 0;
-    measureBarReach(readingView, *reading, across, modulePixels, up, down);
+    measureBarReach(*readingView, *reading, across, modulePixels, up, down);
     verification.barHeightPixels = up + down;
 
     double apertureDiameter = 0.8 * modulePixels;
@@ -433,7 +526,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     for (const auto& [from, to] : ends) {
         Line line = sampleLine(view, aperture, from, to, scale.step);
         verification.work.apertureSamples += line.profile.size() * aperture.points();
-        verification.lines.push_back(gradeLine(std::move(line), modulePixels));
+        verification.lines.push_back(gradeLine(std::move(line), modulePixels, from + margin, to - margin));
         const ScanLine& graded = verification.lines.back();
         if (graded.decode.decoded) {
             growth += graded.decode.barGrowth;
@@ -459,10 +552,20 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
     writeGradeText(verification);
     verification.found = true;
+    // The data as the reading line decodes it, else as the first graded
+    // line that decodes does.
     ScanLine centre;
     centre.decode = reading->decode;
+    for (const ScanLine& line : verification.lines) {
+        if (!centre.decode.decoded && line.decode.decoded) centre.decode = line.decode;
+    }
+    // Characters read before a line failed are no data.
+    if (!centre.decode.decoded) centre.decode.characters.clear();
     checkData(centre, options, verification);
-    if (verification.dpi > 0) measureSize(verification);
+    if (verification.dpi > 0) {
+        const Point span = symbolEnd - symbolStart;
+        measureSize(verification, std::hypot(span.x, span.y) / modulePixels);
+    }
     // The sizes in mm and the aperture rest on it.
     if (!resolutionWarning.empty())
         verification.sizeFindings.insert(verification.sizeFindings.begin(), resolutionWarning);

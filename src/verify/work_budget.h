@@ -24,8 +24,17 @@ constexpr std::size_t kMeasuredBars = 128;
 // for a 165 mm symbol at 600 dpi, whose aperture is 12 pixels wide.
 constexpr std::size_t kApertureSamples = std::size_t{1} << 25;
 
+// The search for bars by their edges (verify/bar_pattern_search.h): twelve
+// directions of 160 lines, a sample every half pixel the mean of three,
+// over a copy whose diagonal is at most 2048 pixels (1448 x 1448).
+constexpr int kPatternDirections = 12;
+constexpr int kPatternLines = 160;
+constexpr double kPatternDiagonal = 2048;
+constexpr std::size_t kPatternSamples = std::size_t{kPatternDirections} * kPatternLines * 3 * (2 * 2048 + 2);
+
 struct VerifyWork {
     std::size_t decoderPixels = 0;    // over every search
+    std::size_t patternSamples = 0;   // the search by edges, when it runs
     std::size_t apertureSamples = 0;  // over the graded lines
 };
 

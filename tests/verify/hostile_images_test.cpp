@@ -114,6 +114,7 @@ TEST_P(HostileImages, StayWithinTheBudget) {
     std::remove(path.c_str());
     EXPECT_LE(verification.work.decoderPixels, kvra2::kSearches * kvra2::kDecoderPixels);
     EXPECT_LE(verification.work.apertureSamples, kvra2::kApertureSamples);
+    EXPECT_LE(verification.work.patternSamples, kvra2::kPatternSamples);
     ASSERT_EQ(verification.found, hostile.found) << verification.problem;
     if (!hostile.found) {
         EXPECT_EQ(verification.problem, "no Code 128 symbol found");
