@@ -1,4 +1,5 @@
 #include "verify/iso_grades.h"
+#include "verify/quiet_zone.h"
 #include "verify/reduced_image.h"
 #include "verify/symbol_location.h"
 #include "verify/symbol_values_text.h"
@@ -415,6 +416,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
         }
         verification.grade += graded.grade;
     }
+    extendQuietZones(view, aperture, scale.step, verification);
     verification.grade /= kScanLines;
     verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
     writeGradeText(verification);
