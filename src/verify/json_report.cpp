@@ -100,7 +100,13 @@ void appendLine(std::string& json, const ScanLine& line) {
 }  // namespace
 
 std::string jsonReport(const Verification& verification) {
-    std::string json = "{\"found\":";
+    std::string json = "{";
+    if (!verification.file.empty()) {
+        json += "\"file\":";
+        appendString(json, verification.file);
+        json += ',';
+    }
+    json += "\"found\":";
     json += verification.found ? "true" : "false";
     if (!verification.found) {
         json += ",\"problem\":";
