@@ -101,14 +101,8 @@ KVRA2_C_API int kvra2_verification_expected(const kvra2_verification* verificati
    minimum_grade is 0 to 4 (C is 1.5, B 2.5, A 3.5). Sets *outcome and
    returns KVRA2_OK; KVRA2_ERROR_ARGUMENT for a null verification or
    outcome or a grade outside 0 to 4 (NaN too), *outcome unchanged. */
-enum {
-    KVRA2_VERIFY_MET = 0,
-    KVRA2_VERIFY_BELOW = 1,
-    KVRA2_VERIFY_NOT_FOUND = 3,
-    KVRA2_VERIFY_UNREADABLE = 4
-};
-KVRA2_C_API int kvra2_verification_outcome(const kvra2_verification* verification, double minimum_grade,
-                                           int* outcome);
+enum { KVRA2_VERIFY_MET = 0, KVRA2_VERIFY_BELOW = 1, KVRA2_VERIFY_NOT_FOUND = 3, KVRA2_VERIFY_UNREADABLE = 4 };
+KVRA2_C_API int kvra2_verification_outcome(const kvra2_verification* verification, double minimum_grade, int* outcome);
 
 /* One scan line's values (reflectances and ratios 0 to 1, quiet zones in X)
    and grades (4 A to 0 F). */

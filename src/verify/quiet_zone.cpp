@@ -58,8 +58,7 @@ void extendQuietZones(const ReducedView& view, const Aperture& aperture, double 
             // The last sample lies within a step of the line's end.
             const Point along = line.to - line.from;
             const double length = std::hypot(along.x, along.y);
-            const Point last =
-                line.from + along * (static_cast<double>(line.profile.size() - 1) * line.step / length);
+            const Point last = line.from + along * (static_cast<double>(line.profile.size() - 1) * line.step / length);
             line.quietRight +=
                 reachBeyond(view, aperture, step, last, line.from, samples, threshold, taken) / pixelsPerModule;
         }

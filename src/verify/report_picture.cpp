@@ -212,7 +212,8 @@ std::vector<std::string> wrapped(cairo_t* cairo, const std::string& line, double
     while (from < line.size()) {
         std::size_t to = line.find(' ', from);
         if (to == std::string::npos) to = line.size();
-        const std::string longer = current.empty() ? line.substr(from, to - from) : current + line.substr(from - 1, to - from + 1);
+        const std::string longer =
+            current.empty() ? line.substr(from, to - from) : current + line.substr(from - 1, to - from + 1);
         cairo_text_extents_t extents{};
         cairo_text_extents(cairo, longer.c_str(), &extents);
         if (extents.x_advance > width && !current.empty()) {

@@ -2,6 +2,7 @@
 // on every parameter (the lowest over the ten scan lines), the data read
 // checked against ZXing's reading of the same image.
 #include "decoders.h"
+#include "grey_verification.h"
 #include "synthetic_labels.h"
 
 #include <kvra2/symbol.h>
@@ -17,24 +18,6 @@
 #include <string>
 
 namespace {
-
-struct VerificationFree {
-    void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
-};
-using Verification = std::unique_ptr<kvra2_verification, VerificationFree>;
-
-Verification verify(const Reflectances& image, double dpi = 300) {
-    kvra2_verify_options* options = nullptr;
-    kvra2_verify_options_create(&options);
-    kvra2_verify_options_set_dpi(options, dpi);
-    const std::vector<unsigned char> bytes = greyBytes(image);
-    kvra2_verification* verification = nullptr;
-    const int status = kvra2_verify_grey(bytes.data(), image.width, image.height, static_cast<size_t>(image.width),
-                                         options, &verification);
-    kvra2_verify_options_destroy(options);
-    EXPECT_EQ(status, KVRA2_OK);
-    return Verification(verification);
-}
 
 // Every parameter's lowest grade over the lines; -1 in an expectation is
 // not checked.

@@ -3,6 +3,7 @@
 // their grade, a cause for each parameter below A, the quiet zones as far as
 // they reach, the outcome a script acts on, and a picture that keeps its
 // labels inside it.
+#include "grey_verification.h"
 #include "synthetic_labels.h"
 
 #include "verify/iso_grades.h"
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-struct VerificationFree {
-    void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
-};
-using Verification = std::unique_ptr<kvra2_verification, VerificationFree>;
-
-Verification verify(const Reflectances& image, double dpi = 300) {
-    kvra2_verify_options* options = nullptr;
-    kvra2_verify_options_create(&options);
-    kvra2_verify_options_set_dpi(options, dpi);
-    const std::vector<unsigned char> bytes = greyBytes(image);
-    kvra2_verification* verification = nullptr;
-    EXPECT_EQ(kvra2_verify_grey(bytes.data(), image.width, image.height, static_cast<size_t>(image.width), options,
-                                &verification),
-              KVRA2_OK);
-    kvra2_verify_options_destroy(options);
-    return Verification(verification);
-}
 
 std::vector<std::string> causes(const kvra2_verification* verification) {
     std::vector<std::string> all;
@@ -296,7 +279,7 @@ TEST(VerifyReport, QuietZonesReadAsFarAsTheyReach) {
 
 TEST(VerifyReport, OutcomeSaysWhatAScriptDoes) {
     const Verification good = verify(cleanLabel());
-    const Verification grey = verify(withReflectances(cleanLabel(), 0.48F, 1));  // C, 2.0
+    const Verification grey = verify(withReflectances(cleanLabel(), 0.48F, 1));           // C, 2.0
     const Verification lightBars = verify(withReflectances(cleanLabel(), 0.45F, 0.85F));  // F
     Reflectances blank;
     blank.width = 64;
@@ -343,7 +326,8 @@ TEST(VerifyReport, PictureKeepsItsLabelsAndCausesInside) {
     size_t length = 0;
     ASSERT_EQ(kvra2_verification_picture(verification.get(), &png, &length), KVRA2_OK);
     const std::string path = "picture-inside.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length));
     kvra2_free(png);
     kvra2::ReflectanceImage picture;
     std::string problem;

@@ -209,15 +209,15 @@ TEST(VerifyTool, ManyImagesGetALineEachAndASummary) {
          "batch-good.pgm: pass 4.0/10/660 (A)\n"
          "2 images: 2 pass, 0 fail, 0 no symbol, 0 unreadable (pass: C and up)\n"},
         {"batch-light.pgm batch-good.pgm", 1,
-         "batch-light.pgm: fail 0.0/10/660 (F): below C; low symbol contrast (40.0 %, C; A from 70 %): bars too "
-         "light or the ground too dark; print darker bars on white stock\n"
+         "batch-light.pgm: fail 0.0/10/660 (F): below C; bars too light: their reflectance (45.1 %) is above "
+         "half the ground's (85.1 %)\n"
          "batch-good.pgm: pass 4.0/10/660 (A)\n"
          "2 images: 1 pass, 1 fail, 0 no symbol, 0 unreadable (pass: C and up)\n"},
         {"batch-good.pgm batch-blank.pgm batch-light.pgm", 3,
          "batch-good.pgm: pass 4.0/10/660 (A)\n"
          "batch-blank.pgm: no symbol: no Code 128 symbol found\n"
-         "batch-light.pgm: fail 0.0/10/660 (F): below C; low symbol contrast (40.0 %, C; A from 70 %): bars too "
-         "light or the ground too dark; print darker bars on white stock\n"
+         "batch-light.pgm: fail 0.0/10/660 (F): below C; bars too light: their reflectance (45.1 %) is above "
+         "half the ground's (85.1 %)\n"
          "3 images: 1 pass, 1 fail, 1 no symbol, 0 unreadable (pass: C and up)\n"},
     };
     for (const BatchCase& c : cases) {
@@ -230,8 +230,7 @@ TEST(VerifyTool, ManyImagesGetALineEachAndASummary) {
     const ToolRun broken = runVerify("batch-good.pgm batch-broken.png batch-blank.pgm --dpi 300");
     EXPECT_EQ(broken.status, 4);
     EXPECT_NE(broken.out.find("\nbatch-broken.png: unreadable: "), std::string::npos) << broken.out;
-    EXPECT_NE(broken.out.find("3 images: 1 pass, 0 fail, 1 no symbol, 1 unreadable"), std::string::npos)
-        << broken.out;
+    EXPECT_NE(broken.out.find("3 images: 1 pass, 0 fail, 1 no symbol, 1 unreadable"), std::string::npos) << broken.out;
 
     // With --json one object a line, its outcome first, then the summary.
     const ToolRun json = runVerify("batch-good.pgm batch-broken.png batch-light.pgm batch-blank.pgm --dpi 300 --json");

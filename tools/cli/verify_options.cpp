@@ -1,8 +1,8 @@
 #include "cli/verify_options.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 

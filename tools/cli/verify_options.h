@@ -12,7 +12,7 @@
 
 struct VerifyToolOptions {
     std::vector<std::string> images;  // one: its whole report; more: a line each
-    double dpi = 0;  // 0: the image's own
+    double dpi = 0;                   // 0: the image's own
     std::optional<std::string> expected;
     bool json = false;
     std::optional<std::string> reportPicture;

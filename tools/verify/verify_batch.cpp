@@ -39,7 +39,8 @@ std::string textLine(const std::string& path, const kvra2_verification* verifica
         return line + "\n";
     }
     const char* grade = kvra2_verification_grade_text(verification);
-    line += std::string(outcomeName(outcome)) + " " + grade + " (" + gradeLetterOf(kvra2_verification_grade(verification)) + ")";
+    line += std::string(outcomeName(outcome)) + " " + grade + " (" +
+            gradeLetterOf(kvra2_verification_grade(verification)) + ")";
     if (outcome == KVRA2_VERIFY_BELOW) {
         if (kvra2_verification_expected(verification) == 0) {
             line += ": does not carry the expected data";
@@ -68,7 +69,8 @@ ImageResult verifyImage(const std::string& path, const VerifyToolOptions& option
     kvra2_verify_file(path.c_str(), verifyOptions, &raw);
     const VerificationHandle verification(raw);
     if (raw != nullptr) kvra2_verification_outcome(raw, options.minimumGrade, &result.outcome);
-    result.line = options.json ? jsonLine(raw, result.outcome) : textLine(path, raw, result.outcome, options.minimumGrade);
+    result.line =
+        options.json ? jsonLine(raw, result.outcome) : textLine(path, raw, result.outcome, options.minimumGrade);
     result.done = true;
     return result;
 }
@@ -131,15 +133,15 @@ int runVerifyBatch(const VerifyToolOptions& options, const kvra2_verify_options*
     }
     for (std::thread& worker : workers) worker.join();
     if (options.json) {
-        std::printf("{\"summary\":{\"images\":%zu,\"pass\":%zu,\"fail\":%zu,\"not_found\":%zu,\"unreadable\":%zu,"
-                    "\"min_grade\":%.1f}}\n",
-                    images.size(), counts[KVRA2_VERIFY_MET], counts[KVRA2_VERIFY_BELOW],
-                    counts[KVRA2_VERIFY_NOT_FOUND], counts[KVRA2_VERIFY_UNREADABLE], options.minimumGrade);
+        std::printf(
+            "{\"summary\":{\"images\":%zu,\"pass\":%zu,\"fail\":%zu,\"not_found\":%zu,\"unreadable\":%zu,"
+            "\"min_grade\":%.1f}}\n",
+            images.size(), counts[KVRA2_VERIFY_MET], counts[KVRA2_VERIFY_BELOW], counts[KVRA2_VERIFY_NOT_FOUND],
+            counts[KVRA2_VERIFY_UNREADABLE], options.minimumGrade);
     } else {
-        std::printf("%zu images: %zu pass, %zu fail, %zu no symbol, %zu unreadable (pass: %s and up)\n",
-                    images.size(), counts[KVRA2_VERIFY_MET], counts[KVRA2_VERIFY_BELOW],
-                    counts[KVRA2_VERIFY_NOT_FOUND], counts[KVRA2_VERIFY_UNREADABLE],
-                    thresholdText(options.minimumGrade).c_str());
+        std::printf("%zu images: %zu pass, %zu fail, %zu no symbol, %zu unreadable (pass: %s and up)\n", images.size(),
+                    counts[KVRA2_VERIFY_MET], counts[KVRA2_VERIFY_BELOW], counts[KVRA2_VERIFY_NOT_FOUND],
+                    counts[KVRA2_VERIFY_UNREADABLE], thresholdText(options.minimumGrade).c_str());
     }
     return worst;
 }
