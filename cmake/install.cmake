@@ -23,6 +23,8 @@ install(TARGETS kvra2 gdiplus
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS kvra2_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/tools/kvra2.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The built-in face's licence goes wherever the library does.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE.fonts DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Every header goes to a folder of the project's own: the platform's have
 # generic names (windows_types.h, gdiplus.h) that must not land beside other

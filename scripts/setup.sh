@@ -16,7 +16,7 @@ KVRA2_PACKAGES=(
   libcairo2-dev poppler-utils libjpeg-dev libtiff-dev libdeflate-dev
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
   libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
-  ghostscript
+  ghostscript python3-fonttools
   python3 python3-venv python3-setuptools python3-pip python3-pytest python3-hypothesis python3-numpy python3-pil
   python3-dask python3-distributed python3-zxing-cpp python3-zbar
 )
@@ -88,11 +88,12 @@ configure_and_build() {
   return "$status"
 }
 
-# zpl-renderer-js, the ZPL renderer the writer tests rasterise with, from
-# the npm registry at the version tests/writers/node/package-lock.json holds.
+# zpl-renderer-js, the ZPL renderer the writer tests rasterise with, and
+# bwip-js, a peer of the encoder's tests, from the npm registry at the
+# versions tests/writers/node/package-lock.json holds.
 install_node_referees() {
   local folder="$KVRA2_ROOT/tests/writers/node"
-  [ -d "$folder/node_modules/zpl-renderer-js" ] && return 0
+  [ -d "$folder/node_modules/zpl-renderer-js" ] && [ -d "$folder/node_modules/bwip-js" ] && return 0
   (cd "$folder" && npm ci --no-audit --no-fund --silent) >&2
 }
 

@@ -120,7 +120,9 @@ KVRA2_C_API int kvra2_request_set_bar_width_reduction(kvra2_request* request, fl
 /* The line of text under the bars: shown or not, its size in points
    (finite, positive), its font family (a NUL-terminated name of up to
    KVRA2_LONGEST_FONT_NAME bytes; fontconfig finds the face, falling back
-   to sans-serif). */
+   to sans-serif). Without a family (the default) the line is in the face
+   built into the library, DejaVu Sans (Latin-1), which is the same on
+   every machine and in every format, and no font is looked up. */
 KVRA2_C_API int kvra2_request_set_text(kvra2_request* request, int shown);
 KVRA2_C_API int kvra2_request_set_text_size(kvra2_request* request, float points);
 KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* family);
@@ -226,6 +228,13 @@ KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
    page and drawing in millimetres. */
 KVRA2_C_API int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels);
 
+/* Non-zero: SVG writes a line in the built-in face as a <text> element in
+   its family ("DejaVu Sans, sans-serif"), for editing; the viewer's font
+   then decides how it looks. Zero (the default): the glyphs' outlines as
+   one path, placed as the PNG places them, which every viewer shows alike.
+   A line in a named family is always <text>. */
+KVRA2_C_API int kvra2_request_set_svg_text(kvra2_request* request, int text);
+
 /* The page of a PDF. */
 enum {
     KVRA2_PAGE_SYMBOL = 0, /* a page the symbol's size; the default */
@@ -254,10 +263,14 @@ enum {
     /* The same bitmap zlib-compressed in Base64 with its CRC (:Z64:). */
     KVRA2_ZPL_GRAPHIC_Z64 = 1,
     /* A ^BC field of the symbol's own characters (subset invocation codes,
-       FNC1 for GS1), ^BY of the module in dots, the printer's font for the
-       text line: the printer draws the bars. Writing fails with
-       KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked: a
-       module of more than 10 dots, a bar width reduction, a quarter turn. */
+       FNC1 for GS1), ^BY of the module in dots: the printer draws the bars.
+       The text line is the printer's own line under ^BC; a GS1 label's is
+       a font 0 field of its own (^A0 in a ^FB) with the element
+       strings in brackets, at the line's place and size. Writing fails
+       with KVRA2_ERROR_GEOMETRY where ^BC cannot draw the label as asked:
+       a module of more than 10 dots, a bar width reduction, a quarter
+       turn, a symbol with a SHIFT (the ZPL manual gives no form for the
+       shifted character), a GS1 line of other than printable ASCII. */
     KVRA2_ZPL_NATIVE = 2,
     /* KVRA2_ZPL_NATIVE where it can draw the label, else _GRAPHIC_Z64.
        The default (since 1.3; before, _GRAPHIC_HEX). */

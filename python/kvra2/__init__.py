@@ -58,6 +58,7 @@ __all__ = [
     "ArgumentError",
     "BarRun",
     "BufferTooSmallError",
+    "CodeSets",
     "DataError",
     "Description",
     "Error",

@@ -27,6 +27,8 @@ from .errors import error_for
 _EXTENSIONS = {"png": Format.PNG, "svg": Format.SVG, "pbm": Format.PBM, "zpl": Format.ZPL, "pdf": Format.PDF}
 _UNITS = {"mm": Unit.MM, "dots": Unit.DOTS}
 _ROTATIONS = (0, 90, 180, 270)
+# The tool's --zpl names.
+_ZPL_NAMES = {"hex": ZplForm.GRAPHIC_HEX, "z64": ZplForm.GRAPHIC_Z64, "auto": ZplForm.NATIVE_OR_Z64}
 _LARGEST_COLOUR = 0xFFFFFFFF
 _SMALLEST_NORMAL_FLOAT = 2.0**-126  # FLT_MIN
 
@@ -146,8 +148,8 @@ def code_sets(name: str, value: Any) -> CodeSets:
 
 
 def zpl_form(name: str, value: Any) -> ZplForm:
-    """A kvra2.ZplForm, or its name ("native_or_z64", "graphic_hex", ...)."""
-    return _named(name, value, {member.name.lower(): member for member in ZplForm}, ZplForm)
+    """A kvra2.ZplForm, its name ("native_or_z64", ...) or the tool's --zpl name ("auto", "hex", ...)."""
+    return _named(name, value, {**{member.name.lower(): member for member in ZplForm}, **_ZPL_NAMES}, ZplForm)
 
 
 def layout(name: str, value: Any) -> Layout:
@@ -187,6 +189,7 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "rotation": ("kvra2_request_set_rotation", rotation),
     "code_sets": ("kvra2_request_set_code_sets", code_sets),
     "zpl_form": ("kvra2_request_set_zpl_form", zpl_form),
+    "svg_text": ("kvra2_request_set_svg_text", flag),
 }
 
 # Set together, by one C call each: see request_calls().

@@ -139,13 +139,16 @@ class Label:
     label is meant for. rotation: 0, 90, 180, 270. bars, ground: colours as
     0xAARRGGBB (ground alpha 0: transparent). code_sets (kvra2.CodeSets or
     "shortest", "rules": the legacy exports' symbols); zpl_form
-    (kvra2.ZplForm or "native_or_z64", "native", "graphic_z64",
-    "graphic_hex").
+    (kvra2.ZplForm or the tool's --zpl names "auto", "native", "z64",
+    "hex", or the members' names "native_or_z64", "graphic_hex", ...).
 
     The text line shows what a scanner reads: "~065" as "A", GS1 in
     brackets, no control characters. A "~" that starts no escape of three
     digits is a warning (FindingKind.ESCAPE); each finding's ``hint`` says
     what to change.
+    Without text_font the line is in the face built into the library
+    (DejaVu Sans, the same on every machine); svg_text: True writes it in
+    SVG as <text> for editing rather than as outlines.
 
     Every number is checked for its type and range before the C call, so
     none is changed on the way: TypeError for a value of the wrong type
@@ -185,10 +188,11 @@ class Label:
         layout: Optional[Layout] = None,
         format: Optional[Union[Format, str]] = None,
         rotation: Optional[int] = None,
-        bars: Optional[int] = None,
-        ground: Optional[int] = None,
         code_sets: Optional[Union[CodeSets, str]] = None,
         zpl_form: Optional[Union[ZplForm, str]] = None,
+        bars: Optional[int] = None,
+        ground: Optional[int] = None,
+        svg_text: Optional[bool] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]

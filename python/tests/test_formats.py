@@ -81,6 +81,7 @@ TOOL_CASES = [
     ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
     ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
      "180"], ("png", "svg", "pdf")),
+    ({"svg_text": True}, ["--svg-text"], ("svg",)),
 ]
 
 
@@ -99,6 +100,27 @@ def test_bytes_are_the_tools(tool, tmp_path, format, options, arguments):
     assert comparable((tmp_path / f"saved.{format}").read_bytes()) == comparable(output.read_bytes())
     kvra2.LabelMaker(gs1=True, format=format, **options).save("(01)09501101530003(21)ABC", tmp_path / f"made.{format}")
     assert comparable((tmp_path / f"made.{format}").read_bytes()) == comparable(output.read_bytes())
+
+
+# Native ZPL from the same request: (the tool's options, the keywords, the data).
+ZPL_CASES = [
+    (["--gs1", "--zpl", "native"], {"gs1": True, "zpl_form": "native"}, "(01)09501101530003(10)AB12345"),
+    (["--gs1"], {"gs1": True, "zpl_form": kvra2.ZplForm.NATIVE_OR_Z64}, "(00)095011015300000003"),
+    ([], {"zpl_form": "auto"}, "SN00001"),
+    ([], {"zpl_form": "auto"}, "abc~001def"),  # a SHIFT: the compressed graphic
+]
+
+
+@pytest.mark.parametrize("arguments, options, data", ZPL_CASES)
+def test_zpl_is_the_tools(tool, tmp_path, arguments, options, data):
+    output = tmp_path / "label.zpl"
+    done = run_tool(tool, "--dpi", "203", "--code-sets", "shortest", *arguments, "-o", str(output), data)
+    assert done.returncode == 0, done.stderr
+    keywords = {"dpi": 203, "format": "zpl", "code_sets": kvra2.CodeSets.SHORTEST, **options}
+    assert kvra2.Label(data, **keywords).zpl() == output.read_bytes()
+    gs1 = keywords.pop("gs1", None)
+    kvra2.LabelMaker(gs1=gs1, **keywords).save(data, tmp_path / "made.zpl")
+    assert (tmp_path / "made.zpl").read_bytes() == output.read_bytes()
 
 
 def test_format_methods_are_write():
@@ -175,3 +197,10 @@ def test_the_figures_that_differed(tool):
     assert len(kvra2.Label("12a3456", code_sets="rules").modules()) == 112
     zpl = kvra2.Label("(00)106141411234567897", gs1=True, format="zpl").zpl()
     assert b"^BC" in zpl and len(zpl) < 200
+
+
+def test_svg_line_is_outlines_unless_text_is_asked_for():
+    outlines = kvra2.Label("Lot 42").svg().decode()
+    assert "<text" not in outlines and "<path d=\"M" in outlines
+    text = kvra2.Label("Lot 42", svg_text=True).svg().decode()
+    assert ">Lot 42</text>" in text and "DejaVu Sans" in text

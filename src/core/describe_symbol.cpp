@@ -31,6 +31,11 @@ SymbolDescription describeSymbol(const SymbolRequest& request) {
     // allocation of the encoding.
     char prepared[kPreparedTextRoom];
     const std::size_t length = prepareText(request.data, request.gs1, prepared, request.escapes);
+    return describePreparedSymbol(request, prepared, length);
+}
+
+SymbolDescription describePreparedSymbol(const SymbolRequest& request, const char* prepared, std::size_t length) {
+    SymbolDescription symbol;
     symbol.failure = lengthFailureOf(length);
     if (symbol.failure != SymbolFailure::None) return symbol;
     symbol.modules.reset(request.shortest ? encodeShortestSymbol(prepared, length, request.gs1)

@@ -13,10 +13,18 @@ namespace {
 
 // Where the encoding stands after a byte: its code set and, in A and B,
 // whether FNC4 FNC4 has latched the bytes of 128 and more.
-// B first: of equally short paths the one in code set B wins, as with the rules.
 enum State : unsigned char { kB, kA, kC, kExtendedB, kExtendedA, kExtendedC, kStateCount };
 
-constexpr int kUnreached = 1 << 20;
+// A path's cost counts its symbol characters, then, among equally short
+// paths, its SHIFTs, then the bytes it writes in code set A, so that A
+// stands only where B would take more characters and a code switch where
+// a SHIFT would not be shorter. A label printer's field data gives code
+// set A as digit pairs of the symbol values and B as the text itself, and
+// has no form for the character after a SHIFT.
+constexpr int kSetACost = 1;
+constexpr int kShiftCost = 128;       // more than the bytes of any text
+constexpr int kSymbolCost = 1 << 14;  // more than a SHIFT for every byte
+constexpr int kUnreached = 1 << 28;
 // As encodeSymbol's bound: the rules take at most four symbols a byte, and
 // the shortest path is never longer.
 constexpr int kSymbolBufferSize = kMaxPreparedLength * 4 + 3;
@@ -29,16 +37,23 @@ bool isSetC(State s) { return s == kC || s == kExtendedC; }
 
 unsigned char symbolIn(State s, unsigned char b) { return isSetA(s) ? symbolForSetA(b) : symbolForSetB(b); }
 
+// The symbols a step writes, and its cost.
+struct Written {
+    int count = 0;
+    int cost = 0;
+};
+
 // Appends the symbols that write the byte (or digit pair) at position in
 // state s and returns how many bytes they take: 0 when s cannot write it.
-// symbols may be null to count only; count receives the symbols. The
-// latch does not touch digit pairs.
+// symbols may be null to count only; written receives the symbols' count
+// and cost. The latch does not touch digit pairs.
 int advance(State s, const unsigned char* text, int length, int position, bool gs1, unsigned char* symbols,
-            int& count) {
-    count = 0;
+            Written& written) {
+    written = Written{};
     auto put = [&](unsigned char symbol) {
-        if (symbols != nullptr) symbols[count] = symbol;
-        ++count;
+        if (symbols != nullptr) symbols[written.count] = symbol;
+        ++written.count;
+        written.cost += kSymbolCost;
     };
     const unsigned char b = text[position];
     if (isSetC(s)) {
@@ -58,6 +73,7 @@ int advance(State s, const unsigned char* text, int length, int position, bool g
         put(b);
         return 1;
     }
+    // The tie-breaks (kShiftCost, kSetACost) concern the data bytes alone.
     const bool high = isExtendedByte(b);
     const unsigned char base = high ? extendedBase(b) : b;
     const bool reachable = isSetA(s) ? inSetA(base) : inSetB(base);
@@ -67,7 +83,12 @@ int advance(State s, const unsigned char* text, int length, int position, bool g
     // FNC4 takes the next character to the other half of the bytes; SHIFT
     // takes it from the other set (FNC4 first, as zint writes both).
     if (high != isExtended(s)) put(isSetA(s) ? kFnc4InSetA : kFnc4InSetB);
-    if (!reachable) put(kShift);
+    if (!reachable) {
+        put(kShift);
+        written.cost += kShiftCost;
+    } else if (isSetA(s)) {
+        written.cost += kSetACost;
+    }
     put(symbolIn(reachable ? s : other, base));
     return 1;
 }
@@ -120,7 +141,7 @@ void relaxChanges(Row& row, int position) {
     for (int round = 0; round < kStateCount; ++round) {
         bool changed = false;
         for (const Change& change : kChanges) {
-            const int cost = row[change.from].cost + change.count;
+            const int cost = row[change.from].cost + change.count * kSymbolCost;
             if (cost < row[change.to].cost) {
                 row[change.to] = Step{cost, static_cast<short>(position), change.from, false};
                 changed = true;
@@ -155,9 +176,9 @@ int writePath(const Row* rows, const unsigned char* text, int length, State stat
         const Step& step = rows[to.position][to.state];
         const auto from = static_cast<State>(step.fromState);
         if (step.advances) {
-            int written = 0;
+            Written written;
             advance(from, text, length, step.from, gs1, symbols + count, written);
-            count += written;
+            count += written.count;
         } else {
             const Change* change = changeBetween(from, to.state);
             for (int k = 0; k < change->count; ++k) symbols[count++] = change->symbols[k];
@@ -176,19 +197,20 @@ char* encodeShortestSymbol(const char* preparedText, std::size_t length, bool gs
     const int n = static_cast<int>(length);
     Row rows[kMaxPreparedLength + 1];
     // Any start character begins in its set at the cost of one symbol.
-    for (State s : {kB, kA, kC}) rows[0][s] = Step{1, -1, 0, false};
+    for (State s : {kB, kA, kC}) rows[0][s] = Step{kSymbolCost, -1, 0, false};
     for (int position = 0; position <= n; ++position) {
         relaxChanges(rows[position], position);
         if (position == n) break;
         for (int s = 0; s < kStateCount; ++s) {
             const Step& here = rows[position][s];
             if (here.cost >= kUnreached) continue;
-            int written = 0;
+            Written written;
             const int taken = advance(static_cast<State>(s), text, n, position, gs1, nullptr, written);
             if (taken == 0) continue;
             Step& there = rows[position + taken][s];
-            if (here.cost + written < there.cost) {
-                there = Step{here.cost + written, static_cast<short>(position), static_cast<unsigned char>(s), true};
+            const int cost = here.cost + written.cost;
+            if (cost < there.cost) {
+                there = Step{cost, static_cast<short>(position), static_cast<unsigned char>(s), true};
             }
         }
     }

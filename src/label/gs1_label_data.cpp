@@ -1,12 +1,11 @@
 #include "label/gs1_label_data.h"
 
-#include "encoder/encode_symbol.h"
+#include "core/describe_symbol.h"
+#include "encoder/symbol_bytes.h"
 #include "gs1/gs1_check.h"
 #include "gs1/gs1_check_digits.h"
 #include "gs1/gs1_reading.h"
 #include "messages/printable_text.h"
-
-#include <cstring>
 
 namespace kvra2 {
 
@@ -91,13 +90,12 @@ Status describeGs1LabelData(const Gs1LabelData& data, SymbolRequest request, Sym
                              " bytes long, the label's text line takes at most " + std::to_string(kLongestDataText),
                          findings);
     }
-    symbol.modules.reset(encodeSymbol(data.symbolText.data(), data.symbolText.size(), true));
+    // The element strings are the prepared text: FNC1 where GS1 puts it.
+    symbol = describePreparedSymbol(request, data.symbolText.data(), data.symbolText.size());
     if (!symbol.modules) {
         findings.push_back({false, "out of memory", FindingKind::Data});
         return Status::NoMemory;
     }
-    symbol.moduleCount = static_cast<int>(std::strlen(symbol.modules.get()));
-    layOutSymbol(request, symbol);
     return Status::Ok;
 }
 

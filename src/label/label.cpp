@@ -157,6 +157,14 @@ SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     return copy;
 }
 
+// ^BC's own line prints the encoded characters, GS1's without brackets.
+ZplTextLine zplTextLineOf(const LabelRequest& request) {
+    const char justification = request.textAlign == TextAlign::Left    ? 'L'
+                               : request.textAlign == TextAlign::Right ? 'R'
+                                                                       : 'C';
+    return ZplTextLine{request.gs1, justification};
+}
+
 Status writeFailure(OutputFormat format, const WriteError& why, Diagnostics& findings) {
     Diagnostic failure = error(FindingKind::Output, why.reason);
     failure.systemError = why.code;
@@ -195,6 +203,10 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
     }
     fitTextLine(request, label.symbol, findings);
     applyTextGap(request, label.symbol);
+    // The vector formats place the built-in face's glyphs as the bitmap
+    // the line was measured on does.
+    label.symbol.textLine.glyphDpi = request.dpi;
+    label.symbol.textLine.glyphsAntiAliased = textAntiAliased(rasterOptionsFor(request, request.format), request.dpi);
     return Status::Ok;
 }
 
@@ -263,10 +275,11 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
     bool written = false;
     ZplForm zplForm = label.request.zplForm;
     if (format == OutputFormat::Zpl && (zplForm == ZplForm::Native || zplForm == ZplForm::NativeOrZ64)) {
-        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation);
+        const ZplTextLine line = zplTextLineOf(label.request);
+        std::string whyNot = whyNotNative(label.symbol, label.request.dpi, label.request.rotation, line);
         if (whyNot.empty()) {
-            written =
-                writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement), out, failure);
+            written = writeText(zplNativeLabel(label.symbol, label.request.dpi, label.request.zplPlacement, line), out,
+                                failure);
             return written ? Status::Ok : writeFailure(format, failure, findings);
         }
         if (zplForm == ZplForm::Native) {

@@ -12,6 +12,15 @@ enum class ZplForm {
     NativeOrZ64 = 3,  // Native where ^BC can draw the label as asked, else GraphicZ64
 };
 
+// The line under the bars of a native label. ^BC prints its own line of
+// the characters it encodes; a GS1 label's line shows the element strings
+// in brackets instead, as a text field of its own where the other formats
+// draw it: ^FB's justification over the bars, L, C or R.
+struct ZplTextLine {
+    bool ownField = false;
+    char justification = 'C';
+};
+
 struct ZplPlacement {
     int originX = 0;  // dots, the ^FO of the label's upper-left corner
     int originY = 0;

@@ -17,6 +17,7 @@ constexpr int kCodeBValue = 100;  // FNC4 in code set B
 constexpr int kCodeAValue = 101;  // FNC4 in code set A
 constexpr int kStartAValue = 103;
 constexpr int kStartBValue = 104;
+constexpr double kPointsPerInch = 72;
 
 enum class Subset { A, B, C };
 
@@ -59,6 +60,48 @@ std::string valueInSubset(int value, Subset subset) {
 
 long dotsOf(float mm, float dpi) { return std::lround(static_cast<double>(mm) * dpi / kMillimetresPerInch); }
 
+bool isPrintableAscii(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < ' ' || *c > '~') return false;
+    }
+    return true;
+}
+
+// Text for ^FH's ^FD: the command prefixes and the hex indicator itself as
+// '_' and two hex digits.
+std::string fieldHexText(const char* text) {
+    std::string written;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '^' || *c == '~' || *c == '_') {
+            static const char kHex[] = "0123456789ABCDEF";
+            const auto b = static_cast<unsigned char>(*c);
+            written += {'_', kHex[b >> 4], kHex[b & 0xF]};
+        } else {
+            written += *c;
+        }
+    }
+    return written;
+}
+
+// Font 0 at the line's em in dots. Its capitals reach the top of its cell,
+// where a text face keeps room above them: an eighth of the em lower, its
+// glyphs stand where the line's face draws its own. ^FB gives the line the
+// room the other formats give it, quiet zones included: the label's width
+// centred, or from the bars' edge to the label's far edge.
+std::string textField(const SymbolDescription& symbol, float dpi, const ZplPlacement& placement, char justification) {
+    const TextPlacement& text = symbol.textLine;
+    const long em = std::lround(static_cast<double>(text.emSize) * dpi / kPointsPerInch);
+    const long y = placement.originY + dotsOf(text.originY, dpi) + (em + 4) / 8;
+    const long margin = dotsOf(symbol.geometry.marginX, dpi);
+    long x = placement.originX;
+    long width = dotsOf(symbol.widthMm, dpi);
+    if (justification == 'L') x += margin;
+    if (justification != 'C') width -= margin;
+    return "^FO" + std::to_string(x) + "," + std::to_string(y) + "^A0N," + std::to_string(em) + "," +
+           std::to_string(em) + "^FB" + std::to_string(width) + ",1,0," + justification + "^FH^FD" +
+           fieldHexText(text.text) + "^FS\n";
+}
+
 }  // namespace
 
 std::optional<std::string> zplFieldData(const char* modules, int moduleCount) {
@@ -71,21 +114,14 @@ std::optional<std::string> zplFieldData(const char* modules, int moduleCount) {
     if (start < kStartAValue) return std::nullopt;
     Subset subset = start == kStartAValue ? Subset::A : start == kStartBValue ? Subset::B : Subset::C;
     std::string data = start == kStartAValue ? ">9" : start == kStartBValue ? ">:" : ">;";
-    bool shifted = false;
     // The last symbol character is the check character, which the printer adds.
     for (int i = 1; i < symbols - 1; ++i) {
         const int value = valueAt(modules + static_cast<std::ptrdiff_t>(i) * kModulesPerSymbol);
         if (value < 0 || value >= kStartAValue) return std::nullopt;
-        Subset written = subset;
-        if (shifted) written = subset == Subset::A ? Subset::B : Subset::A;
-        data += valueInSubset(value, written);
-        if (shifted) {
-            shifted = false;
-            continue;
-        }
-        if (value == kShiftValue && subset != Subset::C) {
-            shifted = true;
-        } else if (value == kCodeCValue && subset != Subset::C) {
+        // The manual says how to write SHIFT but not the character after it.
+        if (value == kShiftValue && subset != Subset::C) return std::nullopt;
+        data += valueInSubset(value, subset);
+        if (value == kCodeCValue && subset != Subset::C) {
             subset = Subset::C;
         } else if (value == kCodeBValue && subset != Subset::B) {
             subset = Subset::B;
@@ -96,7 +132,7 @@ std::optional<std::string> zplFieldData(const char* modules, int moduleCount) {
     return data;
 }
 
-std::string whyNotNative(const SymbolDescription& symbol, float dpi, int rotation) {
+std::string whyNotNative(const SymbolDescription& symbol, float dpi, int rotation, const ZplTextLine& line) {
     const double module = static_cast<double>(symbol.geometry.moduleWidth) * dpi / kMillimetresPerInch;
     const long dots = std::lround(module);
     if (dots < 1 || dots > kLargestZplModuleDots || std::fabs(module - static_cast<double>(dots)) > 1e-3) {
@@ -105,10 +141,17 @@ std::string whyNotNative(const SymbolDescription& symbol, float dpi, int rotatio
     }
     if (symbol.geometry.barWidthReduction != 0) return "native ZPL (^BC) cannot take a bar width reduction";
     if (rotation != 0) return "native ZPL is written upright; turn the label with the printer (^PO)";
+    if (!zplFieldData(symbol.modules.get(), symbol.moduleCount)) {
+        return "native ZPL (^BC) has no form for the character after a SHIFT, which the symbol takes";
+    }
+    if (line.ownField && symbol.textLine.shown && !isPrintableAscii(symbol.textLine.text)) {
+        return "native ZPL writes the line of element strings in printable ASCII only";
+    }
     return {};
 }
 
-std::string zplNativeLabel(const SymbolDescription& symbol, float dpi, const ZplPlacement& placement) {
+std::string zplNativeLabel(const SymbolDescription& symbol, float dpi, const ZplPlacement& placement,
+                           const ZplTextLine& line) {
     const std::string data = zplFieldData(symbol.modules.get(), symbol.moduleCount).value_or("");
     const long x = placement.originX + dotsOf(symbol.geometry.marginX, dpi);
     const long y = placement.originY + dotsOf(symbol.geometry.marginY, dpi);
@@ -119,8 +162,9 @@ std::string zplNativeLabel(const SymbolDescription& symbol, float dpi, const Zpl
     }
     zpl += "^FO" + std::to_string(x) + "," + std::to_string(y) + "^BY" +
            std::to_string(dotsOf(symbol.geometry.moduleWidth, dpi)) + "^BCN," +
-           std::to_string(dotsOf(symbol.geometry.barHeight, dpi)) + (symbol.textLine.shown ? ",Y" : ",N") +
-           ",N,N,N^FD" + data + "^FS\n";
+           std::to_string(dotsOf(symbol.geometry.barHeight, dpi)) +
+           (symbol.textLine.shown && !line.ownField ? ",Y" : ",N") + ",N,N,N^FD" + data + "^FS\n";
+    if (symbol.textLine.shown && line.ownField) zpl += textField(symbol, dpi, placement, line.justification);
     if (!placement.fragment) zpl += "^XZ\n";
     return zpl;
 }

@@ -1,12 +1,16 @@
 // The C interface's settings for the writers: each refuses what it does
 // not name, and each shows in the file the library writes.
+#include "tool_run.h"
+
 #include <kvra2/api.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,39 @@ TEST(CApiOptions, ZplFormsOriginAndFragment) {
     ASSERT_EQ(kvra2_request_set_zpl_fragment(r.get(), 1), KVRA2_OK);
     const std::string zpl = fileOf(r.get(), KVRA2_FORMAT_ZPL);
     EXPECT_EQ(zpl, "^FO140,60^BY4^BCN,200,Y,N,N,N^FD>:Code 128^FS\n");
+}
+
+// The C interface writes the tool's ZPL for the same request, native
+// where it can be and the compressed graphic where it cannot.
+TEST(CApiOptions, ZplIsTheToolsForTheSameRequest) {
+    struct Case {
+        bool gs1;
+        const char* data;
+        int form;
+        const char* toolForm;
+    };
+    const Case cases[] = {
+        {true, "(01)09501101530003(10)AB12345", KVRA2_ZPL_NATIVE, "native"},
+        {true, "(00)095011015300000003", KVRA2_ZPL_NATIVE_OR_Z64, "auto"},
+        {false, "SN00001", KVRA2_ZPL_NATIVE_OR_Z64, "auto"},
+        {false, "abc~001def", KVRA2_ZPL_NATIVE_OR_Z64, "auto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        Request r = newRequest();
+        ASSERT_EQ(kvra2_request_set_gs1(r.get(), c.gs1 ? 1 : 0), KVRA2_OK);
+        ASSERT_EQ(kvra2_request_set_data(r.get(), c.data, std::strlen(c.data)), KVRA2_OK);
+        ASSERT_EQ(kvra2_request_set_dpi(r.get(), 203), KVRA2_OK);
+        ASSERT_EQ(kvra2_request_set_format(r.get(), KVRA2_FORMAT_ZPL), KVRA2_OK);
+        ASSERT_EQ(kvra2_request_set_code_sets(r.get(), KVRA2_CODE_SETS_SHORTEST), KVRA2_OK);
+        ASSERT_EQ(kvra2_request_set_zpl_form(r.get(), c.form), KVRA2_OK);
+        std::vector<std::string> args = {"--dpi", "203", "--format", "zpl", "--zpl", c.toolForm, "-o", "-"};
+        if (c.gs1) args.emplace_back("--gs1");
+        args.emplace_back(c.data);
+        ToolRun run = runTool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(fileOf(r.get(), KVRA2_FORMAT_ZPL), run.out);
+    }
 }
 
 TEST(CApiOptions, SvgPixelsArePixels) {

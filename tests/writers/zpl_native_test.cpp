@@ -62,6 +62,43 @@ INSTANTIATE_TEST_SUITE_P(Fields, ZplNative, ::testing::ValuesIn(kNativeCases),
 
 class ZplForms : public ScratchFolderTest {};
 
+// The field data in the forms the ZPL manual's table gives: subset B as
+// the text wherever B is as short as A, control characters in subset A
+// (digit pairs of their values) behind a start or a code switch, and the
+// compressed graphic where the shortest symbol takes a SHIFT, whose
+// shifted character the manual gives no form for.
+TEST_F(ZplForms, FieldDataInTheManualsForms) {
+    struct Case {
+        std::vector<std::string> data;
+        const char* field;  // the ^FD text, or null for the graphic
+    };
+    const Case cases[] = {
+        {{"SN00001"}, ">:SN0>50001"},
+        {{"Lot 42"}, ">:Lot 42"},
+        {{"--", ">^~126"}, ">:>0><>="},
+        {{"~001~002AB"}, ">965663334"},
+        {{"ab~001~002cd"}, ">:ab>76566>6cd"},
+        {{"AB~001cd"}, ">9333465>6cd"},
+        {{"abc~001def"}, nullptr},
+        {{"--gs1", "(01)09501101530003(10)LOT42ABC(21)SER9876543(30)12"},
+         ">;>8010950110153000310>6LOT42ABC>821SER9>5876543>83012"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.data));
+        ASSERT_EQ(runTool(withData({"-o", pathOf("c.zpl"), "--dpi", "203"}, c.data)).exitCode, 0);
+        const std::string zpl = fileContents(pathOf("c.zpl"));
+        if (c.field == nullptr) {
+            EXPECT_NE(zpl.find(":Z64:"), std::string::npos) << zpl;
+        } else {
+            EXPECT_NE(zpl.find(std::string("^FD") + c.field + "^FS"), std::string::npos) << zpl;
+        }
+    }
+    // Asked for the native form, the label says why it cannot be.
+    ToolRun run = runTool({"-o", pathOf("s.zpl"), "--dpi", "203", "--zpl", "native", "abc~001def"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("after a SHIFT"), std::string::npos) << run.err;
+}
+
 TEST_F(ZplForms, SsccAt203DpiIsUnder300Bytes) {
     ASSERT_EQ(runTool({"-o", pathOf("s.zpl"), "--dpi", "203", "--gs1", "(00)095011015300000003"}).exitCode, 0);
     const std::string zpl = fileContents(pathOf("s.zpl"));
@@ -133,6 +170,130 @@ TEST_F(ZplForms, NativeRefusesWhatBcCannotDraw) {
     // The default falls back to the compressed graphic field.
     ASSERT_EQ(runTool({"-o", pathOf("a.zpl"), "--dpi", "600", "Lot 42"}).exitCode, 0);
     EXPECT_NE(fileContents(pathOf("a.zpl")).find(":Z64:"), std::string::npos);
+}
+
+// The dark pixels' box and their column runs (glyphs, where none touch)
+// in the rows from top on.
+struct LineInk {
+    int left = -1;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    int glyphs = 0;
+};
+
+LineInk lineInk(const GreyImage& image, int top) {
+    LineInk ink;
+    bool inGlyph = false;
+    for (int x = 0; x < image.width; ++x) {
+        bool dark = false;
+        for (int y = top; y < image.height; ++y) {
+            if (image.pixels[static_cast<std::size_t>(y) * image.width + x] >= 128) continue;
+            dark = true;
+            if (ink.top < 0 || y < ink.top) ink.top = y;
+            ink.bottom = std::max(ink.bottom, y);
+        }
+        if (dark) {
+            if (ink.left < 0) ink.left = x;
+            ink.right = x;
+            if (!inGlyph) ++ink.glyphs;
+        }
+        inGlyph = dark;
+    }
+    return ink;
+}
+
+std::string describe(const LineInk& ink) {
+    return "x " + std::to_string(ink.left) + ".." + std::to_string(ink.right) + ", y " + std::to_string(ink.top) +
+           ".." + std::to_string(ink.bottom) + ", " + std::to_string(ink.glyphs) + " glyphs";
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+}
+
+struct Gs1LineCase {
+    std::string data;
+    std::vector<std::string> options;
+    char anchor;     // the ink edge the line is placed by: L, C (its middle) or R
+    bool ownLayout;  // a size or an alignment of the label's own
+};
+
+// Where a line printed from ZPL lies beside the PNG's, in dots: the
+// anchor's offset and the top's and the bottom's.
+struct LineOffsets {
+    int anchor;
+    int top;
+    int bottom;
+};
+
+LineOffsets offsetsOf(const LineInk& printed, const LineInk& drawn, char anchor) {
+    auto at = [anchor](const LineInk& ink) {
+        return anchor == 'L' ? 2 * ink.left : anchor == 'R' ? 2 * ink.right : ink.left + ink.right;
+    };
+    return {(at(printed) - at(drawn)) / 2, printed.top - drawn.top, printed.bottom - drawn.bottom};
+}
+
+// The anchor within two dots, top and bottom within a fifth of the
+// line's height: the same line at the same place, in the printer's face.
+bool likeThePngs(const LineOffsets& o, const LineInk& drawn) {
+    const int slack = (drawn.bottom - drawn.top + 1) / 5;
+    return std::abs(o.anchor) <= 2 && std::abs(o.top) <= slack && std::abs(o.bottom) <= slack;
+}
+
+// A GS1 label's line is a text field of its own that shows the element
+// strings in brackets where and as large as the PNG draws them. ^BC's
+// mode D prints brackets too, but lays its line out as the printer
+// chooses, whatever the label asked for (and it has the printer encode the
+// data by its own rules): at 8 points or aligned left or right it is not
+// the PNG's line.
+TEST_F(ZplForms, Gs1LineIsInBracketsWhereThePngDrawsIt) {
+    const Gs1LineCase cases[] = {
+        {"(01)09501101530003(10)AB12345", {}, 'C', false},
+        {"(00)095011015300000003", {}, 'C', false},
+        {"(01)09501101530003(17)261231(10)LOT42", {}, 'C', false},
+        {"(01)09501101530003(10)AB12345", {"--text-size", "8"}, 'C', true},
+        {"(00)095011015300000003", {"--module-width", "0.25"}, 'C', false},
+        {"(00)095011015300000003", {"--text-align", "left"}, 'L', true},
+        {"(00)095011015300000003", {"--text-align", "right"}, 'R', true},
+    };
+    for (const Gs1LineCase& c : cases) {
+        std::vector<std::string> common = withData({"--dpi", "203", "--gs1"}, c.options);
+        common.push_back(c.data);
+        SCOPED_TRACE(testing::PrintToString(common));
+        ASSERT_EQ(runTool(withData({"-o", pathOf("l.zpl"), "--zpl", "native"}, common)).exitCode, 0);
+        ASSERT_EQ(runTool(withData({"-o", pathOf("l.png")}, common)).exitCode, 0);
+        const std::string zpl = fileContents(pathOf("l.zpl"));
+        EXPECT_NE(zpl.find("^FD" + c.data + "^FS"), std::string::npos) << zpl;
+        std::optional<PngFile> png = readPng(fileContents(pathOf("l.png")));
+        ASSERT_TRUE(png);
+        const double widthMm = png->image.width / 8.0;
+        const double heightMm = png->image.height / 8.0;
+        // GS1's bars from 5 mm (40 dots) down 31.75 mm (254 dots).
+        const int belowBars = 40 + 254 + 2;
+        const LineInk drawn = lineInk(png->image, belowBars);
+        std::optional<GreyImage> page = renderZpl(pathOf("l.zpl"), widthMm, heightMm, 8);
+        ASSERT_TRUE(page);
+        const LineInk printed = lineInk(*page, belowBars);
+        // As many glyphs as the PNG's: the brackets are there.
+        EXPECT_EQ(printed.glyphs, drawn.glyphs) << describe(printed) << " beside " << describe(drawn);
+        EXPECT_TRUE(likeThePngs(offsetsOf(printed, drawn, c.anchor), drawn))
+            << describe(printed) << " beside " << describe(drawn);
+
+        // The same label with ^BC's own line in mode D instead.
+        const std::size_t bars = zpl.find("^BC");
+        writeFile(pathOf("d.zpl"), zpl.substr(0, bars) + "^BCN,254,Y,N,N,D^FD" + c.data + "^FS\n^XZ\n");
+        std::optional<GreyImage> modeDPage = renderZpl(pathOf("d.zpl"), widthMm, heightMm, 8);
+        ASSERT_TRUE(modeDPage);
+        const LineInk modeD = lineInk(*modeDPage, belowBars);
+        EXPECT_EQ(modeD.glyphs, drawn.glyphs);
+        if (c.ownLayout) {
+            EXPECT_FALSE(likeThePngs(offsetsOf(modeD, drawn, c.anchor), drawn)) << describe(modeD);
+        }
+    }
 }
 
 }  // namespace

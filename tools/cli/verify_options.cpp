@@ -129,7 +129,8 @@ void printVerifyHelp(std::FILE* out) {
         "\n"
         "Exit status: 0 the grade meets --min-grade (and the expected data is there),\n"
         "1 it does not (F included), 2 usage error, 3 no symbol found, 4 an image\n"
-        "that cannot be read (or out of memory, the picture not written); of several\n"
-        "images the highest.\n",
+        "that cannot be read (not a regular file, over 256 MB, damaged, truncated or\n"
+        "too large; or out of memory, the picture not written); of several images\n"
+        "the highest.\n",
         out);
 }
