@@ -82,7 +82,8 @@ TEST(VerifyReport, SymbolContrastOnAThresholdMeetsIt) {
     };
     for (const ContrastCase& c : cases) {
         SCOPED_TRACE(c.barLevel);
-        const Verification verification = verify(withReflectances(cleanLabel(), c.barLevel / 255.0F, 1));
+        const Verification verification =
+            verify(withReflectances(cleanLabel(), static_cast<float>(c.barLevel) / 255.0F, 1));
         ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
         const int expected = contrastGradeOfLevel(c.barLevel);
         EXPECT_EQ(lowestLine(verification.get(), &kvra2_scan_line::grade_symbol_contrast).grade_symbol_contrast,
