@@ -143,6 +143,34 @@ KVRA2_C_API int kvra2_verification_line(const kvra2_verification* verification, 
 KVRA2_C_API int kvra2_verification_size(const kvra2_verification* verification, double* module_mm,
                                         double* bar_height_mm, double* length_mm);
 
+/* Print-line faults, found whether or not a scan line crosses them: a thin
+   line through the whole symbol, along the bars or across every bar, that
+   is white (a dead element of a thermal print head, or a dot row not
+   printed) or lighter than the bars elsewhere (a weak element, banding).
+   A head's elements each print one line along the label's travel: across
+   the bars of a label printed ladder (bars square to the travel), along
+   them when picket fence. Positions count from 0 at the image's top edge
+   for a line nearer horizontal, else its left edge (see docs/c-api.md). */
+typedef struct kvra2_print_fault {
+    int white;              /* 1 no ink on the line, 0 lighter than the bars */
+    int along_bars;         /* 1 along the bars, 0 across them */
+    int from_top;           /* 1 counted from the image's top edge, 0 its left edge */
+    double position;        /* the line's middle, pixels from that edge */
+    int dot;                /* the pixel row or column it lies in: the dot at the image's resolution */
+    double width;           /* pixels */
+    double head_dpi;        /* the print head's resolution taken; 0 when the image's is unknown */
+    int element;            /* the head element under the line, from 0 at the same edge; -1 when unknown */
+    double reflectance;     /* the bars' mean on the line, 0 to 1 */
+    double bar_reflectance; /* and elsewhere */
+} kvra2_print_fault;
+
+/* Faults found: 0 when none or nothing was graded (0 for null). */
+KVRA2_C_API size_t kvra2_verification_print_fault_count(const kvra2_verification* verification);
+/* Fault index into *fault; KVRA2_ERROR_ARGUMENT for null or an index past
+   the count. */
+KVRA2_C_API int kvra2_verification_print_fault(const kvra2_verification* verification, size_t index,
+                                               kvra2_print_fault* fault);
+
 /* Reports. */
 enum {
     KVRA2_VERIFY_REPORT_TEXT = 1, /* lines of English for a person */

@@ -206,6 +206,29 @@ int kvra2_verification_line(const kvra2_verification* verification, size_t index
     return KVRA2_OK;
 }
 
+size_t kvra2_verification_print_fault_count(const kvra2_verification* verification) {
+    return verification != nullptr ? verification->result.printFaults.size() : 0;
+}
+
+int kvra2_verification_print_fault(const kvra2_verification* verification, size_t index, kvra2_print_fault* fault) {
+    if (verification == nullptr || fault == nullptr || index >= verification->result.printFaults.size()) {
+        return KVRA2_ERROR_ARGUMENT;
+    }
+    const kvra2::PrintLineFault& found = verification->result.printFaults[index];
+    *fault = kvra2_print_fault{};
+    fault->white = found.white ? 1 : 0;
+    fault->along_bars = found.alongBars ? 1 : 0;
+    fault->from_top = found.fromTop ? 1 : 0;
+    fault->position = found.position;
+    fault->dot = found.dot;
+    fault->width = found.widthPixels;
+    fault->head_dpi = found.headDpi;
+    fault->element = found.element;
+    fault->reflectance = found.reflectance;
+    fault->bar_reflectance = found.barReflectance;
+    return KVRA2_OK;
+}
+
 int kvra2_verification_size(const kvra2_verification* verification, double* module_mm, double* bar_height_mm,
                             double* length_mm) {
     if (verification == nullptr) return KVRA2_ERROR_ARGUMENT;

@@ -3,6 +3,8 @@
 #include "verify/verification.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace kvra2 {
 
@@ -54,6 +56,30 @@ void appendStrings(std::string& json, const char* name, const std::vector<std::s
         appendString(json, texts[i]);
     }
     json += ']';
+}
+
+void appendPrintFault(std::string& json, const PrintLineFault& fault, double dpi) {
+    json += "{\"kind\":";
+    json += fault.white ? "\"white\"" : "\"lighter\"";
+    json += ",\"bars\":";
+    json += fault.alongBars ? "\"along\"" : "\"across\"";
+    json += ",\"edge\":";
+    json += fault.fromTop ? "\"top\"" : "\"left\"";
+    // Dots and elements whole, however many.
+    json += ",\"dot\":" + std::to_string(fault.dot);
+    if (fault.element >= 0) json += ",\"element\":" + std::to_string(fault.element);
+    const std::pair<const char*, double> numbers[] = {{"position_px", fault.position},
+                                                      {"width_px", fault.widthPixels},
+                                                      {"head_dpi", fault.headDpi},
+                                                      {"reflectance", fault.reflectance},
+                                                      {"bar_reflectance", fault.barReflectance}};
+    for (const auto& [name, value] : numbers) {
+        json += ',';
+        appendNumber(json, name, value);
+    }
+    json += ",\"text\":";
+    appendString(json, printLineFaultText(fault, dpi));
+    json += '}';
 }
 
 void appendLine(std::string& json, const ScanLine& line) {
@@ -155,6 +181,12 @@ std::string jsonReport(const Verification& verification) {
         appendStrings(json, "findings", verification.sizeFindings);
         json += '}';
     }
+    json += ",\"print_faults\":[";
+    for (std::size_t i = 0; i < verification.printFaults.size(); ++i) {
+        if (i > 0) json += ',';
+        appendPrintFault(json, verification.printFaults[i], verification.dpi);
+    }
+    json += ']';
     json += ",\"lines\":[";
     for (std::size_t i = 0; i < verification.lines.size(); ++i) {
         if (i > 0) json += ',';

@@ -108,6 +108,39 @@ void drawImageWithLines(cairo_t* cairo, const Verification& verification, const 
     }
 }
 
+// Each print-line fault as a dashed magenta line through the bars, named
+// by its dot (and head element) at the image's end of it.
+void drawPrintFaults(cairo_t* cairo, const Verification& verification, const ReflectanceImage& image, double top) {
+    const double scale = std::min((kWidth - 2 * kMargin) / image.width, kImageHeight / image.height);
+    const double dashes[] = {5, 3};
+    for (const PrintLineFault& fault : verification.printFaults) {
+        cairo_set_source_rgb(cairo, 0.85, 0.0, 0.75);
+        cairo_set_line_width(cairo, 1.5);
+        cairo_set_dash(cairo, dashes, 2, 0);
+        cairo_move_to(cairo, kMargin + fault.from.x * scale, top + fault.from.y * scale);
+        cairo_line_to(cairo, kMargin + fault.to.x * scale, top + fault.to.y * scale);
+        cairo_stroke(cairo);
+        cairo_set_dash(cairo, nullptr, 0, 0);
+        char label[64];
+        if (fault.element >= 0) {
+            std::snprintf(label, sizeof label, "%s element %d", fault.white ? "dead" : "weak", fault.element);
+        } else {
+            std::snprintf(label, sizeof label, "%s line at %d", fault.white ? "white" : "light", fault.dot);
+        }
+        // On a white ground: the label lies over the bars.
+        const double x = kMargin + fault.from.x * scale + 3;
+        const double y = top + fault.from.y * scale - 4;
+        cairo_set_font_size(cairo, 10);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cairo, label, &extents);
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_rectangle(cairo, x - 1, y + extents.y_bearing - 1, extents.width + 2, extents.height + 2);
+        cairo_fill(cairo);
+        cairo_set_source_rgb(cairo, 0.85, 0.0, 0.75);
+        text(cairo, x, y, label, 10);
+    }
+}
+
 void drawProfile(cairo_t* cairo, const Verification& verification, double top) {
     const ScanLine& line = verification.lines[verification.worstLine];
     if (line.profile.size() < 2) return;
@@ -274,6 +307,7 @@ bool reportPicture(const Verification& verification, const ReflectanceImage& ima
         text(cairo.get(), kMargin, 26, title, 16);
     }
     drawImageWithLines(cairo.get(), verification, image, 40);
+    drawPrintFaults(cairo.get(), verification, image, 40);
     if (verification.found) {
         cairo_set_source_rgb(cairo.get(), 0, 0, 0);
         char caption[96];

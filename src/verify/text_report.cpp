@@ -105,6 +105,11 @@ std::string textReport(const Verification& verification) {
     } else {
         text += "resolution unknown: give --dpi for sizes in mm\n";
     }
+    if (!verification.printFaults.empty()) {
+        text += "\nprint head:\n";
+        for (const PrintLineFault& fault : verification.printFaults)
+            text += "  - " + printLineFaultText(fault, verification.dpi) + "\n";
+    }
     if (!verification.causes.empty()) {
         text += "\nlikely causes:\n";
         for (const std::string& cause : verification.causes) text += "  - " + cause + "\n";

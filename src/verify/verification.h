@@ -6,6 +6,7 @@
 #define KVRA2_VERIFICATION_H
 
 #include "verify/aperture_profile.h"
+#include "verify/print_line_faults.h"
 #include "verify/profile_parameters.h"
 #include "verify/reference_decode.h"
 #include "verify/work_budget.h"
@@ -84,6 +85,7 @@ struct Verification {
     std::vector<std::string> sizeFindings;
     int expectedMatch = -1;  // -1 nothing expected, 0 no, 1 yes
     std::vector<std::string> causes;
+    std::vector<PrintLineFault> printFaults;
     VerifyWork work;
 };
 

@@ -142,47 +142,76 @@ std::vector<std::size_t> measuredBars(const Line& line, double modulePixels) {
 }
 
 // How far the wide bars reach from the reading line each way, in pixels.
+// The bars are followed row by row and end where they turn light and stay
+// light: a thin white line across every bar (a dead print element, a dot
+// row not printed) is crossed where nearly every bar is dark beyond it
+// with the spaces between still light, which text or a rule is not.
 void measureBarReach(const ReducedView& view, const Line& line, Point across, double modulePixels, double& up,
                      double& down) {
-    std::vector<double> ups;
-    std::vector<double> downs;
     const ReflectanceImage& image = view.original();
     const float threshold = line.parameters.globalThreshold;
     // Half a pixel of the view a step, up to the image's diagonal (and
     // within four times the longest symbol a reading line is looked for on).
     const double pixel = view.factor();
     const double limit = std::min(std::hypot(image.width, image.height), 4 * kReadingSymbolPixels * pixel);
+    const double widestGap = std::max(4 * pixel, modulePixels);
+    std::vector<Point> bars;
+    std::vector<Point> spaces;
     for (std::size_t i : measuredBars(line, modulePixels)) {
         const ProfileElement& element = line.parameters.elements[i];
-        const Point centre = alongLine(line, (element.start + element.end) / 2);
-        for (int sign = -1; sign <= 1; sign += 2) {
-            double reach = 0;
-            int light = 0;
-            double darkAt = 0;
-            float darkReflectance = view.sample(centre);
-            for (double t = 0.5 * pixel; t < limit; t += 0.5 * pixel) {
-                const Point at = centre + across * (sign * t);
-                if (at.x < 0 || at.y < 0 || at.x >= image.width || at.y >= image.height) break;
-                const float reflectance = view.sample(at);
-                if (reflectance >= threshold) {
-                    // The samples are interpolated between pixel centres, so
-                    // the edge is where they cross the threshold.
-                    if (light == 0) {
-                        reach = darkAt + (t - darkAt) * (threshold - darkReflectance) / (reflectance - darkReflectance);
-                    }
-                    if (++light >= 3) break;
-                } else {
-                    light = 0;
-                    darkAt = t;
-                    darkReflectance = reflectance;
-                    reach = t + 0.25 * pixel;  // at the image's border: the edge lies within the next half pixel
-                }
-            }
-            (sign < 0 ? downs : ups).push_back(reach);
+        bars.push_back(alongLine(line, (element.start + element.end) / 2));
+        if (i < line.decode.lastBar) {
+            const ProfileElement& space = line.parameters.elements[i + 1];
+            spaces.push_back(alongLine(line, (space.start + space.end) / 2));
         }
     }
-    up = median(ups);
-    down = median(downs);
+    const auto inImage = [&](Point at) { return at.x >= 0 && at.y >= 0 && at.x < image.width && at.y < image.height; };
+    for (int sign = -1; sign <= 1; sign += 2) {
+        std::vector<double> reach(bars.size(), 0);
+        std::vector<double> darkAt(bars.size(), 0);
+        std::vector<float> darkReflectance(bars.size());
+        std::vector<float> before(bars.size());
+        for (std::size_t b = 0; b < bars.size(); ++b) before[b] = darkReflectance[b] = view.sample(bars[b]);
+        double barsAt = 0;  // the farthest row where the bars were
+        std::vector<float> row(bars.size());
+        for (double t = 0.5 * pixel; t < limit && t - barsAt <= widestGap + 1.5 * pixel; t += 0.5 * pixel) {
+            const Point shift = across * (sign * t);
+            if (!std::all_of(bars.begin(), bars.end(), [&](Point bar) { return inImage(bar + shift); })) break;
+            std::size_t dark = 0;
+            for (std::size_t b = 0; b < bars.size(); ++b) {
+                row[b] = view.sample(bars[b] + shift);
+                dark += row[b] < threshold ? 1 : 0;
+            }
+            const double share = bars.empty() ? 0 : static_cast<double>(dark) / static_cast<double>(bars.size());
+            bool barsHere = share >= 0.5;
+            if (barsHere && t - barsAt > 1.5 * pixel) {
+                std::size_t light = 0;
+                for (Point space : spaces) light += view.sample(space + shift) >= threshold ? 1 : 0;
+                barsHere = share >= 0.9 && 2 * light >= spaces.size();
+            }
+            if (barsHere) barsAt = t;
+            // Each bar's own edge, within the rows the bars reach.
+            if (t - barsAt <= 1.5 * pixel) {
+                for (std::size_t b = 0; b < bars.size(); ++b) {
+                    if (row[b] >= threshold) {
+                        // The samples are interpolated between pixel centres,
+                        // so the edge is where they cross the threshold.
+                        if (before[b] < threshold) {
+                            reach[b] = darkAt[b] + (t - darkAt[b]) * (threshold - darkReflectance[b]) /
+                                                       (row[b] - darkReflectance[b]);
+                        }
+                    } else {
+                        darkAt[b] = t;
+                        darkReflectance[b] = row[b];
+                        // At the image's border the edge lies within the next half pixel.
+                        reach[b] = t + 0.25 * pixel;
+                    }
+                }
+            }
+            before = row;
+        }
+        (sign < 0 ? down : up) = median(reach);
+    }
 }
 
 int apertureReferenceFor(double moduleMm) {
@@ -418,6 +447,17 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
     }
     extendQuietZones(view, aperture, scale.step, verification);
     verification.grade /= kScanLines;
+    BarsArea bars{symbolStart, symbolEnd, across, down, up, modulePixels, reading->parameters.globalThreshold, {}};
+    for (std::size_t i = reading->decode.firstBar; i <= reading->decode.lastBar; ++i) {
+        const ProfileElement& space = reading->parameters.elements[i];
+        if (space.bar) continue;
+        const auto along = [&](double sample) {
+            const Point at = alongLine(*reading, sample) - symbolStart;
+            return at.x * direction.x + at.y * direction.y;
+        };
+        bars.spaces.emplace_back(along(space.start), along(space.end));
+    }
+    verification.printFaults = findPrintLineFaults(image, bars, verification.dpi);
     verification.barGrowthModules = decodedLines > 0 ? growth / decodedLines : reading->decode.barGrowth;
     writeGradeText(verification);
     verification.found = true;
