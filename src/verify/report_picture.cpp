@@ -111,7 +111,7 @@ void drawImageWithLines(cairo_t* cairo, const Verification& verification, const 
 // Each print-line fault as a dashed magenta line through the bars, named
 // by its dot (and head element) at the image's end of it.
 void drawPrintFaults(cairo_t* cairo, const Verification& verification, const ReflectanceImage& image, double top) {
-    const double scale = std::min((kWidth - 2 * kMargin) / image.width, kImageHeight / image.height);
+    const double scale = imageScale(image);
     const double dashes[] = {5, 3};
     for (const PrintLineFault& fault : verification.printFaults) {
         cairo_set_source_rgb(cairo, 0.85, 0.0, 0.75);
@@ -127,12 +127,12 @@ void drawPrintFaults(cairo_t* cairo, const Verification& verification, const Ref
         } else {
             std::snprintf(label, sizeof label, "%s line at %d", fault.white ? "white" : "light", fault.dot);
         }
-        // On a white ground: the label lies over the bars.
-        const double x = kMargin + fault.from.x * scale + 3;
-        const double y = top + fault.from.y * scale - 4;
+        // On a white ground: the label lies over the bars, inside the picture.
         cairo_set_font_size(cairo, 10);
         cairo_text_extents_t extents;
         cairo_text_extents(cairo, label, &extents);
+        const double x = std::min(kMargin + fault.from.x * scale + 3, kWidth - kMargin / 2 - extents.x_advance);
+        const double y = top + fault.from.y * scale - 4;
         cairo_set_source_rgb(cairo, 1, 1, 1);
         cairo_rectangle(cairo, x - 1, y + extents.y_bearing - 1, extents.width + 2, extents.height + 2);
         cairo_fill(cairo);
