@@ -93,6 +93,21 @@ KVRA2_C_API const char* kvra2_verification_data(const kvra2_verification* verifi
 /* -1 when no data was expected, 1 when the label carries it, 0 when not. */
 KVRA2_C_API int kvra2_verification_expected(const kvra2_verification* verification);
 
+/* What a verification comes to, as kvra2 verify's exit status says it (the
+   same numbers), for a script or a print line to act on:
+   - KVRA2_VERIFY_MET: graded, the grade as written (to one decimal) at or
+     above minimum_grade, and the expected data there if any was set;
+   - KVRA2_VERIFY_BELOW: graded below minimum_grade (F included, a symbol
+     seen but not decoded among them) or without the expected data;
+   - KVRA2_VERIFY_NOT_FOUND: the image was read, no symbol found in it;
+   - KVRA2_VERIFY_UNREADABLE: the file could not be read as an image
+     (kvra2_verify_file returned KVRA2_ERROR_DATA; the problem says why).
+   minimum_grade is 0 to 4 (C is 1.5, B 2.5, A 3.5). Sets *outcome and
+   returns KVRA2_OK; KVRA2_ERROR_ARGUMENT for a null verification or
+   outcome or a grade outside 0 to 4 (NaN too), *outcome unchanged. */
+enum { KVRA2_VERIFY_MET = 0, KVRA2_VERIFY_BELOW = 1, KVRA2_VERIFY_NOT_FOUND = 3, KVRA2_VERIFY_UNREADABLE = 4 };
+KVRA2_C_API int kvra2_verification_outcome(const kvra2_verification* verification, double minimum_grade, int* outcome);
+
 /* One scan line's values (reflectances and ratios 0 to 1, quiet zones in X)
    and grades (4 A to 0 F). */
 typedef struct kvra2_scan_line {

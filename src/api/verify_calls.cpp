@@ -2,6 +2,7 @@
 // (for the picture) and its reports, made once so that every getter only
 // reads.
 #include "api/checked_size.h"
+#include "verify/iso_grades.h"
 #include "verify/report_picture_module.h"
 #include "verify/verification.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -19,6 +21,7 @@ struct kvra2_verify_options {
 
 struct kvra2_verification {
     kvra2::ReflectanceImage image;
+    bool unreadable = false;  // the file could not be read as an image
     kvra2::Verification result;
     std::string text;
     std::string json;
@@ -40,7 +43,9 @@ int guardedCall(Body&& body) {
 int verifyInto(std::unique_ptr<kvra2_verification> made, const kvra2_verify_options* options,
                kvra2_verification** verification) {
     static const kvra2::VerifyOptions kDefaults;
+    std::string file = std::move(made->result.file);
     made->result = kvra2::verifyImage(made->image, options != nullptr ? options->value : kDefaults);
+    made->result.file = std::move(file);
     made->text = kvra2::textReport(made->result);
     made->json = kvra2::jsonReport(made->result);
     *verification = made.release();
@@ -82,8 +87,10 @@ int kvra2_verify_file(const char* path, const kvra2_verify_options* options, kvr
     if (path == nullptr) return KVRA2_ERROR_ARGUMENT;
     return guardedCall([&]() -> int {
         auto made = std::make_unique<kvra2_verification>();
+        made->result.file = path;
         std::string problem;
         if (!kvra2::loadReflectanceImage(path, made->image, problem)) {
+            made->unreadable = true;
             made->result.problem = problem;
             made->text = kvra2::textReport(made->result);
             made->json = kvra2::jsonReport(made->result);
@@ -146,6 +153,25 @@ const char* kvra2_verification_data(const kvra2_verification* verification, size
 
 int kvra2_verification_expected(const kvra2_verification* verification) {
     return verification != nullptr ? verification->result.expectedMatch : -1;
+}
+
+int kvra2_verification_outcome(const kvra2_verification* verification, double minimum_grade, int* outcome) {
+    if (verification == nullptr || outcome == nullptr || !(minimum_grade >= 0 && minimum_grade <= 4)) {
+        return KVRA2_ERROR_ARGUMENT;
+    }
+    const kvra2::Verification& result = verification->result;
+    if (verification->unreadable) {
+        *outcome = KVRA2_VERIFY_UNREADABLE;
+    } else if (!result.found) {
+        *outcome = KVRA2_VERIFY_NOT_FOUND;
+    } else {
+        // The grade as written, to one decimal, is the figure that must
+        // meet the threshold: 1.45 written "1.4" is below C.
+        const double written = static_cast<double>(std::lround(result.grade * 10)) / 10;
+        const bool met = written + kvra2::kThresholdTolerance >= minimum_grade && result.expectedMatch != 0;
+        *outcome = met ? KVRA2_VERIFY_MET : KVRA2_VERIFY_BELOW;
+    }
+    return KVRA2_OK;
 }
 
 size_t kvra2_verification_line_count(const kvra2_verification* verification) {

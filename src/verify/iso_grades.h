@@ -3,7 +3,14 @@
 #ifndef KVRA2_ISO_GRADES_H
 #define KVRA2_ISO_GRADES_H
 
+#include <string>
+
 namespace kvra2 {
+
+// A value this close to a threshold meets it: the reflectances are floats,
+// and bars of 153 on a ground of 255 (a contrast of 102/255, 40 % exactly)
+// measure 0.39999998. A millionth is far below any figure measured.
+constexpr double kThresholdTolerance = 1e-6;
 
 int symbolContrastGrade(double symbolContrast);
 int minimumReflectanceGrade(double rmin, double rmax);
@@ -11,6 +18,11 @@ int minimumEdgeContrastGrade(double edgeContrast);
 int modulationGrade(double modulation);
 int defectsGrade(double defects);
 int decodabilityGrade(double decodability);
+
+// value * shown as a figure of `decimals` decimals, or as many more as it
+// takes that the figure read back grades as the value does (0.2465 is
+// "0.246", not "0.25", for decodability).
+std::string gradedFigure(double value, int decimals, int (*grade)(double), double shown = 1);
 
 // 'A' to 'D', 'F'.
 char gradeLetter(int grade);

@@ -35,6 +35,18 @@ void appendNumber(std::string& json, const char* name, double value) {
     json += text;
 }
 
+// A graded value with the digits that keep it in its grade (at least four).
+void appendGradedNumber(std::string& json, const char* name, double value, int (*gradeOf)(double)) {
+    if (gradeOf == nullptr) {
+        appendNumber(json, name, value);
+        return;
+    }
+    json += '"';
+    json += name;
+    json += "\":";
+    json += gradedFigure(value, 4, gradeOf);
+}
+
 void appendStrings(std::string& json, const char* name, const std::vector<std::string>& texts) {
     json += '"';
     json += name;
@@ -80,21 +92,24 @@ void appendLine(std::string& json, const ScanLine& line) {
         const char* name;
         double value;
         int grade;
+        int (*gradeOf)(double);
     };
     const Field fields[] = {
-        {"symbol_contrast", line.parameters.symbolContrast, line.grades.symbolContrast},
-        {"minimum_reflectance", line.parameters.rmin, line.grades.minimumReflectance},
-        {"minimum_edge_contrast", line.modulation * line.parameters.symbolContrast, line.grades.minimumEdgeContrast},
-        {"modulation", line.modulation, line.grades.modulation},
-        {"defects", line.defects, line.grades.defects},
-        {"decodability", line.decode.decoded ? line.decode.decodability : 0, line.grades.decodability},
-        {"decode", line.decode.decoded ? 1.0 : 0.0, line.grades.decode},
+        {"symbol_contrast", line.parameters.symbolContrast, line.grades.symbolContrast, symbolContrastGrade},
+        {"minimum_reflectance", line.parameters.rmin, line.grades.minimumReflectance, nullptr},
+        {"minimum_edge_contrast", line.modulation * line.parameters.symbolContrast, line.grades.minimumEdgeContrast,
+         minimumEdgeContrastGrade},
+        {"modulation", line.modulation, line.grades.modulation, modulationGrade},
+        {"defects", line.defects, line.grades.defects, defectsGrade},
+        {"decodability", line.decode.decoded ? line.decode.decodability : 0, line.grades.decodability,
+         decodabilityGrade},
+        {"decode", line.decode.decoded ? 1.0 : 0.0, line.grades.decode, nullptr},
     };
     for (const Field& field : fields) {
         json += '"';
         json += field.name;
         json += "\":{";
-        appendNumber(json, "value", field.value);
+        appendGradedNumber(json, "value", field.value, field.gradeOf);
         json += ",\"grade\":\"";
         json += gradeLetter(field.grade);
         json += "\"},";
@@ -111,7 +126,13 @@ void appendLine(std::string& json, const ScanLine& line) {
 }  // namespace
 
 std::string jsonReport(const Verification& verification) {
-    std::string json = "{\"found\":";
+    std::string json = "{";
+    if (!verification.file.empty()) {
+        json += "\"file\":";
+        appendString(json, verification.file);
+        json += ',';
+    }
+    json += "\"found\":";
     json += verification.found ? "true" : "false";
     if (!verification.found) {
         json += ",\"problem\":";

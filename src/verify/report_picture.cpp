@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kvra2 {
 
@@ -21,6 +23,8 @@ constexpr double kMargin = 16;
 constexpr double kImageHeight = 360;
 constexpr double kPlotHeight = 300;
 constexpr double kLineHeight = 18;
+// Right of the image, room for the lines' labels ("10 F" at 11 points).
+constexpr double kLabelRoom = 40;
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -66,8 +70,22 @@ void text(cairo_t* cairo, double x, double y, const std::string& line, double si
     cairo_show_text(cairo, line.c_str());
 }
 
+double imageScale(const ReflectanceImage& image) {
+    return std::min((kWidth - 2 * kMargin - kLabelRoom) / image.width, kImageHeight / image.height);
+}
+
+// A line's label beside its end, kept inside the picture whichever way the
+// line runs.
+void lineLabel(cairo_t* cairo, double x, double y, const std::string& label) {
+    cairo_set_font_size(cairo, 11);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cairo, label.c_str(), &extents);
+    const double left = std::clamp(x + 4, kMargin / 2, kWidth - kMargin / 2 - extents.x_advance);
+    text(cairo, left, y + 4, label, 11);
+}
+
 void drawImageWithLines(cairo_t* cairo, const Verification& verification, const ReflectanceImage& image, double top) {
-    const double scale = std::min((kWidth - 2 * kMargin) / image.width, kImageHeight / image.height);
+    const double scale = imageScale(image);
     Surface surface = imageSurface(image);
     if (!surface) return;
     cairo_save(cairo);
@@ -86,14 +104,14 @@ void drawImageWithLines(cairo_t* cairo, const Verification& verification, const 
         cairo_stroke(cairo);
         char label[32];
         std::snprintf(label, sizeof label, "%zu %c", i + 1, gradeLetter(line.grade));
-        text(cairo, kMargin + line.to.x * scale + 4, top + line.to.y * scale + 4, label, 11);
+        lineLabel(cairo, kMargin + line.to.x * scale, top + line.to.y * scale, label);
     }
 }
 
 // Each print-line fault as a dashed magenta line through the bars, named
 // by its dot (and head element) at the image's end of it.
 void drawPrintFaults(cairo_t* cairo, const Verification& verification, const ReflectanceImage& image, double top) {
-    const double scale = std::min((kWidth - 2 * kMargin) / image.width, kImageHeight / image.height);
+    const double scale = imageScale(image);
     const double dashes[] = {5, 3};
     for (const PrintLineFault& fault : verification.printFaults) {
         cairo_set_source_rgb(cairo, 0.85, 0.0, 0.75);
@@ -109,12 +127,12 @@ void drawPrintFaults(cairo_t* cairo, const Verification& verification, const Ref
         } else {
             std::snprintf(label, sizeof label, "%s line at %d", fault.white ? "white" : "light", fault.dot);
         }
-        // On a white ground: the label lies over the bars.
-        const double x = kMargin + fault.from.x * scale + 3;
-        const double y = top + fault.from.y * scale - 4;
+        // On a white ground: the label lies over the bars, inside the picture.
         cairo_set_font_size(cairo, 10);
         cairo_text_extents_t extents;
         cairo_text_extents(cairo, label, &extents);
+        const double x = std::min(kMargin + fault.from.x * scale + 3, kWidth - kMargin / 2 - extents.x_advance);
+        const double y = top + fault.from.y * scale - 4;
         cairo_set_source_rgb(cairo, 1, 1, 1);
         cairo_rectangle(cairo, x - 1, y + extents.y_bearing - 1, extents.width + 2, extents.height + 2);
         cairo_fill(cairo);
@@ -217,23 +235,65 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The words of `line` in lines of at most `width` at 12 points, a word
+// longer than that on a line of its own.
+std::vector<std::string> wrapped(cairo_t* cairo, const std::string& line, double width) {
+    cairo_set_font_size(cairo, 12);
+    std::vector<std::string> lines;
+    std::string current;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        std::size_t to = line.find(' ', from);
+        if (to == std::string::npos) to = line.size();
+        const std::string longer =
+            current.empty() ? line.substr(from, to - from) : current + line.substr(from - 1, to - from + 1);
+        cairo_text_extents_t extents{};
+        cairo_text_extents(cairo, longer.c_str(), &extents);
+        if (extents.x_advance > width && !current.empty()) {
+            lines.push_back(current);
+            current = line.substr(from, to - from);
+        } else {
+            current = longer;
+        }
+        from = to + 1;
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+// Every cause, wrapped to the picture's width, its first line marked.
+std::vector<std::string> causeLines(cairo_font_face_t* face, const std::vector<std::string>& causes) {
+    Surface measuring(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    Context cairo(cairo_create(measuring.get()));
+    cairo_set_font_face(cairo.get(), face);
+    std::vector<std::string> lines;
+    for (const std::string& cause : causes) {
+        const std::vector<std::string> parts = wrapped(cairo.get(), "- " + cause, kWidth - 2 * kMargin - 24);
+        for (std::size_t i = 0; i < parts.size(); ++i) lines.push_back(i == 0 ? parts[i] : "  " + parts[i]);
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool reportPicture(const Verification& verification, const ReflectanceImage& image, std::string& png) {
-    const double imageScale = std::min((kWidth - 2 * kMargin) / image.width, kImageHeight / image.height);
-    const double imageBottom = 40 + image.height * imageScale;
+    const double imageBottom = 40 + image.height * imageScale(image);
     const double plotTop = imageBottom + 40;
     const double causesTop = plotTop + kPlotHeight + 30;
-    const double height = causesTop + kLineHeight * (static_cast<double>(verification.causes.size()) + 2);
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(height)));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-    Context cairo(cairo_create(surface.get()));
-    cairo_set_source_rgb(cairo.get(), 1, 1, 1);
-    cairo_paint(cairo.get());
     // The PDF writer's face: found through a fontconfig configuration that
     // is released at exit, unlike the one cairo's own font selection uses.
     cairo_font_face_t* face = pdfFontFace("sans-serif");
     if (face == nullptr) return false;
+    const std::vector<std::string> causes = causeLines(face, verification.causes);
+    const double height = causesTop + kLineHeight * (static_cast<double>(causes.size()) + 2);
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(height)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        return false;
+    }
+    Context cairo(cairo_create(surface.get()));
+    cairo_set_source_rgb(cairo.get(), 1, 1, 1);
+    cairo_paint(cairo.get());
     cairo_set_font_face(cairo.get(), face);
     cairo_font_face_destroy(face);
     cairo_set_source_rgb(cairo.get(), 0, 0, 0);
@@ -258,9 +318,9 @@ bool reportPicture(const Verification& verification, const ReflectanceImage& ima
         cairo_set_source_rgb(cairo.get(), 0, 0, 0);
         double y = causesTop;
         text(cairo.get(), kMargin, y, verification.causes.empty() ? "no fault found" : "likely causes:", 13);
-        for (const std::string& cause : verification.causes) {
+        for (const std::string& line : causes) {
             y += kLineHeight;
-            text(cairo.get(), kMargin + 12, y, "- " + cause, 12);
+            text(cairo.get(), kMargin + 12, y, line, 12);
         }
     }
     cairo_surface_flush(surface.get());

@@ -23,30 +23,38 @@ struct ParameterRow {
     const char* name;
     std::function<double(const ScanLine&)> value;
     std::function<int(const ScanLine&)> grade;
+    int (*gradeOf)(double);  // the value's grade alone, where one threshold decides
+    double shown;            // the value's unit in the figure's (100 for %)
     const char* unit;
 };
 
 const std::vector<ParameterRow>& parameterRows() {
     static const std::vector<ParameterRow> rows = {
         {"decode", [](const ScanLine& l) { return l.decode.decoded ? 1.0 : 0.0; },
-         [](const ScanLine& l) { return l.grades.decode; }, "lines"},
-        {"symbol contrast", [](const ScanLine& l) { return double{l.parameters.symbolContrast} * 100; },
-         [](const ScanLine& l) { return l.grades.symbolContrast; }, "%"},
-        {"minimum reflectance", [](const ScanLine& l) { return double{l.parameters.rmin} * 100; },
-         [](const ScanLine& l) { return l.grades.minimumReflectance; }, "%"},
-        {"minimum edge contrast",
-         [](const ScanLine& l) { return double{l.modulation * l.parameters.symbolContrast} * 100; },
-         [](const ScanLine& l) { return l.grades.minimumEdgeContrast; }, "%"},
+         [](const ScanLine& l) { return l.grades.decode; }, nullptr, 1, "lines"},
+        {"symbol contrast", [](const ScanLine& l) { return double{l.parameters.symbolContrast}; },
+         [](const ScanLine& l) { return l.grades.symbolContrast; }, symbolContrastGrade, 100, "%"},
+        {"minimum reflectance", [](const ScanLine& l) { return double{l.parameters.rmin}; },
+         [](const ScanLine& l) { return l.grades.minimumReflectance; }, nullptr, 100, "%"},
+        {"minimum edge contrast", [](const ScanLine& l) { return double{l.modulation * l.parameters.symbolContrast}; },
+         [](const ScanLine& l) { return l.grades.minimumEdgeContrast; }, minimumEdgeContrastGrade, 100, "%"},
         {"modulation", [](const ScanLine& l) { return double{l.modulation}; },
-         [](const ScanLine& l) { return l.grades.modulation; }, ""},
+         [](const ScanLine& l) { return l.grades.modulation; }, modulationGrade, 1, ""},
         {"defects", [](const ScanLine& l) { return double{l.defects}; },
-         [](const ScanLine& l) { return l.grades.defects; }, ""},
+         [](const ScanLine& l) { return l.grades.defects; }, defectsGrade, 1, ""},
         {"decodability", [](const ScanLine& l) { return l.decode.decoded ? l.decode.decodability : 0.0; },
-         [](const ScanLine& l) { return l.grades.decodability; }, ""},
+         [](const ScanLine& l) { return l.grades.decodability; }, decodabilityGrade, 1, ""},
         {"quiet zones", [](const ScanLine& l) { return std::min(l.quietLeft, l.quietRight); },
-         [](const ScanLine& l) { return l.grades.quietZones; }, "X"},
+         [](const ScanLine& l) { return l.grades.quietZones; }, nullptr, 1, "X"},
     };
     return rows;
+}
+
+std::string figure(double value, int decimals, int (*gradeOf)(double), double shown = 1) {
+    if (gradeOf != nullptr) return gradedFigure(value, decimals, gradeOf, shown);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value * shown);
+    return text;
 }
 
 }  // namespace
@@ -67,15 +75,17 @@ std::string textReport(const Verification& verification) {
         for (const ScanLine& line : verification.lines) {
             if (row.grade(line) < row.grade(*lowest)) lowest = &line;
         }
-        append(text, "%-22s  %8.2f %-3s  %c\n", row.name, row.value(*lowest), row.unit,
-               gradeLetter(row.grade(*lowest)));
+        append(text, "%-22s  %8s %-3s  %c\n", row.name, figure(row.value(*lowest), 2, row.gradeOf, row.shown).c_str(),
+               row.unit, gradeLetter(row.grade(*lowest)));
     }
     text += "\nline  grade  SC    MOD   defects  decodability\n";
     for (std::size_t i = 0; i < verification.lines.size(); ++i) {
         const ScanLine& line = verification.lines[i];
-        append(text, "%2zu    %c      %3.0f%%  %.2f  %.2f     %.2f%s\n", i + 1, gradeLetter(line.grade),
-               double{line.parameters.symbolContrast} * 100, double{line.modulation}, double{line.defects},
-               line.decode.decoded ? line.decode.decodability : 0.0, &line == &worst ? "  <- worst" : "");
+        append(text, "%2zu    %c      %3s%%  %-4s  %-7s  %s%s\n", i + 1, gradeLetter(line.grade),
+               figure(line.parameters.symbolContrast, 0, symbolContrastGrade, 100).c_str(),
+               figure(line.modulation, 2, modulationGrade).c_str(), figure(line.defects, 2, defectsGrade).c_str(),
+               figure(line.decode.decoded ? line.decode.decodability : 0.0, 2, decodabilityGrade).c_str(),
+               &line == &worst ? "  <- worst" : "");
     }
     // The data comes from the label, whoever printed it: escaped, so that
     // it can neither drive the terminal nor start a line of its own.

@@ -63,6 +63,7 @@ struct SymbolMeasures {
 };
 
 struct Verification {
+    std::string file;  // the path verified, when it came from a file
     bool found = false;
     std::string problem;  // why nothing was graded
     double dpi = 0;

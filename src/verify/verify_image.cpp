@@ -1,5 +1,6 @@
 #include "verify/bar_pattern_search.h"
 #include "verify/iso_grades.h"
+#include "verify/quiet_zone.h"
 #include "verify/reduced_image.h"
 #include "verify/symbol_location.h"
 #include "verify/symbol_values_text.h"
@@ -537,6 +538,7 @@ Verification verifyImage(const ReflectanceImage& image, const VerifyOptions& opt
         }
         verification.grade += graded.grade;
     }
+    extendQuietZones(view, aperture, scale.step, verification);
     verification.grade /= kScanLines;
     BarsArea bars{symbolStart, symbolEnd, across, down, up, modulePixels, reading->parameters.globalThreshold, {}};
     for (std::size_t i = reading->decode.firstBar; i <= reading->decode.lastBar; ++i) {

@@ -159,7 +159,7 @@ TEST(HostileImages, WideImageIsNoSymbolThroughTheCApiAndTheTool) {
     const int status = std::system(command.c_str());
     std::remove(path.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 3);  // no symbol found
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the bars of a label printed ladder and along them when picket fence) and
 // one lighter than the rest. Each is found where it was drawn, in dots, and
 // the bars keep their height.
+#include "grey_verification.h"
 #include "synthetic_labels.h"
 #include "verify/print_line_faults.h"
 
@@ -17,24 +18,6 @@
 #include <tuple>
 
 namespace {
-
-struct VerificationFree {
-    void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
-};
-using Verification = std::unique_ptr<kvra2_verification, VerificationFree>;
-
-Verification verify(const Reflectances& image, double dpi) {
-    kvra2_verify_options* options = nullptr;
-    kvra2_verify_options_create(&options);
-    kvra2_verify_options_set_dpi(options, dpi);
-    const std::vector<unsigned char> bytes = greyBytes(image);
-    kvra2_verification* verification = nullptr;
-    EXPECT_EQ(kvra2_verify_grey(bytes.data(), image.width, image.height, static_cast<size_t>(image.width), options,
-                                &verification),
-              KVRA2_OK);
-    kvra2_verify_options_destroy(options);
-    return Verification(verification);
-}
 
 constexpr float kBarHeightMm = 25;
 

@@ -5,7 +5,7 @@
 // through a disc of 10 mil, SC, Rmin, ECmin, MOD, defects, decode and
 // decodability), not from kvra2's code.
 #include "synthetic_labels.h"
-#include "verify_call.h"
+#include "grey_verification.h"
 
 #include <kvra2/verify.h>
 
@@ -350,8 +350,6 @@ const DefectCase kDefects[] = {
     {"jitter_0_08", [] { return withBars(0, 0.08); }, 6, "each edge moved by a Gaussian of 0.08 X"},
 };
 
-Verification verify(const Reflectances& image) { return verifyReflectances(image, kDpi); }
-
 std::array<int, 7> lowestGrades(const kvra2_verification* verification) {
     std::array<int, 7> lowest{4, 4, 4, 4, 4, 4, 4};
     for (size_t i = 0; i < kvra2_verification_line_count(verification); ++i) {
@@ -384,7 +382,7 @@ TEST_P(PrintDefect, IsFoundAndGradedAsTheReferenceGradesIt) {
         EXPECT_LT(reference.lowest[static_cast<std::size_t>(defect.failing)], 4);
         EXPECT_EQ(reference.lowest[static_cast<std::size_t>(defect.failing)], *lowest);
     }
-    const Verification verification = verify(image);
+    const Verification verification = verify(image, kDpi);
     ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
     const std::string report = kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
     EXPECT_NEAR(kvra2_verification_grade(verification.get()), reference.grade, 1.0) << report;
@@ -424,7 +422,7 @@ TEST_P(TurnedPrintDefect, IsFoundAndGradedAsUnturned) {
     const TurnedDefect& defect = GetParam();
     const Reflectances flat = defect.make();
     const ReferenceGrade reference = referenceGrade(flat);
-    const Verification verification = verify(rotated(flat, defect.degrees));
+    const Verification verification = verify(rotated(flat, defect.degrees), kDpi);
     ASSERT_TRUE(kvra2_verification_found(verification.get())) << kvra2_verification_problem(verification.get());
     EXPECT_NEAR(kvra2_verification_grade(verification.get()), reference.grade, 1.0)
         << kvra2_verification_report(verification.get(), KVRA2_VERIFY_REPORT_TEXT);
@@ -442,7 +440,7 @@ namespace {
 // Where no line decodes, the symbol is still measured where it was found:
 // its quiet zones too; no data is reported from a part read.
 TEST(PrintDefectSearch, UndecodableSymbolIsMeasuredWithoutData) {
-    const Verification verification = verify(withLine(false, kModule, 0));
+    const Verification verification = verify(withLine(false, kModule, 0), kDpi);
     ASSERT_TRUE(kvra2_verification_found(verification.get()));
     EXPECT_EQ(kvra2_verification_grade(verification.get()), 0);
     ASSERT_EQ(kvra2_verification_line_count(verification.get()), 10U);
@@ -475,7 +473,7 @@ TEST(PrintDefectSearch, UniformStrokesAreNoSymbol) {
             if ((x - 100) % 10 < 5) ruled.at(x, y) = 0;
         }
     }
-    const Verification verification = verify(ruled);
+    const Verification verification = verify(ruled, kDpi);
     EXPECT_FALSE(kvra2_verification_found(verification.get()));
 }
 

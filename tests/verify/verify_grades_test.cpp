@@ -2,8 +2,8 @@
 // on every parameter (the lowest over the ten scan lines), the data read
 // checked against ZXing's reading of the same image.
 #include "decoders.h"
+#include "grey_verification.h"
 #include "synthetic_labels.h"
-#include "verify_call.h"
 
 #include <kvra2/symbol.h>
 #include <kvra2/verify.h>
@@ -18,8 +18,6 @@
 #include <string>
 
 namespace {
-
-Verification verify(const Reflectances& image, double dpi = 300) { return verifyReflectances(image, dpi); }
 
 // Every parameter's lowest grade over the lines; -1 in an expectation is
 // not checked.

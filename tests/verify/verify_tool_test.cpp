@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(VerifyTool, GradesEachImageFormatWithItsResolution) {
 TEST(VerifyTool, ReadsTheRedChannelAsA660NanometreLight) {
     // Red bars on white vanish under red light: no symbol.
     writeColourTiff(label(), 300, true, "red-bars.tif");
-    EXPECT_EQ(runVerify("red-bars.tif").status, 2);
+    EXPECT_EQ(runVerify("red-bars.tif").status, 3);
 }
 
 TEST(VerifyTool, KvrasOwnPngAndPbmGradeA) {
@@ -146,38 +147,126 @@ TEST(VerifyTool, ExitStatusFollowsTheThreshold) {
     }
 }
 
-TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
+void writeBlank(const std::string& path) {
     Reflectances blank;
     blank.width = 64;
     blank.height = 32;
     blank.values.assign(64 * 32, 1);
-    writePgm(blank, "blank.pgm");
-    const char* const cases[] = {
-        "",
-        "blank.pgm",
-        "blank.pgm --dpi 0",
-        "blank.pgm --min-grade G",
-        "blank.pgm --bogus",
-        "blank.pgm other.pgm",
-        "blank.pgm --report",
+    writePgm(blank, path);
+}
+
+// Each outcome its own status, so that a script can tell a label below the
+// grade (1) from no symbol in the picture (3) and from a file it could not
+// read (4); 2 is a usage error only.
+TEST(VerifyTool, ExitStatusSaysWhatBecameOfTheImage) {
+    writeBlank("status-blank.pgm");
+    writePgm(label(), "status-good.pgm");
+    writePgm(withReflectances(label(), 0.45F, 0.85F), "status-light-bars.pgm");  // Rmin F: the symbol F
+    std::ofstream("status-not-an-image.txt") << "hello";
+    struct StatusCase {
+        const char* arguments;
+        int status;
+        const char* message;  // on standard error, or "" for none
     };
-    for (const char* arguments : cases) {
-        const ToolRun run = runVerify(arguments);
-        EXPECT_EQ(run.status, 2) << "'" << arguments << "'";
-        EXPECT_NE(run.err.find("kvra2 verify: "), std::string::npos) << arguments;
+    const StatusCase cases[] = {
+        {"status-good.pgm --dpi 300", 0, ""},
+        {"status-good.pgm --dpi 300 --min-grade A", 0, ""},
+        {"status-light-bars.pgm --dpi 300", 1, ""},
+        {"status-light-bars.pgm --dpi 300 --min-grade D", 1, ""},
+        {"status-light-bars.pgm --dpi 300 --min-grade F", 0, ""},
+        {"status-blank.pgm", 3, "kvra2 verify: no Code 128 symbol found in status-blank.pgm\n"},
+        {"status-not-an-image.txt", 4, "status-not-an-image.txt"},
+        {"missing-file.png", 4, "missing-file.png"},
+        {"", 2, "kvra2 verify: no IMAGE given\n"},
+        {"status-blank.pgm --dpi 0", 2, "--dpi"},
+        {"status-blank.pgm --min-grade G", 2, "--min-grade"},
+        {"status-blank.pgm --bogus", 2, "unknown option --bogus"},
+        {"status-blank.pgm --report", 2, "--report needs a value"},
+        {"status-blank.pgm status-good.pgm --report both.png", 2, "--report draws one image's picture, not 2"},
+    };
+    for (const StatusCase& c : cases) {
+        const ToolRun run = runVerify(c.arguments);
+        EXPECT_EQ(run.status, c.status) << "'" << c.arguments << "'\n" << run.out << run.err;
+        if (*c.message == '\0') {
+            EXPECT_EQ(run.err, "") << c.arguments;
+        } else {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        }
+    }
+}
+
+// A print line's images at once: one line each, in the order given,
+// whichever finishes first; then the counts; the status the highest.
+TEST(VerifyTool, ManyImagesGetALineEachAndASummary) {
+    writeBlank("batch-blank.pgm");
+    writePgm(label(), "batch-good.pgm");
+    writePgm(withReflectances(label(), 0.45F, 0.85F), "batch-light.pgm");
+    std::ofstream("batch-broken.png") << "\x89PNG";
+    struct BatchCase {
+        const char* images;
+        int status;
+        const char* text;
+    };
+    const BatchCase cases[] = {
+        {"batch-good.pgm batch-good.pgm", 0,
+         "batch-good.pgm: pass 4.0/10/660 (A)\n"
+         "batch-good.pgm: pass 4.0/10/660 (A)\n"
+         "2 images: 2 pass, 0 fail, 0 no symbol, 0 unreadable (pass: C and up)\n"},
+        {"batch-light.pgm batch-good.pgm", 1,
+         "batch-light.pgm: fail 0.0/10/660 (F): below C; bars too light: their reflectance (45.1 %) is above "
+         "half the ground's (85.1 %)\n"
+         "batch-good.pgm: pass 4.0/10/660 (A)\n"
+         "2 images: 1 pass, 1 fail, 0 no symbol, 0 unreadable (pass: C and up)\n"},
+        {"batch-good.pgm batch-blank.pgm batch-light.pgm", 3,
+         "batch-good.pgm: pass 4.0/10/660 (A)\n"
+         "batch-blank.pgm: no symbol: no Code 128 symbol found\n"
+         "batch-light.pgm: fail 0.0/10/660 (F): below C; bars too light: their reflectance (45.1 %) is above "
+         "half the ground's (85.1 %)\n"
+         "3 images: 1 pass, 1 fail, 1 no symbol, 0 unreadable (pass: C and up)\n"},
+    };
+    for (const BatchCase& c : cases) {
+        const ToolRun run = runVerify(std::string(c.images) + " --dpi 300");
+        EXPECT_EQ(run.status, c.status) << c.images << "\n" << run.err;
+        EXPECT_EQ(run.out, c.text);
+        EXPECT_EQ(run.err, "");
+    }
+    // An unreadable file is the worst: 4, its reason on its line.
+    const ToolRun broken = runVerify("batch-good.pgm batch-broken.png batch-blank.pgm --dpi 300");
+    EXPECT_EQ(broken.status, 4);
+    EXPECT_NE(broken.out.find("\nbatch-broken.png: unreadable: "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("3 images: 1 pass, 0 fail, 1 no symbol, 1 unreadable"), std::string::npos) << broken.out;
+
+    // With --json one object a line, its outcome first, then the summary.
+    const ToolRun json = runVerify("batch-good.pgm batch-broken.png batch-light.pgm batch-blank.pgm --dpi 300 --json");
+    EXPECT_EQ(json.status, 4);
+    std::istringstream lines(json.out);
+    std::vector<std::string> objects;
+    for (std::string line; std::getline(lines, line);) objects.push_back(line);
+    ASSERT_EQ(objects.size(), 5U) << json.out;
+    const char* const starts[] = {
+        "{\"outcome\":\"pass\",\"file\":\"batch-good.pgm\",\"found\":true,",
+        "{\"outcome\":\"unreadable\",\"file\":\"batch-broken.png\",\"found\":false,\"problem\":",
+        "{\"outcome\":\"fail\",\"file\":\"batch-light.pgm\",\"found\":true,",
+        "{\"outcome\":\"not_found\",\"file\":\"batch-blank.pgm\",\"found\":false,\"problem\":\"no Code 128 "
+        "symbol found\"}",
+        "{\"summary\":{\"images\":4,\"pass\":1,\"fail\":1,\"not_found\":1,\"unreadable\":1,\"min_grade\":1.5}}",
+    };
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i].rfind(starts[i], 0), 0U) << objects[i];
+        EXPECT_EQ(objects[i].back(), '}') << objects[i];
     }
 }
 
 // Small files declaring huge images, and labels cut short: each refused
 // before anything is allocated for its pixels, never graded in part.
-TEST(VerifyTool, HostileAndTruncatedFilesExitThreeWithTheReason) {
+TEST(VerifyTool, HostileAndTruncatedFilesExitFourWithTheReason) {
     for (const HostileFile& image : hostileFiles()) {
         SCOPED_TRACE(image.name);
         const std::string name = ownFile(image.name);
         std::ofstream(name, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
         const ToolRun run = runVerify(name);
-        EXPECT_EQ(run.status, 3) << run.err << run.out;
+        EXPECT_EQ(run.status, 4) << run.err << run.out;
         EXPECT_NE(run.err.find("kvra2 verify: " + name + ": "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(image.refusal), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -187,7 +276,7 @@ TEST(VerifyTool, HostileAndTruncatedFilesExitThreeWithTheReason) {
 // Only a regular file is read: a device or FIFO would never end, and a
 // FIFO with no writer would block its opening. One over the size cap is
 // refused unread (this one is sparse, taking no disk).
-TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
+TEST(VerifyTool, FilesThatAreNoImagesExitFourWithTheReason) {
     const std::string fifo = ownFile("fifo");
     std::remove(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -212,7 +301,7 @@ TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
     };
     for (const PathCase& path : cases) {
         const ToolRun run = runVerify(path.path);
-        EXPECT_EQ(run.status, 3) << path.path;
+        EXPECT_EQ(run.status, 4) << path.path;
         EXPECT_EQ(run.err, "kvra2 verify: " + path.reason + "\n");
     }
     std::remove(large.c_str());

@@ -5,8 +5,8 @@
 void printHelp(std::FILE* out) {
     std::fputs(
         "Usage: kvra2 [OPTIONS] [DATA]\n"
-        "       kvra2 verify IMAGE [--dpi N] [--expect DATA] [--json] [--report FILE]\n"
-        "                          [--min-grade G]\n"
+        "       kvra2 verify IMAGE... [--dpi N] [--expect DATA] [--json] [--report FILE]\n"
+        "                             [--min-grade G]\n"
         "Render a Code 128 or GS1-128 symbol to a file; verify grades a printed one\n"
         "(kvra2 verify --help).\n"
         "\n"

@@ -1,8 +1,8 @@
 #include "cli/verify_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -15,16 +15,19 @@ bool parseDpi(const char* text, double& dpi) {
     return true;
 }
 
-// A letter A to F or a number 0 to 4; the letters as their lowest symbol
-// grade (C is 1.5), as GS1 writes its requirements.
+// The lowest symbol grade of each letter, F to A, as GS1 writes its
+// requirements (C is 1.5).
+constexpr char kLetters[] = "FDCBA";
+constexpr double kLowestOfLetter[] = {0, 0.5, 1.5, 2.5, 3.5};
+
+// A letter A to F or a number 0 to 4.
 bool parseGrade(const char* text, double& grade) {
     if (text[0] != '\0' && text[1] == '\0') {
-        static const char kLetters[] = "fdcba";
-        const char* letter = std::strchr(kLetters, *text | 0x20);
-        if (letter != nullptr && *letter != '\0') {
-            const double lowest[] = {0, 0.5, 1.5, 2.5, 3.5};
-            grade = lowest[letter - kLetters];
-            return true;
+        for (int i = 0; i < 5; ++i) {
+            if ((*text | 0x20) == (kLetters[i] | 0x20)) {
+                grade = kLowestOfLetter[i];
+                return true;
+            }
         }
     }
     char* end = nullptr;
@@ -37,7 +40,6 @@ bool parseGrade(const char* text, double& grade) {
 }  // namespace
 
 ParseOutcome parseVerifyOptions(int argc, char** argv, VerifyToolOptions& options, std::string& error) {
-    bool haveImage = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -74,28 +76,46 @@ ParseOutcome parseVerifyOptions(int argc, char** argv, VerifyToolOptions& option
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             error = "unknown option " + argument;
             return ParseOutcome::UsageError;
-        } else if (haveImage) {
-            error = "one IMAGE only, '" + argument + "' is a second";
-            return ParseOutcome::UsageError;
         } else {
-            options.image = argument;
-            haveImage = true;
+            options.images.push_back(argument);
         }
     }
-    if (!haveImage) {
+    if (options.images.empty()) {
         error = "no IMAGE given";
+        return ParseOutcome::UsageError;
+    }
+    if (options.reportPicture && options.images.size() > 1) {
+        error = "--report draws one image's picture, not " + std::to_string(options.images.size());
         return ParseOutcome::UsageError;
     }
     return ParseOutcome::Run;
 }
 
+char gradeLetterOf(double grade) {
+    for (int i = 4; i > 0; --i) {
+        if (grade >= kLowestOfLetter[i]) return kLetters[i];
+    }
+    return 'F';
+}
+
+std::string thresholdText(double grade) {
+    for (int i = 0; i < 5; ++i) {
+        if (grade == kLowestOfLetter[i]) return std::string(1, kLetters[i]);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", grade);
+    return text;
+}
+
 void printVerifyHelp(std::FILE* out) {
     std::fputs(
-        "Usage: kvra2 verify IMAGE [OPTIONS]\n"
+        "Usage: kvra2 verify IMAGE... [OPTIONS]\n"
         "Grade a printed Code 128 or GS1-128 symbol from a scan or a photograph, as\n"
         "ISO/IEC 15416 grades it: ten scan lines, each parameter A to F, the symbol's\n"
         "grade their mean (such as 3.2/10/660), with the likely causes of a low grade.\n"
         "IMAGE is PNG, PBM, PGM, PPM, JPEG or TIFF; of colour, the red channel.\n"
+        "Several IMAGEs are graded side by side, one line each (with --json one JSON\n"
+        "object a line), then a summary line.\n"
         "\n"
         "      --dpi N           the image's resolution, when the file does not carry\n"
         "                        it: sizes in mm against GS1's rules, the aperture in mm\n"
@@ -103,12 +123,14 @@ void printVerifyHelp(std::FILE* out) {
         "                        '(01)09501101530003')\n"
         "      --json            the report as JSON\n"
         "      --report FILE     a PNG picture: the scan lines coloured by grade and the\n"
-        "                        worst line's scan reflectance profile\n"
+        "                        worst line's scan reflectance profile (one IMAGE)\n"
         "      --min-grade G     the grade to meet, A to F or 0 to 4 (default C, 1.5)\n"
         "  -h, --help            show this help and exit\n"
         "\n"
         "Exit status: 0 the grade meets --min-grade (and the expected data is there),\n"
-        "1 it does not, 2 usage error or no symbol found, 3 an image that cannot be\n"
-        "read (not a regular file, over 256 MB, damaged, truncated or too large).\n",
+        "1 it does not (F included), 2 usage error, 3 no symbol found, 4 an image\n"
+        "that cannot be read (not a regular file, over 256 MB, damaged, truncated or\n"
+        "too large; or out of memory, the picture not written); of several images\n"
+        "the highest.\n",
         out);
 }

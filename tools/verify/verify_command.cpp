@@ -2,23 +2,17 @@
 
 #include "cli/verify_options.h"
 #include "output/temporary_file.h"
+#include "verify/verification_handle.h"
+#include "verify/verify_batch.h"
 
 #include <kvra2/symbol.h>
 #include <kvra2/verify.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int kExitBelowGrade = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitUnreadable = 3;
-
-struct VerificationFree {
-    void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
-};
 struct OptionsFree {
     void operator()(kvra2_verify_options* options) const { kvra2_verify_options_destroy(options); }
 };
@@ -62,19 +56,22 @@ int runVerifyCommand(int argc, char** argv) {
     kvra2_verify_options* rawOptions = nullptr;
     if (kvra2_verify_options_create(&rawOptions) != KVRA2_OK) {
         std::fputs("kvra2 verify: out of memory\n", stderr);
-        return kExitUsage;
+        return kExitFailed;
     }
     const std::unique_ptr<kvra2_verify_options, OptionsFree> verifyOptions(rawOptions);
     kvra2_verify_options_set_dpi(rawOptions, options.dpi);
     if (options.expected)
         kvra2_verify_options_set_expected(rawOptions, options.expected->data(), options.expected->size());
+    if (options.images.size() > 1) return runVerifyBatch(options, rawOptions);
+    const std::string& image = options.images.front();
     kvra2_verification* raw = nullptr;
-    const int status = kvra2_verify_file(options.image.c_str(), rawOptions, &raw);
-    const std::unique_ptr<kvra2_verification, VerificationFree> verification(raw);
+    const int status = kvra2_verify_file(image.c_str(), rawOptions, &raw);
+    const VerificationHandle verification(raw);
     if (status != KVRA2_OK) {
+        // Unreadable (the problem names the file), or out of memory.
         std::fprintf(stderr, "kvra2 verify: %s\n",
                      raw != nullptr ? kvra2_verification_problem(raw) : kvra2_status_text(status));
-        return status == KVRA2_ERROR_DATA ? kExitUnreadable : kExitUsage;
+        return kExitFailed;
     }
     const char* report =
         kvra2_verification_report(raw, options.json ? KVRA2_VERIFY_REPORT_JSON : KVRA2_VERIFY_REPORT_TEXT);
@@ -82,14 +79,11 @@ int runVerifyCommand(int argc, char** argv) {
     std::fflush(stdout);
     bool pictureWritten = true;
     if (options.reportPicture) pictureWritten = writePicture(raw, *options.reportPicture);
-    if (!kvra2_verification_found(raw)) {
-        std::fprintf(stderr, "kvra2 verify: %s in %s\n", kvra2_verification_problem(raw), options.image.c_str());
-        return kExitUsage;
+    int outcome = kExitFailed;
+    kvra2_verification_outcome(raw, options.minimumGrade, &outcome);
+    if (outcome == KVRA2_VERIFY_NOT_FOUND) {
+        std::fprintf(stderr, "kvra2 verify: %s in %s\n", kvra2_verification_problem(raw), image.c_str());
+        return outcome;
     }
-    if (!pictureWritten) return kExitUsage;
-    // A grade is written to one decimal: it is that figure that must meet
-    // the threshold.
-    const double grade = static_cast<double>(std::lround(kvra2_verification_grade(raw) * 10)) / 10;
-    const bool carriesData = kvra2_verification_expected(raw) != 0;
-    return grade + 1e-9 >= options.minimumGrade && carriesData ? 0 : kExitBelowGrade;
+    return pictureWritten ? outcome : kExitFailed;
 }

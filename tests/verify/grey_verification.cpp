@@ -1,10 +1,10 @@
-#include "verify_call.h"
+#include "grey_verification.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-Verification verifyReflectances(const Reflectances& image, double dpi) {
+Verification verify(const Reflectances& image, double dpi) {
     kvra2_verify_options* options = nullptr;
     kvra2_verify_options_create(&options);
     kvra2_verify_options_set_dpi(options, dpi);
