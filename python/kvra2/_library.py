@@ -214,6 +214,7 @@ _PROTOTYPES = {
     "kvra2_verification_grade_text": (_text, [_p]),
     "kvra2_verification_data": (_p, [_p, ctypes.POINTER(_size), ctypes.POINTER(_int)]),  # FNC1 as byte 29
     "kvra2_verification_expected": (_int, [_p]),
+    "kvra2_verification_outcome": (_int, [_p, _double, ctypes.POINTER(_int)]),
     "kvra2_verification_line_count": (_size, [_p]),
     "kvra2_verification_line": (_int, [_p, _size, ctypes.POINTER(ScanLine)]),
     "kvra2_verification_size": (_int, [_p, ctypes.POINTER(_double), ctypes.POINTER(_double), ctypes.POINTER(_double)]),

@@ -71,6 +71,15 @@ class Page(enum.IntEnum):
     LETTER = 2  # 8.5 x 11 inches, labels in a grid
 
 
+class Outcome(enum.IntEnum):
+    """What a verification comes to, in the numbers kvra2 verify exits with."""
+
+    MET = 0  # graded at or above the minimum grade (as written, to one decimal), with any expected data
+    BELOW = 1  # graded below it (F included), or without the expected data
+    NOT_FOUND = 3  # the image was read, no symbol found in it
+    UNREADABLE = 4  # the file could not be read as an image
+
+
 class ReportFormat(enum.IntEnum):
     """Formats of Verification.report()."""
 

@@ -13,7 +13,7 @@ from . import _arguments
 from ._library import PrintFault as _CPrintFault
 from ._library import ScanLine as _CScanLine
 from ._library import lib
-from .constants import PixelLayout, ReportFormat, Status
+from .constants import Outcome, PixelLayout, ReportFormat, Status
 from .errors import error_for
 from .pixels import Pixels
 
@@ -141,6 +141,18 @@ class Verification:
         """None when no data was expected, else whether the label carries it."""
         meets = lib.kvra2_verification_expected(self._handle)
         return None if meets < 0 else bool(meets)
+
+    def outcome(self, min_grade: float = 1.5) -> Outcome:
+        """What the verification comes to against min_grade (0 to 4; C, 1.5, by default), as the
+        kvra2 tool's verify exits: Outcome.MET, BELOW, NOT_FOUND or UNREADABLE."""
+        minimum = _arguments.finite("min_grade", min_grade)
+        if not 0 <= minimum <= 4:
+            raise error_for(Status.ARGUMENT, message=f"min_grade: {min_grade!r} is outside its range (0 to 4)")
+        outcome = ctypes.c_int()
+        status = lib.kvra2_verification_outcome(self._handle, minimum, ctypes.byref(outcome))
+        if status != Status.OK:
+            raise error_for(status, message="the outcome could not be read")
+        return Outcome(outcome.value)
 
     @property
     def lines(self) -> List[ScanLine]:

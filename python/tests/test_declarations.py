@@ -49,6 +49,7 @@ ENUMS = {
     "KVRA2_HINT_": constants.HintKind,
     "KVRA2_SETTING_": constants.Setting,
     "KVRA2_VERIFY_REPORT_": constants.ReportFormat,
+    "KVRA2_VERIFY_": constants.Outcome,
 }
 # Each #define with the Python value it must equal; None for those Python
 # has no use for, with the reason.

@@ -135,6 +135,7 @@ REACHED = {
     "kvra2_verification_grade_text": ("`Verification.grade_text`", lambda tmp: _verification().grade_text),
     "kvra2_verification_data": ("`Verification.data`, `.gs1`", lambda tmp: _verification().data),
     "kvra2_verification_expected": ("`Verification.expected`", lambda tmp: _verification().expected),
+    "kvra2_verification_outcome": ("`Verification.outcome(min_grade)`", lambda tmp: _verification().outcome()),
     "kvra2_verification_line_count": ("`Verification.lines`", lambda tmp: _verification().lines),
     "kvra2_verification_line": ("`Verification.lines`", lambda tmp: _verification().lines),
     "kvra2_verification_size": ("`Verification.size`", lambda tmp: _verification().size),

@@ -139,3 +139,14 @@ def test_only_grey_pixels_are_graded():
 def test_the_picture_is_a_png(png_file):
     with Image.open(io.BytesIO(kvra2.verify(png_file).picture())) as picture:
         assert picture.format == "PNG" and picture.width > 0
+
+
+def test_the_outcome_is_the_tools_exit_status(label):
+    graded = kvra2.verify(label.pixels(), expected=DATA)
+    assert graded.outcome() == graded.outcome(4.0) == kvra2.Outcome.MET
+    assert kvra2.verify(label.pixels(), expected="ABC124").outcome() == kvra2.Outcome.BELOW
+    blank = kvra2.verify(numpy.full((40, 60), 255, numpy.uint8), dpi=300)
+    assert blank.outcome() == kvra2.Outcome.NOT_FOUND == 3
+    for wrong in (-0.1, 4.1, float("nan")):
+        with pytest.raises(kvra2.ArgumentError, match="min_grade"):
+            graded.outcome(wrong)
