@@ -62,10 +62,10 @@ enum { KVRA2_UNIT_MM = 0, KVRA2_UNIT_DOTS = 1 };
    logistics labels, 31.75 mm, rounded up to whole dots, and a module of
    whole dots GS1 allows where 0.5 mm would round far off or below it),
    margins 5 mm (and at least ten modules left
-   and right), no bar width reduction; text line shown, 12 pt Helvetica,
-   centred under the bars 1 mm below them, shrunk to fit; 300 dpi, PNG,
-   whole dots; upright, black on white; GS1 findings are errors; the
-   fewest symbol characters; ZPL native where ^BC draws the label, else a
+   and right), no bar width reduction; text line shown, 12 pt in the
+   built-in face (DejaVu Sans), centred under the bars 1 mm below them,
+   shrunk to fit; 300 dpi, PNG, whole dots; upright, black on white;
+   GS1 findings are errors; the fewest symbol characters; ZPL native where ^BC draws the label, else a
    Z64 graphic field, at 0,0; SVG in millimetres; PDF on a page the
    symbol's size. These are the kvra2 tool's defaults too (since 1.3; the
    legacy exports keep their own rules). *request receives it (null on failure).

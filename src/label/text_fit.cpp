@@ -50,9 +50,12 @@ void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnos
     alignTextLine(options, symbol);
     if (textLineInside(options, symbol)) return;
     const float given = symbol.textLine.emSize;
+    // Named as asked: the em rounded to whole dots (12.06 pt at 203 dpi)
+    // is no size the caller gave.
+    const float asked = options.textSize.value_or(kDefaultSymbolRequest.textLine.size);
     if (!options.fitText) {
         Diagnostic cut{true,
-                       "the text line at " + points(given) + " is wider than the symbol and is cut at " +
+                       "the text line at " + points(asked) + " is wider than the symbol and is cut at " +
                            (options.textAlign == TextAlign::Centre ? "both edges" : "one edge"),
                        FindingKind::Text};
         if (std::optional<float> fits = largestFittingSize(options, symbol, given)) {
@@ -66,7 +69,7 @@ void fitTextLine(const LabelRequest& options, SymbolDescription& symbol, Diagnos
     }
     if (std::optional<float> fits = largestFittingSize(options, symbol, given)) {
         diagnostics.push_back(hinted(
-            {true, "the text line at " + points(given) + " is wider than the symbol and is drawn at " + points(*fits),
+            {true, "the text line at " + points(asked) + " is wider than the symbol and is drawn at " + points(*fits),
              FindingKind::Text},
             HintKind::AtMost, HintSetting::TextSize, *fits));
         return;

@@ -25,9 +25,11 @@ double luminance(std::uint32_t argb) {
 // Reflectance under a scanner's red light: the red channel alone.
 double redReflectance(std::uint32_t argb) { return linear((argb >> 16) & 0xFF); }
 
+// Rounded down, so that a contrast just under the least one never reads as
+// that least one (39.6 % is "39 %", not "40 % ... below the 40 %").
 std::string percent(double fraction) {
     char text[16];
-    std::snprintf(text, sizeof text, "%.0f %%", fraction * 100);
+    std::snprintf(text, sizeof text, "%.0f %%", std::floor(fraction * 100));
     return text;
 }
 

@@ -130,6 +130,8 @@ const ContrastCase kContrastCases[] = {
      "a symbol contrast of 3 % between #000000 and #333333 is below the 40 % scanners need"},
     {"GreyOnGrey", "777777", "bbbbbb",
      "a symbol contrast of 31 % between #777777 and #bbbbbb is below the 40 % scanners need"},
+    {"JustUnderTheLeast", "cccccc", "ffffff",
+     "a symbol contrast of 39 % between #cccccc and #ffffff is below the 40 % scanners need"},
     {"Inverted", "ffffff", "000000",
      "the bars (#ffffff) are lighter than the background (#000000); scanners look for dark bars on a light ground"},
     {"RedBars", "ff0000", "ffffff",

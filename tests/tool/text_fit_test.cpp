@@ -208,18 +208,24 @@ TEST_F(TextFitRun, BitmapWithoutALineIsAsTallAsWithNoText) {
 // Narrow modules and twenty digits, centred: the line used to run from
 // the image's first column to its last. Now the outermost module (3 dots)
 // of either quiet zone holds no ink under the bars, and a warning says so.
+// At 203 dpi the em is rounded to whole dots (12 pt to 12.06 pt), yet the
+// warning names the size asked for.
 TEST_F(TextFitRun, TheLineKeepsClearOfTheEdges) {
-    ToolRun run = runTool({"-o", pathOf("n.pbm"), "--module-width", "0.25", "00106141411234567897"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err,
-              "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 10 pt; --text-size 10 "
-              "fits\n");
-    std::optional<GreyImage> image = readPbm(fileContents(pathOf("n.pbm")));
-    ASSERT_TRUE(image);
-    const int barsEnd = image->height * 3 / 4;  // below the bars: the line's band
-    for (int y = barsEnd; y < image->height; ++y) {
-        for (int x : {0, 1, 2, image->width - 3, image->width - 2, image->width - 1}) {
-            ASSERT_EQ(image->pixels[static_cast<std::size_t>(y * image->width + x)], 255) << x << "," << y;
+    for (const char* dpi : {"300", "203"}) {
+        ToolRun run = runTool({"-o", pathOf("n.pbm"), "--dpi", dpi, "--module-width", "0.25", "00106141411234567897"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err,
+                  "kvra2: warning: the text line at 12 pt is wider than the symbol and is drawn at 10 pt; --text-size "
+                  "10 fits\n")
+            << dpi;
+        std::optional<GreyImage> image = readPbm(fileContents(pathOf("n.pbm")));
+        ASSERT_TRUE(image);
+        const int barsEnd = image->height * 3 / 4;  // below the bars: the line's band
+        for (int y = barsEnd; y < image->height; ++y) {
+            for (int x : {0, 1, 2, image->width - 3, image->width - 2, image->width - 1}) {
+                ASSERT_EQ(image->pixels[static_cast<std::size_t>(y * image->width + x)], 255)
+                    << dpi << " dpi: " << x << "," << y;
+            }
         }
     }
 }
