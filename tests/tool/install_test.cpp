@@ -55,18 +55,18 @@ const std::string kCHostOutput =
 // flags ahead of the host's own include folder (whose status.h a folder of
 // the library's headers on the path would shadow), and linked with them.
 const std::string kCFlags = "-std=c99 -Wall -Werror -pedantic";
-const std::string kCHostCompile = "cc $3 $4 $(pkg-config --cflags kvra2) -I\"$5\" \"$1\" -o \"$2\" $(pkg-config --libs kvra2)";
+const std::string kCHostCompile =
+    "cc $3 $4 $(pkg-config --cflags kvra2) -I\"$5\" \"$1\" -o \"$2\" $(pkg-config --libs kvra2)";
 const std::string kCHostIncludeDir = std::string(KVRA2_INSTALLED_HOST_DIR) + "/include";
 
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file :
-         {std::string("/include/kvra2/legacy/kvra2.h"), std::string("/include/kvra2/api.h"),
-          std::string("/include/kvra2/legacy/gdiplus.h"), std::string("/bin/kvra2")}) {
+    for (const std::string& file : {std::string("/include/kvra2/legacy/kvra2.h"), std::string("/include/kvra2/api.h"),
+                                    std::string("/include/kvra2/legacy/gdiplus.h"), std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
-    for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
-                             "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc",
-                             "/pkgconfig/kvra2-legacy.pc"}) {
+    for (const char* file :
+         {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
+          "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc", "/pkgconfig/kvra2-legacy.pc"}) {
         EXPECT_TRUE(fileExists(libDir() + file)) << file;
     }
 }
@@ -97,8 +97,8 @@ TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(prefix + "/include/kvra2"), expected);
     std::vector<std::string> legacy = namesIn(prefix + "/include/kvra2/legacy");
-    for (const char* header : {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h",
-                               "text_conversion.h"}) {
+    for (const char* header :
+         {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
         EXPECT_NE(std::find(legacy.begin(), legacy.end(), header), legacy.end()) << header;
     }
 }
@@ -281,9 +281,10 @@ TEST_F(Installed, CMakeHostsLinkTheInterfaceTheyUse) {
 // from kvra2-legacy, which brings kvra2 along.
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
     std::string host = pathOf("pc-host");
-    ToolRun compile = runProgram({"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2-legacy)",
-                                  "sh", std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
-                                 "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
+    ToolRun compile =
+        runProgram({"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2-legacy)", "sh",
+                    std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
+                   "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

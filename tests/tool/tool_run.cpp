@@ -42,10 +42,14 @@ struct OutsideProgram {
     const char* package;
 };
 constexpr OutsideProgram kOutsidePrograms[] = {
-    {"rsvg-convert", "librsvg2-bin"}, {"convert-im6.q16", "imagemagick"}, {"chromium", "chromium"},
-    {"gs", "ghostscript"},            {"pdftoppm", "poppler-utils"},      {"pdfinfo", "poppler-utils"},
-    {"node", "nodejs"},               {"xmllint", "libxml2-utils"},       {"zint", "zint"},
-    {"valgrind", "valgrind"},         {"abidiff", "abigail-tools"},       {"zbarimg", "zbar-tools"},
+    {"rsvg-convert", "librsvg2-bin"},
+    {"convert-im6.q16", "imagemagick"},
+    {"chromium", "chromium"},
+    {"gs", "ghostscript"},
+    {"pdftoppm", "poppler-utils"},
+    {"pdfinfo", "poppler-utils"},
+    {"node", "nodejs"},
+    {"xmllint", "libxml2-utils"},
 };
 
 // Whether the child's PATH (the last PATH= of extra, else the test's) finds name.

@@ -16,9 +16,9 @@ struct format_case {
 };
 
 static const struct format_case formats[] = {
-    {KVRA2_FORMAT_PNG, "png", "\x89PNG\r\n"}, {KVRA2_FORMAT_SVG, "svg", "<?xml"},
-    {KVRA2_FORMAT_PBM, "pbm", "P4\n"},         {KVRA2_FORMAT_ZPL, "zpl", "^XA"},
-    {KVRA2_FORMAT_PDF, "pdf", "%PDF-"},        {KVRA2_FORMAT_EPS, "eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+    {KVRA2_FORMAT_PNG, "png", "\x89PNG\r\n"},   {KVRA2_FORMAT_SVG, "svg", "<?xml"},
+    {KVRA2_FORMAT_PBM, "pbm", "P4\n"},          {KVRA2_FORMAT_ZPL, "zpl", "^XA"},
+    {KVRA2_FORMAT_PDF, "pdf", "%PDF-"},         {KVRA2_FORMAT_EPS, "eps", "%!PS-Adobe-3.0 EPSF-3.0"},
     {KVRA2_FORMAT_PS, "ps", "%!PS-Adobe-3.0\n"}};
 
 /* A request for GS1 data at a label printer's 203 dpi, or null. */
@@ -75,8 +75,8 @@ static int write_label(void) {
     }
     /* No descriptor: an argument error, nothing written. */
     printf("fd -1: %s\n", kvra2_write_fd(symbol, KVRA2_FORMAT_PNG, -1, NULL) == KVRA2_ERROR_ARGUMENT
-                               ? "argument error"
-                               : "unexpected status");
+                              ? "argument error"
+                              : "unexpected status");
     kvra2_symbol_destroy(symbol);
     kvra2_request_destroy(request);
     return failed;
