@@ -14,20 +14,14 @@ from pathlib import Path
 import numpy
 from PIL import Image
 
-from conftest import PACKAGE_ROOT, REPOSITORY, example_environment
+from conftest import PACKAGE_ROOT, example_environment
 from decoders import zxing_texts
+from test_examples import readme_python_section
 
 NOT_DEBIANS = """#!/bin/sh
 echo "$0: not Debian's Python (as pyenv's): name /usr/bin/python3 or the venv's python" >&2
 exit 1
 """
-
-
-def readme_python_section() -> str:
-    text = (REPOSITORY / "README.md").read_text()
-    section = re.search(r"^## Python\n(.*?)(?=^## )", text, re.S | re.M)
-    assert section, "README.md has no Python section"
-    return section.group(1)
 
 
 def shell_lines(section: str) -> list:
