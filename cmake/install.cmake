@@ -24,6 +24,8 @@ install(TARGETS kvra2 gdiplus kvra2_legacy
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS kvra2_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/tools/kvra2.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The built-in face's licence goes wherever the library does.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE.fonts DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Every header goes to the project's own folder. The C interface's sit in
 # it, named <kvra2/api.h> with PREFIX/include alone on the include path, so

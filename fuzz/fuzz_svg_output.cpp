@@ -56,6 +56,7 @@ SymbolRequest requestFrom(FuzzInput& in) {
     request.gs1 = flags & 1;
     request.textLine.shown = flags & 2;
     request.textLine.charset = (flags & 4) ? TextCharset::Latin1 : TextCharset::ThreadCodePage;
+    request.textLine.builtInFace = flags & 16;  // the line as the built-in face's outlines
     request.geometry.moduleWidth = in.anyFloat();
     request.geometry.barHeight = in.anyFloat();
     request.geometry.marginX = in.anyFloat();
@@ -83,8 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     FuzzInput in(data, size);
     PageStyle style;
-    style.rotation = 90 * (in.byte() % 4);
+    const std::uint8_t page = in.byte();
+    style.rotation = 90 * (page % 4);
+    style.svgText = page & 4;
     SymbolDescription symbol = describeSymbol(requestFrom(in));
+    symbol.textLine.glyphDpi = in.anyFloat();  // any resolution the outlines are placed for
     if (symbol.failure != SymbolFailure::None) return 0;
 
     char* written = nullptr;

@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz/coverage"
 targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code fuzz_tool_options fuzz_gs1_check fuzz_svg_output
-  fuzz_png_output fuzz_png_encoder)
+  fuzz_png_output fuzz_png_encoder fuzz_png_reader fuzz_jpeg_reader fuzz_tiff_reader fuzz_netpbm_reader
+  fuzz_verify_file)
 profdata="$(command -v llvm-profdata-14 || command -v llvm-profdata)"
 llvmcov="$(command -v llvm-cov-14 || command -v llvm-cov)"
 

@@ -15,24 +15,26 @@ KVRA2_SETUP="${KVRA2_SETUP:-test}"
 
 # The library and the tool: the compiler and build tools, the image, font
 # and PDF libraries they link (expat for fontconfig's static archive), and
-# the fonts the tool draws its line with (URW's Nimbus Sans for Helvetica).
+# a font for fontconfig's sans-serif, which --font falls back on (the line's
+# default face is built in).
 KVRA2_TOOL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev zlib1g-dev libdeflate-dev
   libcairo2-dev libjpeg-dev libtiff-dev libzxing-dev
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core
 )
 
 # The tests besides: GoogleTest and Google Benchmark, the lint and sanitizer
-# compilers, the ABI check, the programs tests run as referees and clients
-# (renderers, decoders, valgrind), and Debian's Python with what the Python
-# package's tests and examples import.
+# compilers, the ABI check, the fonts the font tests find by name, the
+# programs tests run as referees and clients (renderers, decoders,
+# valgrind), fontTools for the built-in face's generator, and Debian's
+# Python with what the Python package's tests and examples import.
 KVRA2_TEST_PACKAGES=(
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-urw-base35
   libzbar-dev valgrind poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine llvm-14
   libxml2-utils abigail-tools libzint-dev librsvg2-bin imagemagick chromium nodejs
-  ghostscript
+  ghostscript python3-fonttools
   python3 python3-venv python3-setuptools python3-pip python3-pytest python3-hypothesis python3-numpy python3-pil
   python3-dask python3-distributed python3-zxing-cpp python3-zbar
 )

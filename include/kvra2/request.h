@@ -120,7 +120,9 @@ KVRA2_C_API int kvra2_request_set_bar_width_reduction(kvra2_request* request, fl
 /* The line of text under the bars: shown or not, its size in points
    (finite, positive), its font family (a NUL-terminated name of up to
    KVRA2_LONGEST_FONT_NAME bytes; fontconfig finds the face, falling back
-   to sans-serif). */
+   to sans-serif). Without a family (the default) the line is in the face
+   built into the library, DejaVu Sans (Latin-1), which is the same on
+   every machine and in every format, and no font is looked up. */
 KVRA2_C_API int kvra2_request_set_text(kvra2_request* request, int shown);
 KVRA2_C_API int kvra2_request_set_text_size(kvra2_request* request, float points);
 KVRA2_C_API int kvra2_request_set_text_font(kvra2_request* request, const char* family);
@@ -225,6 +227,13 @@ KVRA2_C_API int kvra2_request_set_code_sets(kvra2_request* request, int choice);
    a whole CSS pixel at 1x zoom, at 192 at 2x. Zero (the default): the
    page and drawing in millimetres. */
 KVRA2_C_API int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels);
+
+/* Non-zero: SVG writes a line in the built-in face as a <text> element in
+   its family ("DejaVu Sans, sans-serif"), for editing; the viewer's font
+   then decides how it looks. Zero (the default): the glyphs' outlines as
+   one path, placed as the PNG places them, which every viewer shows alike.
+   A line in a named family is always <text>. */
+KVRA2_C_API int kvra2_request_set_svg_text(kvra2_request* request, int text);
 
 /* The page of a PDF. */
 enum {

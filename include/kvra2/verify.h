@@ -51,7 +51,10 @@ KVRA2_C_API int kvra2_verify_options_set_expected(kvra2_verify_options* options,
    kvra2_verification_destroy. KVRA2_OK when the image was read, whether or
    not a symbol was found in it (kvra2_verification_found);
    KVRA2_ERROR_DATA when the file cannot be read as an image, with
-   *verification set and kvra2_verification_problem saying why;
+   *verification set and kvra2_verification_problem saying why: one that is
+   not a regular file (a folder, device or FIFO) or is over 256 MB, an image
+   over 2^28 pixels or declaring more pixels than its data can hold, or
+   data that ends early or is corrupt (never graded in part);
    KVRA2_ERROR_ARGUMENT for a null path or verification;
    KVRA2_ERROR_NO_MEMORY (nothing is set then). */
 KVRA2_C_API int kvra2_verify_file(const char* path, const kvra2_verify_options* options,

@@ -189,6 +189,7 @@ SETTERS: Dict[str, Tuple[str, Callable[[str, Any], Union[int, float, bytes]]]] =
     "rotation": ("kvra2_request_set_rotation", rotation),
     "code_sets": ("kvra2_request_set_code_sets", code_sets),
     "zpl_form": ("kvra2_request_set_zpl_form", zpl_form),
+    "svg_text": ("kvra2_request_set_svg_text", flag),
 }
 
 # Set together, by one C call each: see request_calls().

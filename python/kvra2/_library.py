@@ -107,6 +107,7 @@ _PROTOTYPES = {
     "kvra2_request_set_quiet_zone": (_int, [_p, _float]),
     "kvra2_request_set_bar_width_reduction": (_int, [_p, _float, _int]),
     "kvra2_request_set_text": (_int, [_p, _int]),
+    "kvra2_request_set_svg_text": (_int, [_p, _int]),
     "kvra2_request_set_text_size": (_int, [_p, _float]),
     "kvra2_request_set_text_font": (_int, [_p, ctypes.c_char_p]),
     "kvra2_request_set_text_fit": (_int, [_p, _int]),

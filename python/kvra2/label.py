@@ -146,6 +146,9 @@ class Label:
     brackets, no control characters. A "~" that starts no escape of three
     digits is a warning (FindingKind.ESCAPE); each finding's ``hint`` says
     what to change.
+    Without text_font the line is in the face built into the library
+    (DejaVu Sans, the same on every machine); svg_text: True writes it in
+    SVG as <text> for editing rather than as outlines.
 
     Every number is checked for its type and range before the C call, so
     none is changed on the way: TypeError for a value of the wrong type
@@ -189,6 +192,7 @@ class Label:
         zpl_form: Optional[Union[ZplForm, str]] = None,
         bars: Optional[int] = None,
         ground: Optional[int] = None,
+        svg_text: Optional[bool] = None,
     ) -> None:
         options = dict(locals())
         del options["self"], options["data"]

@@ -89,6 +89,7 @@ TOOL_CASES = [
     ({"layout": kvra2.Layout.EXACT, "dpi": 200}, ["--exact", "--dpi", "200"], ("png", "svg", "pdf")),
     ({"bars": 0xFF203040, "ground": 0xFFFFFFEE, "rotation": 180}, ["--fg", "203040", "--bg", "ffffee", "--rotate",
      "180"], ("png", "svg", "pdf")),
+    ({"svg_text": True}, ["--svg-text"], ("svg",)),
 ]
 
 
@@ -204,3 +205,10 @@ def test_the_figures_that_differed(tool):
     assert len(kvra2.Label("12a3456", code_sets="rules").modules()) == 112
     zpl = kvra2.Label("(00)106141411234567897", gs1=True, format="zpl").zpl()
     assert b"^BC" in zpl and len(zpl) < 200
+
+
+def test_svg_line_is_outlines_unless_text_is_asked_for():
+    outlines = kvra2.Label("Lot 42").svg().decode()
+    assert "<text" not in outlines and "<path d=\"M" in outlines
+    text = kvra2.Label("Lot 42", svg_text=True).svg().decode()
+    assert ">Lot 42</text>" in text and "DejaVu Sans" in text

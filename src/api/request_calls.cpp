@@ -202,6 +202,10 @@ int kvra2_request_set_svg_pixels(kvra2_request* request, int pixels) {
     return change(request, true, [&](LabelRequest& r) { r.svgPixels = pixels != 0; });
 }
 
+int kvra2_request_set_svg_text(kvra2_request* request, int text) {
+    return change(request, true, [&](LabelRequest& r) { r.svgText = text != 0; });
+}
+
 int kvra2_request_set_text_align(kvra2_request* request, int align) {
     bool ok = align == KVRA2_TEXT_CENTRE || align == KVRA2_TEXT_LEFT || align == KVRA2_TEXT_RIGHT;
     return change(request, ok, [&](LabelRequest& r) {

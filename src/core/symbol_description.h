@@ -37,6 +37,12 @@ struct TextPlacement {
     char font[kLongestFontName + 1];
     TextCharset charset;  // of text
     bool bold;            // the family's bold face
+    bool builtInFace;     // the library's own face, whose family font names
+    // Where the built-in face's glyphs lie: where a bitmap at glyphDpi
+    // (anti-aliased or bilevel) puts them, so that every format shows the
+    // line as the bitmap does. 0: 300 dpi.
+    float glyphDpi;
+    bool glyphsAntiAliased;
 };
 
 struct SymbolDescription {

@@ -38,6 +38,7 @@ void layOutSymbol(const SymbolRequest& request, SymbolDescription& symbol) {
     std::memcpy(line.font, request.textLine.font, sizeof line.font);
     line.charset = request.textLine.charset;
     line.bold = request.textLine.bold;
+    line.builtInFace = request.textLine.builtInFace;
     sizeSymbol(symbol);
 }
 

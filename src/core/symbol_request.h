@@ -31,6 +31,9 @@ struct TextLineRequest {
     char font[kLongestFontName + 1];
     TextCharset charset = TextCharset::ThreadCodePage;  // of the data text the line shows
     bool bold = false;                                  // the family's bold face (the exports: regular)
+    // The library's own face (font names its family) rather than an
+    // installed family looked up by name.
+    bool builtInFace = false;
 };
 
 struct SymbolRequest {

@@ -203,6 +203,10 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
     }
     fitTextLine(request, label.symbol, findings);
     applyTextGap(request, label.symbol);
+    // The vector formats place the built-in face's glyphs as the bitmap
+    // the line was measured on does.
+    label.symbol.textLine.glyphDpi = request.dpi;
+    label.symbol.textLine.glyphsAntiAliased = textAntiAliased(rasterOptionsFor(request, request.format), request.dpi);
     return Status::Ok;
 }
 

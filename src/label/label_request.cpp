@@ -2,6 +2,7 @@
 
 #include "gs1/gs1_geometry.h"
 #include "label/print_geometry.h"
+#include "render/builtin_face.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,10 @@ SymbolRequest symbolRequestOf(const LabelRequest& label) {
     request.textLine.shown = label.textShown;
     if (label.textSize) request.textLine.size = *label.textSize;
     request.textLine.bold = label.boldText;
-    // The interface has refused a name that does not fit.
-    if (label.font) setRequestFont(request, *label.font);
+    // The interface has refused a name that does not fit. Without a name,
+    // the line is in the library's own face.
+    request.textLine.builtInFace = !label.font;
+    setRequestFont(request, label.font ? *label.font : kBuiltInFamily);
     // Latin-1: Code 128's extended characters are those of ISO/IEC 8859-1.
     request.textLine.charset = TextCharset::Latin1;
     setRequestData(request, label.data);

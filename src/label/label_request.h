@@ -59,6 +59,7 @@ struct LabelRequest {
     std::optional<std::uint32_t> foreground;
     std::optional<std::uint32_t> background;  // alpha 0: transparent
     bool svgPixels = false;                   // SVG in CSS pixels, whole dots at dpi, rather than millimetres
+    bool svgText = false;                     // SVG: the built-in face's line as <text>, not outlines
     SheetLayout sheet;                        // PDF: a sheet of labels; page width 0: the symbol's own page
     ZplForm zplForm = ZplForm::NativeOrZ64;   // the printer draws the bars where ^BC can
     ZplPlacement zplPlacement;

@@ -173,6 +173,8 @@ PageStyle pageStyleFor(const LabelRequest& options) {
     style.bars = options.foreground.value_or(kOpaqueBlack);
     style.ground = options.background.value_or(kOpaqueWhite);
     if (options.svgPixels) style.svgPixelDpi = options.dpi;
+    if (usesWholeDots(options)) style.dotDpi = options.dpi;
+    style.svgText = options.svgText;
     style.sheet = options.sheet;
     style.sheet.dpi = options.dpi;
     return style;

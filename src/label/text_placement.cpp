@@ -42,13 +42,10 @@ std::optional<TextInk> measureTextInk(const SymbolDescription& symbol, float dpi
     if (options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi) {
         graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     }
-    PlatformText family;
-    toPlatformText(line.font, &family);
     // Without a font for another reason the line cannot be drawn either,
     // and the drawing reports it.
     Gdiplus::Status failure = Gdiplus::GenericError;
-    std::unique_ptr<Gdiplus::Font> font = createTextFont(
-        family.units, line.emSize, line.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, &failure);
+    std::unique_ptr<Gdiplus::Font> font = createLineFont(line.font, line.builtInFace, line.emSize, line.bold, &failure);
     if (font == nullptr && failure == Gdiplus::OutOfMemory) throw std::bad_alloc();
     if (font == nullptr) return std::nullopt;
     PlatformText text;

@@ -62,7 +62,7 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
         // whole bitmap.
         graphics.FillRectangle(&ground, 0, 0, std::max(size.width, wholeMillimetres(symbol.widthMm)),
                                std::max(size.height, wholeMillimetres(symbol.heightMm)));
-        if (options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi) {
+        if (textAntiAliased(options, dpi)) {
             graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
             graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         }
@@ -74,9 +74,10 @@ Gdiplus::Bitmap* renderSymbolBitmap(const SymbolDescription& symbol, float dpi, 
         }
         const TextPlacement& line = symbol.textLine;
         if (line.shown) {
-            Gdiplus::Status drawn = drawHumanReadableLine(
-                graphics, ink,
-                TextLine{line.text, line.font, line.emSize, line.originX, line.originY, line.charset, line.bold});
+            Gdiplus::Status drawn =
+                drawHumanReadableLine(graphics, ink,
+                                      TextLine{line.text, line.font, line.emSize, line.originX, line.originY,
+                                               line.charset, line.bold, line.builtInFace});
             if (textStatus != nullptr) *textStatus = drawn;
         }
     }

@@ -36,6 +36,11 @@ struct RasterOptions {
     bool barsFromLeftEdges = false;
 };
 
+// Whether a bitmap at dpi blends the text line's glyphs into the ground.
+inline bool textAntiAliased(const RasterOptions& options, float dpi) {
+    return options.mode == RasterMode::AsSpecified && dpi < kAntiAliasBelowDpi;
+}
+
 // The bitmap of a described symbol at dpi: the ground, one rectangle per
 // bar, and the text line below when the description has one; the defaults
 // are black on white as the exports draw it.

@@ -1,5 +1,8 @@
 #include "render/text_font.h"
 
+#include "render/builtin_face.h"
+#include "render/utf16_text.h"
+
 #include <mutex>
 
 namespace kvra2 {
@@ -33,6 +36,60 @@ private:
 };
 
 FallbackFamily fallback;
+
+// The platform's collection of the built-in faces, made once for the
+// process and never deleted: fonts of its families may be in use on any
+// thread until the end. A failure is not kept, as above.
+class BuiltInCollection {
+public:
+    const Gdiplus::FontCollection* get(Gdiplus::Status* failure) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (collection_ != nullptr) return collection_;
+        auto* made = new Gdiplus::PrivateFontCollection;
+        if (made == nullptr) {
+            *failure = Gdiplus::OutOfMemory;
+            return nullptr;
+        }
+        Gdiplus::Status status = made->GetLastStatus();
+        for (bool bold : {false, true}) {
+            const FaceBytes face = builtInFaceBytes(bold);
+            if (status == Gdiplus::Ok) status = made->AddMemoryFont(face.data, static_cast<INT>(face.size));
+        }
+        if (status != Gdiplus::Ok) {
+            delete made;
+            *failure = status;
+            return nullptr;
+        }
+        collection_ = made;
+        return collection_;
+    }
+
+private:
+    std::mutex mutex_;
+    Gdiplus::PrivateFontCollection* collection_ = nullptr;
+};
+
+BuiltInCollection builtIn;
+
+std::unique_ptr<Gdiplus::Font> builtInFont(float emSize, int style, Gdiplus::Status* failure) {
+    const Gdiplus::FontCollection* collection = builtIn.get(failure);
+    if (collection == nullptr) return nullptr;
+    PlatformText name;
+    toPlatformText(kBuiltInFamily, &name);
+    Gdiplus::FontFamily family(name.units, collection);
+    const Gdiplus::Status found = family.GetLastStatus();  // which the call resets
+    if (found != Gdiplus::Ok) {
+        *failure = found;
+        return nullptr;
+    }
+    auto font = std::make_unique<Gdiplus::Font>(&family, emSize, style, Gdiplus::UnitPoint);
+    const Gdiplus::Status made = font == nullptr ? Gdiplus::OutOfMemory : font->GetLastStatus();
+    if (made != Gdiplus::Ok) {
+        *failure = made;
+        return nullptr;
+    }
+    return font;
+}
 
 std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily* family, float emSize, int style) {
     // The platform's allocator gives null when it has no memory.
@@ -69,6 +126,15 @@ std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, 
         }
     }
     return font;  // usable after the named family is released
+}
+
+std::unique_ptr<Gdiplus::Font> createLineFont(const char* family, bool builtInFace, float emSize, bool bold,
+                                              Gdiplus::Status* failure) {
+    const int style = bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+    if (builtInFace) return builtInFont(emSize, style, failure);
+    PlatformText name;
+    toPlatformText(family, &name);
+    return createTextFont(name.units, emSize, style, failure);
 }
 
 }  // namespace kvra2

@@ -15,6 +15,12 @@ namespace kvra2 {
 std::unique_ptr<Gdiplus::Font> createTextFont(const Gdiplus::WCHAR* familyName, float emSize, int style,
                                               Gdiplus::Status* failure);
 
+// The text line's font: the built-in face (render/builtin_face.h) when the
+// line is in it, which no font lookup is made for; else the named family
+// as above. Null, with *failure set, when no font can be had.
+std::unique_ptr<Gdiplus::Font> createLineFont(const char* family, bool builtInFace, float emSize, bool bold,
+                                              Gdiplus::Status* failure);
+
 }  // namespace kvra2
 
 #endif

@@ -8,11 +8,9 @@
 namespace kvra2 {
 
 Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line) {
-    PlatformText family;
-    toPlatformText(line.fontFamily, &family);
     Gdiplus::Status failure = Gdiplus::GenericError;
-    std::unique_ptr<Gdiplus::Font> font = createTextFont(
-        family.units, line.emSize, line.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, &failure);
+    std::unique_ptr<Gdiplus::Font> font =
+        createLineFont(line.fontFamily, line.builtInFace, line.emSize, line.bold, &failure);
     // A line that cannot be drawn is the label's failure, never a label
     // without its line.
     if (font == nullptr) return failure;

@@ -21,10 +21,12 @@ struct TextLine {
     float originY;                                      // mm, the top of the line
     TextCharset charset = TextCharset::ThreadCodePage;  // of text
     bool bold = false;                                  // the family's bold face
+    bool builtInFace = false;                           // the library's own face, fontFamily its family
 };
 
-// Draws the line in the given family, or in the generic sans-serif family
-// when no installed family has that name; draws nothing when no font can
+// Draws the line in the built-in face when it asks for it, else in the
+// given family, or in the generic sans-serif family when no installed
+// family has that name; draws nothing when no font can
 // be made at that size. The platform's status of drawing it: Ok, or why
 // the line is missing (ValueOverflow for a size it does not draw).
 Gdiplus::Status drawHumanReadableLine(Gdiplus::Graphics& graphics, const Gdiplus::Brush& brush, const TextLine& line);

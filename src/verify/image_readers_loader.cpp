@@ -16,26 +16,23 @@ EntryPoint entryPoint(const char* name) {
     return reinterpret_cast<EntryPoint>(dlsym(module.handle, name));
 }
 
-std::string unloaded() { return "the image readers cannot be loaded (" + cairoModule().problem + ")"; }
+bool loadThrough(LoadImageEntryPoint load, const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
+                 std::string& error) {
+    if (load != nullptr) return load(bytes, image, error);
+    error = "the image readers cannot be loaded (" + cairoModule().problem + ")";
+    return false;
+}
 
 }  // namespace
 
 bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
-    static const auto load = entryPoint<LoadJpegEntryPoint>(KVRA2_LOAD_JPEG_ENTRY_POINT);
-    if (load == nullptr) {
-        error = unloaded();
-        return false;
-    }
-    return load(bytes, image, error);
+    static const auto load = entryPoint<LoadImageEntryPoint>(KVRA2_LOAD_JPEG_ENTRY_POINT);
+    return loadThrough(load, bytes, image, error);
 }
 
-bool loadTiffImage(const std::string& path, ReflectanceImage& image, std::string& error) {
-    static const auto load = entryPoint<LoadTiffEntryPoint>(KVRA2_LOAD_TIFF_ENTRY_POINT);
-    if (load == nullptr) {
-        error = unloaded();
-        return false;
-    }
-    return load(path, image, error);
+bool loadTiffImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
+    static const auto load = entryPoint<LoadImageEntryPoint>(KVRA2_LOAD_TIFF_ENTRY_POINT);
+    return loadThrough(load, bytes, image, error);
 }
 
 SymbolSearch locateSymbol(const ReflectanceImage& image) {

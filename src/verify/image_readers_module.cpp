@@ -9,9 +9,9 @@ KVRA2_MODULE_ENTRY bool kvra2LoadJpegImage(const std::vector<std::uint8_t>& byte
     return kvra2::loadJpegImage(bytes, image, error);
 }
 
-KVRA2_MODULE_ENTRY bool kvra2LoadTiffImage(const std::string& path, kvra2::ReflectanceImage& image,
+KVRA2_MODULE_ENTRY bool kvra2LoadTiffImage(const std::vector<std::uint8_t>& bytes, kvra2::ReflectanceImage& image,
                                            std::string& error) {
-    return kvra2::loadTiffImage(path, image, error);
+    return kvra2::loadTiffImage(bytes, image, error);
 }
 
 KVRA2_MODULE_ENTRY bool kvra2LocateSymbol(const kvra2::ReflectanceImage& image, kvra2::SymbolSearch& search) {

@@ -18,8 +18,8 @@
 
 namespace kvra2 {
 
-using LoadJpegEntryPoint = bool (*)(const std::vector<std::uint8_t>&, ReflectanceImage&, std::string&);
-using LoadTiffEntryPoint = bool (*)(const std::string&, ReflectanceImage&, std::string&);
+// Both readers: over a whole file's bytes.
+using LoadImageEntryPoint = bool (*)(const std::vector<std::uint8_t>&, ReflectanceImage&, std::string&);
 using LocateSymbolEntryPoint = bool (*)(const ReflectanceImage&, SymbolSearch&);
 
 }  // namespace kvra2

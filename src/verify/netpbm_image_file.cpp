@@ -35,6 +35,7 @@ public:
     }
     void skipOneSpace() { ++at_; }
     void skip(std::size_t count) { at_ += count; }
+    std::size_t left() const { return at_ < bytes_.size() ? bytes_.size() - at_ : 0; }
 
 private:
     void skipSpaceAndComments() {
@@ -52,9 +53,27 @@ private:
     std::size_t at_ = 0;
 };
 
+// The fewest bytes the pixels can be written in: a character a plain PBM
+// pixel, a digit and a space a plain sample.
+std::uint64_t leastPixelBytes(char kind, long width, long height) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    switch (kind) {
+    case '1': return pixels;
+    case '2': return 2 * pixels - 1;
+    case '3': return 6 * pixels - 1;
+    case '4': return (static_cast<std::uint64_t>(width) + 7) / 8 * static_cast<std::uint64_t>(height);
+    case '5': return pixels;
+    default: return 3 * pixels;
+    }
+}
+
 }  // namespace
 
 bool loadNetpbmImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') {
+        error = "not a PBM, PGM or PPM image";
+        return false;
+    }
     const char kind = static_cast<char>(bytes[1]);
     NetpbmReader reader(bytes);
     reader.skip(2);
@@ -66,8 +85,12 @@ bool loadNetpbmImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& i
         error = "the Netpbm header is damaged or its maximum is above 255";
         return false;
     }
-    if (!sizeReflectanceImage(image, width, height, error)) return false;
+    if (!checkImageSize(width, height, error)) return false;
     if (kind == '4' || kind == '5' || kind == '6') reader.skipOneSpace();
+    if (!checkImageDataHolds(width, height, leastPixelBytes(kind, width, height), reader.left(), error) ||
+        !sizeReflectanceImage(image, width, height, error)) {
+        return false;
+    }
     const int channels = (kind == '3' || kind == '6') ? 3 : 1;
     for (long y = 0; y < height; ++y) {
         std::uint8_t packed = 0;

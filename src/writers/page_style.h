@@ -27,6 +27,14 @@ struct PageStyle {
     // SVG for screens: the viewBox in dots at dpi, the page in CSS pixels
     // (96 a inch); 0: both in millimetres.
     float svgPixelDpi = 0;
+    // The resolution the symbol was laid out in whole dots of: the vector
+    // writers put every edge and the page's sides on a whole dot of it, so
+    // that a rasteriser at that resolution paints the bitmap's dots; 0: the
+    // millimetres as they are.
+    float dotDpi = 0;
+    // SVG: a line in the built-in face as <text> in its family, for editing,
+    // rather than its glyphs' outlines (which show the same everywhere).
+    bool svgText = false;
     SheetLayout sheet;
 };
 

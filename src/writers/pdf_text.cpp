@@ -1,11 +1,13 @@
 #include "writers/pdf_text.h"
 
 #include "text_conversion.h"
+#include "writers/line_glyphs.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 namespace kvra2 {
@@ -103,6 +105,31 @@ cairo_font_face_t* pdfFontFace(const char* family, bool bold) {
         return nullptr;
     }
     return face;
+}
+
+// One cairo face of each weight for the process, over a FreeType face
+// that only cairo uses (and locks): cairo keeps faces and their scaled
+// fonts in caches of its own, beyond any one document.
+cairo_font_face_t* builtInPdfFontFace(bool bold) {
+    static std::mutex made;
+    static cairo_font_face_t* faces[2] = {nullptr, nullptr};
+    std::lock_guard<std::mutex> lock(made);
+    cairo_font_face_t*& face = faces[bold ? 1 : 0];
+    if (face == nullptr) {
+        FT_Face ftFace = keptBuiltInFace(bold);
+        if (ftFace == nullptr) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        cairo_font_face_t* created = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+        if (cairo_font_face_status(created) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(created);
+            errno = ENOMEM;
+            return nullptr;
+        }
+        face = created;
+    }
+    return cairo_font_face_reference(face);
 }
 
 std::string utf8Of(const char* text, TextCharset charset) {

@@ -1,5 +1,6 @@
-// The text line of a PDF: the font cairo embeds, found by fontconfig, and
-// the line's bytes as the UTF-8 cairo takes.
+// The text line of a PDF: the font cairo embeds (the built-in face, or a
+// named family found by fontconfig), and the line's bytes as the UTF-8
+// cairo takes.
 #ifndef KVRA2_PDF_TEXT_H
 #define KVRA2_PDF_TEXT_H
 
@@ -15,6 +16,11 @@ namespace kvra2 {
 // family, as the library falls back to it; null without memory (errno
 // ENOMEM). The caller destroys it.
 cairo_font_face_t* pdfFontFace(const char* family, bool bold = false);
+
+// The built-in face (render/builtin_face.h) from the library's bytes, no
+// fontconfig asked; null without memory (errno ENOMEM). The caller
+// destroys it.
+cairo_font_face_t* builtInPdfFontFace(bool bold);
 
 // The text in charset as UTF-8; a byte the character set has no character
 // for becomes U+FFFD.

@@ -9,6 +9,7 @@
 struct AllocationCount {
     int calls = 0;
     std::vector<std::size_t> sizes;  // of each call, in order (up to a limit)
+    std::size_t peakBytes = 0;       // the most held at once of what was allocated while counting
 };
 
 void startCountingAllocations();

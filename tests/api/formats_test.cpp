@@ -134,6 +134,7 @@ TEST_P(HostSvg, BarsAndTextAreTheDescribedOnes) {
     const HostLabel& label = GetParam();
     Request request = requestFor({label.data, label.gs1, label.dpi, KVRA2_FORMAT_SVG});
     ASSERT_TRUE(request);
+    ASSERT_EQ(kvra2_request_set_svg_text(request.get(), 1), KVRA2_OK);  // the line as text, to compare
     MadeSymbol made = symbolFor(request.get());
     ASSERT_EQ(made.status, KVRA2_OK);
     std::optional<SvgSymbol> svg = parseSvg(writeToMemory(made.symbol.get(), KVRA2_FORMAT_SVG).bytes);

@@ -75,7 +75,7 @@ TEST_F(Batch, AThousandLinesWithSomeBadOnes) {
 }
 
 TEST_F(Batch, StandardInputAllGoodExitsZero) {
-    ToolRun run = runTool({"--batch", "-", "-o", pathOf("tag.svg")}, folder, "one\r\ntwo\nthree");
+    ToolRun run = runTool({"--batch", "-", "--svg-text", "-o", pathOf("tag.svg")}, folder, "one\r\ntwo\nthree");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "kvra2: 3 of 3 labels written, 0 failed\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"tag-0001.svg", "tag-0002.svg", "tag-0003.svg"}));
@@ -179,7 +179,7 @@ TEST_F(Batch, ASecondRunReplacesEveryFile) {
 // the batch still succeeds. Any worker count says the same.
 TEST_F(Batch, AByteOrderMarkAndBlankLinesAreSkipped) {
     for (const char* jobs : {"1", "4"}) {
-        ToolRun run = runTool({"--batch", "-", "-j", jobs, "-o", pathOf("tag.svg")}, folder,
+        ToolRun run = runTool({"--batch", "-", "-j", jobs, "--svg-text", "-o", pathOf("tag.svg")}, folder,
                               "\xEF\xBB\xBFone\n\ntwo\r\n\r\nthree\n");
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err,
@@ -280,7 +280,8 @@ TEST_F(Batch, NamesComeFromTheData) {
     for (const auto& c : cases) lines.push_back(c.line);
     writeLines("data.txt", lines);
     ASSERT_EQ(mkdir(pathOf("out").c_str(), 0700), 0);
-    ToolRun run = runTool({"--batch", pathOf("data.txt"), "--name", pathOf("out") + "/{data}.{line}.svg"});
+    ToolRun run =
+        runTool({"--batch", pathOf("data.txt"), "--svg-text", "--name", pathOf("out") + "/{data}.{line}.svg"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(linesOf(run.err).size(), 2u) << run.err;
     EXPECT_EQ(linesOf(run.err).back(), "kvra2: 7 of 8 labels written, 1 failed");

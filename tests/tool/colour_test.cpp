@@ -56,7 +56,7 @@ TEST_F(Colours, SvgFillsTheGroundBarsAndText) {
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\""), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#fff8dc\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<g fill=\"#1f3a93\">"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("xml:space=\"preserve\" fill=\"#1f3a93\">"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("Z\" fill=\"#1f3a93\"/>"), std::string::npos) << svg;  // the line's outlines
     EXPECT_EQ(svg.find("#000000"), std::string::npos);
     EXPECT_EQ(svg.find("#ffffff"), std::string::npos);
 }

@@ -198,8 +198,9 @@ std::optional<SvgSymbol> readSvg(const std::string& document) {
 
 GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm) {
     GreyImage image;
-    image.width = static_cast<int>(svg.width * pixelsPerMm);
-    image.height = static_cast<int>(svg.height * pixelsPerMm);
+    // A whole-dot page is declared a hair under its dots.
+    image.width = static_cast<int>(std::lround(svg.width * pixelsPerMm));
+    image.height = static_cast<int>(std::lround(svg.height * pixelsPerMm));
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 255);
     for (const SvgRect& r : svg.bars) {
         int x0 = static_cast<int>(std::lround(r.x * pixelsPerMm));
@@ -213,6 +214,25 @@ GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm) {
         }
     }
     return image;
+}
+
+// Pixel (x, y) goes to (h-1-y, x) once per quarter turn.
+GreyImage turned(const GreyImage& image, int degrees) {
+    GreyImage result = image;
+    for (int turn = 0; turn < degrees / 90; ++turn) {
+        GreyImage next;
+        next.width = result.height;
+        next.height = result.width;
+        next.pixels.resize(result.pixels.size());
+        for (int y = 0; y < result.height; ++y) {
+            for (int x = 0; x < result.width; ++x) {
+                next.pixels[static_cast<std::size_t>(x) * next.width + (result.height - 1 - y)] =
+                    result.pixels[static_cast<std::size_t>(y) * result.width + x];
+            }
+        }
+        result = next;
+    }
+    return result;
 }
 
 std::vector<int> darkRunsOfRow(const GreyImage& image, int y) {

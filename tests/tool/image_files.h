@@ -53,6 +53,9 @@ std::optional<SvgSymbol> readSvg(const std::string& document);
 // The bars drawn black on white at pixelsPerMm, for the decoders.
 GreyImage rasterise(const SvgSymbol& svg, double pixelsPerMm);
 
+// The image turned clockwise by degrees (0, 90, 180 or 270).
+GreyImage turned(const GreyImage& image, int degrees);
+
 // Widths of the dark runs along one row (dark: below middle grey).
 std::vector<int> darkRunsOfRow(const GreyImage& image, int y);
 

@@ -16,26 +16,6 @@
 
 namespace {
 
-// The image turned clockwise by degrees, pixel (x, y) going to
-// (h-1-y, x) once per quarter turn.
-GreyImage turned(const GreyImage& image, int degrees) {
-    GreyImage result = image;
-    for (int turn = 0; turn < degrees / 90; ++turn) {
-        GreyImage next;
-        next.width = result.height;
-        next.height = result.width;
-        next.pixels.resize(result.pixels.size());
-        for (int y = 0; y < result.height; ++y) {
-            for (int x = 0; x < result.width; ++x) {
-                next.pixels[static_cast<std::size_t>(x) * next.width + (result.height - 1 - y)] =
-                    result.pixels[static_cast<std::size_t>(y) * result.width + x];
-            }
-        }
-        result = next;
-    }
-    return result;
-}
-
 enum class Format { Png, Pbm, Zpl, Svg, Pdf };
 
 struct RotationCase {

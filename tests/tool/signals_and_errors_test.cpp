@@ -177,7 +177,9 @@ TEST_F(SignalsAndErrors, AFontconfigFileWithoutEndIsNotRead) {
     for (const std::string& file : {pathOf("fonts.conf"), std::string("/dev/zero")}) {
         SCOPED_TRACE(file);
         const std::vector<std::string> environment = {"FONTCONFIG_FILE=" + file};
-        ToolRun run = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "-o", pathOf("t.png"), "X1"}, folder, environment);
+        ToolRun run =
+            runProgram({"timeout", "60", KVRA2_TOOL_PATH, "--font", "DejaVu Sans", "-o", pathOf("t.png"), "X1"}, folder,
+                       environment);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find("could not be drawn at 300 dpi: fontconfig finds no font"), std::string::npos)
             << run.err;
@@ -185,8 +187,12 @@ TEST_F(SignalsAndErrors, AFontconfigFileWithoutEndIsNotRead) {
         ToolRun plain = runProgram({"timeout", "60", KVRA2_TOOL_PATH, "--no-text", "-o", pathOf("n.png"), "X1"}, folder,
                                    environment);
         EXPECT_EQ(plain.exitCode, 0) << plain.err;
+        // The built-in face never asks fontconfig.
+        ToolRun builtIn =
+            runProgram({"timeout", "60", KVRA2_TOOL_PATH, "-o", pathOf("b.png"), "X1"}, folder, environment);
+        EXPECT_EQ(builtIn.exitCode, 0) << builtIn.err;
     }
-    EXPECT_EQ(entries(), (std::vector<std::string>{"fonts.conf", "n.png"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"b.png", "fonts.conf", "n.png"}));
 }
 
 TEST_F(SignalsAndErrors, AResolutionPngCannotRecordIsAnError) {

@@ -101,8 +101,9 @@ TEST_P(SvgBitmapAgreement, EveryBarEdgeIsTheDescriptions) {
     std::vector<Edge> svg = svgBars(svgDocument(symbol));
     ASSERT_EQ(svg.size(), described.size());
     for (std::size_t i = 0; i < svg.size(); ++i) {
-        EXPECT_EQ(svg[i].left, described[i].left) << "bar " << i;
-        EXPECT_EQ(svg[i].right, described[i].right) << "bar " << i;
+        // Written to a hundred-thousandth of a millimetre, without the sums' float noise.
+        EXPECT_NEAR(svg[i].left, described[i].left, 1e-5) << "bar " << i;
+        EXPECT_NEAR(svg[i].right, described[i].right, 1e-5) << "bar " << i;
     }
 
     std::unique_ptr<Gdiplus::Bitmap> bitmap(renderSymbolBitmap(symbol, c.dpi));

@@ -75,7 +75,7 @@ TEST_F(SvgXml, HostileFontNamesStayXml) {
 
 TEST_F(SvgXml, HostileDataStaysXml) {
     for (const HostileText& data : kData) {
-        std::string svg = svgOf({"--raw", "--", data.bytes});
+        std::string svg = svgOf({"--raw", "--svg-text", "--", data.bytes});
         EXPECT_TRUE(isWellFormedXml(svg)) << data.name << "\n" << svg;
         std::optional<SvgSymbol> read = readSvg(svg);
         ASSERT_TRUE(read && read->text) << data.name;
@@ -88,7 +88,7 @@ TEST_F(SvgXml, HostileDataStaysXml) {
 
 // A tab or a carriage return has no glyph: the line keeps the words apart.
 TEST_F(SvgXml, TabsAndLineBreaksAreGapsInTheLine) {
-    std::string svg = svgOf({"--raw", "--", "a\tb\rc"});
+    std::string svg = svgOf({"--raw", "--svg-text", "--", "a\tb\rc"});
     std::optional<SvgSymbol> read = readSvg(svg);
     ASSERT_TRUE(read && read->text);
     EXPECT_EQ(*read->text, "a b c");

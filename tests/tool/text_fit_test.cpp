@@ -182,8 +182,8 @@ TEST_F(TextFitRun, WarningsAndWhatTheFilesHold) {
     };
     for (const RunCase& c : cases) {
         // The sizes below are those of the line from the first bar under the rules' symbols.
-        std::vector<std::string> args = {"--exact", "--text-align", "left",         "--code-sets",
-                                         "rules",   "-o",           pathOf("t.svg")};
+        std::vector<std::string> args = {"--exact", "--text-align", "left", "--code-sets",
+                                         "rules",   "--svg-text",   "-o",   pathOf("t.svg")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ToolRun run = runTool(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;

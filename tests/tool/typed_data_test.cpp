@@ -136,7 +136,7 @@ TEST_P(TypedWords, StandardInputAndBatchLinesReadTheSame) {
 
 TEST_P(TypedWords, SvgLineShowsTheCharactersTyped) {
     const TypedWord& w = GetParam();
-    ToolRun run = runInLocale({"-o", pathOf("w.svg"), w.typed}, {"LC_ALL=C.UTF-8"});
+    ToolRun run = runInLocale({"--svg-text", "-o", pathOf("w.svg"), w.typed}, {"LC_ALL=C.UTF-8"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::optional<SvgSymbol> svg = readSvg(fileContents(pathOf("w.svg")));
     ASSERT_TRUE(svg && svg->text);

@@ -1,6 +1,7 @@
 #include "image_writers.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -16,32 +17,90 @@ void writePgm(const Reflectances& image, const std::string& path) {
     std::fclose(file);
 }
 
-void writeJpeg(const Reflectances& image, int dpi, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+namespace {
+
+// For each coefficient, its first scan leaves out the low 10 bits and each
+// later one adds the next.
+std::vector<jpeg_scan_info> everyBitAlone() {
+    constexpr int kLowBits = 10;
+    std::vector<jpeg_scan_info> scans;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        for (int high = 0, low = kLowBits; low >= 0; high = low, --low) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.Ss = coefficient;
+            scan.Se = coefficient;
+            scan.Ah = high;
+            scan.Al = low;
+            scans.push_back(scan);
+        }
+    }
+    return scans;
+}
+
+}  // namespace
+
+std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, JpegScans scans) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
     info.input_components = 1;
     info.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 92, TRUE);
+    if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+    const std::vector<jpeg_scan_info> script = everyBitAlone();
+    if (scans == JpegScans::EveryBitAlone) {
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    }
     info.density_unit = 1;
     info.X_density = static_cast<UINT16>(dpi);
     info.Y_density = static_cast<UINT16>(dpi);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> bytes = greyBytes(image);
+    std::vector<unsigned char> grey = greyBytes(image);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &bytes[static_cast<std::size_t>(info.next_scanline) * image.width];
+        JSAMPROW row = &grey[static_cast<std::size_t>(info.next_scanline) * image.width];
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+void writeJpeg(const Reflectances& image, int dpi, const std::string& path) {
+    const std::vector<unsigned char> bytes = jpegBytes(image, dpi);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+std::vector<unsigned char> pngBytes(const Reflectances& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_GRAY;
+    const std::vector<unsigned char> grey = greyBytes(image);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, grey.data(), 0, nullptr)) {
+        throw std::runtime_error(png.message);
+    }
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, grey.data(), 0, nullptr)) {
+        throw std::runtime_error(png.message);
+    }
+    bytes.resize(size);
+    return bytes;
 }
 
 void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std::string& path) {

@@ -1,11 +1,15 @@
 // `kvra2 verify` on image files: each format read with its resolution, the
-// reports, the picture, and the exit status against --min-grade.
+// reports, the picture, the exit status against --min-grade, and files it
+// must refuse.
+#include "hostile_files.h"
 #include "image_writers.h"
 #include "synthetic_labels.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,12 +152,9 @@ TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
     blank.height = 32;
     blank.values.assign(64 * 32, 1);
     writePgm(blank, "blank.pgm");
-    std::ofstream("not-an-image.txt") << "hello";
     const char* const cases[] = {
         "",
         "blank.pgm",
-        "not-an-image.txt",
-        "missing-file.png",
         "blank.pgm --dpi 0",
         "blank.pgm --min-grade G",
         "blank.pgm --bogus",
@@ -165,6 +166,56 @@ TEST(VerifyTool, UsageErrorsAndImagesWithoutSymbolExitTwo) {
         EXPECT_EQ(run.status, 2) << "'" << arguments << "'";
         EXPECT_NE(run.err.find("kvra2 verify: "), std::string::npos) << arguments;
     }
+}
+
+// Small files declaring huge images, and labels cut short: each refused
+// before anything is allocated for its pixels, never graded in part.
+TEST(VerifyTool, HostileAndTruncatedFilesExitThreeWithTheReason) {
+    for (const HostileFile& image : hostileFiles()) {
+        SCOPED_TRACE(image.name);
+        const std::string name = ownFile(image.name);
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+        const ToolRun run = runVerify(name);
+        EXPECT_EQ(run.status, 3) << run.err << run.out;
+        EXPECT_NE(run.err.find("kvra2 verify: " + name + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(image.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Only a regular file is read: a device or FIFO would never end, and a
+// FIFO with no writer would block its opening. One over the size cap is
+// refused unread (this one is sparse, taking no disk).
+TEST(VerifyTool, FilesThatAreNoImagesExitThreeWithTheReason) {
+    const std::string fifo = ownFile("fifo");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = ownFile("folder");
+    mkdir(folder.c_str(), 0700);
+    const std::string text = ownFile("not-an-image.txt");
+    std::ofstream(text) << "hello";
+    const std::string large = ownFile("large.png");
+    std::ofstream(large) << "\x89PNG";
+    ASSERT_EQ(truncate(large.c_str(), (off_t{256} << 20) + 1), 0);
+    struct PathCase {
+        std::string path;
+        std::string reason;
+    };
+    const PathCase cases[] = {
+        {"/dev/zero", "cannot read /dev/zero: it is a device"},
+        {fifo, "cannot read " + fifo + ": it is a FIFO"},
+        {folder, "cannot read " + folder + ": it is a directory"},
+        {"missing-file.png", "cannot open missing-file.png: No such file or directory"},
+        {text, text + ": not a PNG, PBM, PGM, PPM, JPEG or TIFF image"},
+        {large, "cannot read " + large + ": it is larger than 256 MB, the largest image file verified"},
+    };
+    for (const PathCase& path : cases) {
+        const ToolRun run = runVerify(path.path);
+        EXPECT_EQ(run.status, 3) << path.path;
+        EXPECT_EQ(run.err, "kvra2 verify: " + path.reason + "\n");
+    }
+    std::remove(large.c_str());
 }
 
 TEST(VerifyTool, ReportPictureIsWrittenAndCausesNamed) {

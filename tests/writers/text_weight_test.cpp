@@ -48,10 +48,10 @@ TEST_F(TextWeight, BoldInksMoreOfTheLineAndLeavesTheBars) {
 }
 
 TEST_F(TextWeight, SvgAsksForTheBoldFace) {
-    const ToolRun run = runTool({"-o", pathOf("bold.svg"), "--bold", "Lot 42"}, folder);
+    const ToolRun run = runTool({"-o", pathOf("bold.svg"), "--svg-text", "--bold", "Lot 42"}, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(fileContents(pathOf("bold.svg")).find("font-weight=\"bold\""), std::string::npos);
-    ASSERT_EQ(runTool({"-o", pathOf("regular.svg"), "Lot 42"}, folder).exitCode, 0);
+    ASSERT_EQ(runTool({"-o", pathOf("regular.svg"), "--svg-text", "Lot 42"}, folder).exitCode, 0);
     EXPECT_EQ(fileContents(pathOf("regular.svg")).find("font-weight"), std::string::npos);
 }
 

@@ -53,6 +53,7 @@ enum LongOnly {
     kZplFragment,
     kZplStream,
     kSvgPixels,
+    kSvgText,
     kTextAlign,
     kTextBold,
     kTextGap,
@@ -95,6 +96,7 @@ const option kLongOptions[] = {
     {"zpl-fragment", no_argument, nullptr, kZplFragment},
     {"zpl-stream", no_argument, nullptr, kZplStream},
     {"svg-pixels", no_argument, nullptr, kSvgPixels},
+    {"svg-text", no_argument, nullptr, kSvgText},
     {"text-align", required_argument, nullptr, kTextAlign},
     {"bold", no_argument, nullptr, kTextBold},
     {"text-gap", required_argument, nullptr, kTextGap},
@@ -396,6 +398,7 @@ ParseOutcome parseToolOptions(int argc, char** argv, ToolOptions& options, std::
         case kZplFragment: options.zplFragment = true; break;
         case kZplStream: options.zplStream = true; break;
         case kSvgPixels: options.svgPixels = true; break;
+        case kSvgText: options.svgText = true; break;
         case kTextAlign:
             ok = std::strcmp(optarg, "centre") == 0 || std::strcmp(optarg, "center") == 0 ||
                  std::strcmp(optarg, "left") == 0 || std::strcmp(optarg, "right") == 0;

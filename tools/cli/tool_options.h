@@ -47,6 +47,7 @@ struct ToolOptions {
     int zplOriginY = 0;
     bool zplFragment = false;
     bool svgPixels = false;  // --svg-pixels
+    bool svgText = false;    // --svg-text
     int textAlign = KVRA2_TEXT_CENTRE;
     bool textBold = false;
     std::optional<float> textGap;

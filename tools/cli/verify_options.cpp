@@ -108,6 +108,7 @@ void printVerifyHelp(std::FILE* out) {
         "  -h, --help            show this help and exit\n"
         "\n"
         "Exit status: 0 the grade meets --min-grade (and the expected data is there),\n"
-        "1 it does not, 2 usage error, an unreadable image or no symbol found.\n",
+        "1 it does not, 2 usage error or no symbol found, 3 an image that cannot be\n"
+        "read (not a regular file, over 256 MB, damaged, truncated or too large).\n",
         out);
 }

@@ -59,6 +59,7 @@ RequestHandle requestFromOptions(const ToolOptions& options) {
     kvra2_request_set_zpl_origin(r, options.zplOriginX, options.zplOriginY);
     kvra2_request_set_zpl_fragment(r, options.zplFragment ? 1 : 0);
     kvra2_request_set_svg_pixels(r, options.svgPixels ? 1 : 0);
+    kvra2_request_set_svg_text(r, options.svgText ? 1 : 0);
     kvra2_request_set_text_align(r, options.textAlign);
     if (options.textBold) kvra2_request_set_text_bold(r, 1);
     if (options.textGap) kvra2_request_set_text_gap(r, *options.textGap);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kExitBelowGrade = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 3;
 
 struct VerificationFree {
     void operator()(kvra2_verification* verification) const { kvra2_verification_destroy(verification); }
@@ -73,7 +74,7 @@ int runVerifyCommand(int argc, char** argv) {
     if (status != KVRA2_OK) {
         std::fprintf(stderr, "kvra2 verify: %s\n",
                      raw != nullptr ? kvra2_verification_problem(raw) : kvra2_status_text(status));
-        return kExitUsage;
+        return status == KVRA2_ERROR_DATA ? kExitUnreadable : kExitUsage;
     }
     const char* report =
         kvra2_verification_report(raw, options.json ? KVRA2_VERIFY_REPORT_JSON : KVRA2_VERIFY_REPORT_TEXT);

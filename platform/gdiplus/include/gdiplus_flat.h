@@ -65,6 +65,12 @@ GDIPLUS_STANDIN_API GpStatus GdipDeleteBrush(GpBrush* brush);
 
 GDIPLUS_STANDIN_API GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* fontCollection,
                                                           GpFontFamily** fontFamily);
+// Private collections: faces added from memory, which must stay valid and
+// unchanged until the collection is deleted; fonts made from its families
+// must be deleted before it. No fontconfig is asked for their families.
+GDIPLUS_STANDIN_API GpStatus GdipNewPrivateFontCollection(GpFontCollection** fontCollection);
+GDIPLUS_STANDIN_API GpStatus GdipDeletePrivateFontCollection(GpFontCollection** fontCollection);
+GDIPLUS_STANDIN_API GpStatus GdipPrivateAddMemoryFont(GpFontCollection* fontCollection, const void* memory, INT length);
 GDIPLUS_STANDIN_API GpStatus GdipGetGenericFontFamilySansSerif(GpFontFamily** nativeFamily);
 GDIPLUS_STANDIN_API GpStatus GdipGetFamilyName(const GpFontFamily* family, WCHAR name[32], LANGID language);
 GDIPLUS_STANDIN_API GpStatus GdipDeleteFontFamily(GpFontFamily* fontFamily);

@@ -1,5 +1,6 @@
-// Font families (installed ones, by name, or the generic sans-serif) and
-// the fonts made from them.
+// Font families (installed ones, by name, or the generic sans-serif, or
+// those of a private collection of faces in memory) and the fonts made
+// from them.
 #ifndef KVRA2_PLATFORM_GDIPLUS_FONT_H
 #define KVRA2_PLATFORM_GDIPLUS_FONT_H
 
@@ -9,9 +10,38 @@
 
 namespace Gdiplus {
 
-class FontCollection;
 class Font;
+class FontFamily;
 class Graphics;
+
+// The installed collection is the platform's own (a null collection);
+// only private collections are objects.
+class FontCollection : public GdiplusBase, protected Detail::LastStatus {
+public:
+    friend class FontFamily;
+    using LastStatus::GetLastStatus;
+
+    FontCollection(const FontCollection&) = delete;
+    FontCollection& operator=(const FontCollection&) = delete;
+
+protected:
+    FontCollection() : nativeFontCollection(nullptr) {}
+    ~FontCollection() = default;
+
+    GpFontCollection* nativeFontCollection;
+};
+
+// Faces added from memory: the memory must stay valid and unchanged while
+// the collection lives, and fonts made from its families must go first.
+class PrivateFontCollection : public FontCollection {
+public:
+    PrivateFontCollection() { lastResult = DllExports::GdipNewPrivateFontCollection(&nativeFontCollection); }
+    ~PrivateFontCollection() { DllExports::GdipDeletePrivateFontCollection(&nativeFontCollection); }
+
+    Status AddMemoryFont(const void* memory, INT length) {
+        return SetStatus(DllExports::GdipPrivateAddMemoryFont(nativeFontCollection, memory, length));
+    }
+};
 
 class FontFamily : public GdiplusBase, protected Detail::LastStatus {
 public:
@@ -19,11 +49,10 @@ public:
     using LastStatus::GetLastStatus;
 
     FontFamily() : LastStatus(Ok), nativeFamily(nullptr) {}
-    // Only the system's installed fonts are searched; a collection is not
-    // supported.
+    // The installed fonts without a collection, else the collection's own.
     explicit FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr) : nativeFamily(nullptr) {
-        lastResult = fontCollection != nullptr ? NotImplemented
-                                               : DllExports::GdipCreateFontFamilyFromName(name, nullptr, &nativeFamily);
+        lastResult = DllExports::GdipCreateFontFamilyFromName(
+            name, fontCollection != nullptr ? fontCollection->nativeFontCollection : nullptr, &nativeFamily);
     }
     ~FontFamily() { DllExports::GdipDeleteFontFamily(nativeFamily); }
 

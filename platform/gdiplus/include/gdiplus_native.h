@@ -33,7 +33,10 @@ class GpFont {
 protected:
     GpFont() = default;
 };
-class GpFontCollection;
+class GpFontCollection {
+protected:
+    GpFontCollection() = default;
+};
 class GpStringFormat;
 
 }  // namespace Gdiplus

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include FT_MODULE_H
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -62,6 +63,16 @@ struct Catalog {
     std::vector<std::unique_ptr<FamilyEntry>> keptFamilies;
     std::vector<std::string> keptMissing;
 
+    std::vector<FaceFile*> memoryFiles;  // owned by their collections
+
+    void closeMemoryFaces() {
+        for (FaceFile* file : memoryFiles) {
+            if (file->face != nullptr) FT_Done_Face(file->face);
+            file->face = nullptr;
+            file->activeWidth = file->activeHeight = 0;
+        }
+    }
+
     void close() {
         generation.fetch_add(1);
         if (!somethingFailed.load()) kept.save();
@@ -71,6 +82,7 @@ struct Catalog {
                 if (file->face != nullptr) FT_Done_Face(file->face);
             }
         }
+        closeMemoryFaces();
         if (library != nullptr) FT_Done_Library(library);
         if (config != nullptr) FcConfigDestroy(config);
         if (witness != nullptr) FcConfigDestroy(witness);
@@ -408,7 +420,8 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style) {
 // the flat function says OutOfMemory.
 FT_Face openFace(FaceFile& file) {
     if (file.face != nullptr) return file.face;
-    if (!file.keptFamily.empty() && !(stampOf(file.path) == file.keptStamp)) return reopenStaleFace(file);
+    if (file.memory == nullptr && !file.keptFamily.empty() && !(stampOf(file.path) == file.keptStamp))
+        return reopenStaleFace(file);
     if (catalog.library == nullptr) {
         freeTypeRanOut.store(false);
         FT_Error error = FT_New_Library(&freeTypeMemory, &catalog.library);
@@ -425,7 +438,10 @@ FT_Face openFace(FaceFile& file) {
         }
     }
     FT_Face face = nullptr;
-    FT_Error error = FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
+    FT_Error error =
+        file.memory != nullptr
+            ? FT_New_Memory_Face(catalog.library, file.memory, static_cast<FT_Long>(file.memorySize), file.index, &face)
+            : FT_New_Face(catalog.library, file.path.c_str(), file.index, &face);
     if (error == 0 && freeTypeRanOut.load()) {
         FT_Done_Face(face);
         error = FT_Err_Out_Of_Memory;
@@ -436,6 +452,7 @@ FT_Face openFace(FaceFile& file) {
         catalog.kept.distrust();
         throw std::bad_alloc();
     }
+    if (error != 0 && file.memory != nullptr) return nullptr;
     if (error != 0) {
         catalog.kept.distrust();
         return file.keptFamily.empty() ? nullptr : reopenFromFontconfig(file);
@@ -465,8 +482,20 @@ void renewFreeTypeAfterFailure() {
             file->activeWidth = file->activeHeight = 0;
         }
     }
+    catalog.closeMemoryFaces();
     if (catalog.library != nullptr) FT_Done_Library(catalog.library);
     catalog.library = nullptr;
+}
+
+void registerMemoryFace(FaceFile& file) { catalog.memoryFiles.push_back(&file); }
+
+void forgetMemoryFace(FaceFile& file) {
+    generation.fetch_add(1);
+    clearGlyphCache();
+    if (file.face != nullptr) FT_Done_Face(file.face);
+    file.face = nullptr;
+    auto& files = catalog.memoryFiles;
+    files.erase(std::remove(files.begin(), files.end(), &file), files.end());
 }
 
 void releaseFontCatalog() {

@@ -18,6 +18,9 @@ namespace standin {
 
 struct FaceFile {
     std::string path;
+    // A face of a private collection: its bytes, read in place (path is empty).
+    const unsigned char* memory = nullptr;
+    std::size_t memorySize = 0;
     int index = 0;
     int weight = 0;  // fontconfig's scale: 80 regular, 200 bold
     int slant = 0;   // 0 roman, 100 italic, 110 oblique
@@ -54,6 +57,13 @@ FaceFile* faceForStyle(const FamilyEntry& family, int style);
 // A face of a kept answer that does not open is asked of fontconfig again
 // and the file's place taken by the face it answers.
 FT_Face openFace(FaceFile& file);
+
+// Faces of private collections, closed with the catalog's own when FreeType
+// is made anew or the platform shuts down (and opened again on use).
+// Callers hold fontLock(); forgetting one closes its face and drops every
+// sized face and glyph, which may be of it.
+void registerMemoryFace(FaceFile& file);
+void forgetMemoryFace(FaceFile& file);
 
 // Throws std::bad_alloc when an allocation inside FreeType failed since the
 // last check: FreeType may carry on without what it had no memory for (a

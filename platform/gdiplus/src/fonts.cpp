@@ -1,5 +1,5 @@
-// Font families (installed ones only, by exact name without regard to case;
-// no substitutes) and fonts made from them.
+// Font families (installed ones, or a private collection's, by exact name
+// without regard to case; no substitutes) and fonts made from them.
 #include <cmath>
 #include <new>
 #include <string>
@@ -8,6 +8,7 @@
 #include "font_objects.h"
 #include "glyph_cache.h"
 #include "platform_state.h"
+#include "private_fonts.h"
 #include "thread_scratch.h"
 #include "unicode_text.h"
 
@@ -64,17 +65,22 @@ GpStatus makeFamily(const FamilyEntry* entry, GpFontFamily** fontFamily, bool ge
 namespace Gdiplus {
 namespace DllExports {
 
-// Private collections are not supported: the collection must be null.
+// A null collection is the installed fonts; a private collection's
+// families are found in it alone.
 extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* fontCollection,
                                                  GpFontFamily** fontFamily) {
     if (fontFamily == nullptr) return InvalidParameter;
     *fontFamily = nullptr;
-    if (name == nullptr || fontCollection != nullptr) return InvalidParameter;
+    if (name == nullptr) return InvalidParameter;
     if (!standin::platformStarted()) return GdiplusNotInitialized;
     return standin::guarded([&] {
         FamilyNameScratch* scratch = standin::ThreadScratch<FamilyNameScratch>::get();
         if (scratch == nullptr) return standin::outOfMemory();
         if (!standin::utf16ToUtf8(name, standin::utf16Length(name), &scratch->utf8)) return FontFamilyNotFound;
+        if (fontCollection != nullptr) {
+            auto lock = standin::fontLock();
+            return makeFamily(standin::findPrivateFamily(fontCollection, scratch->utf8), fontFamily);
+        }
         if (keptFamilyAnswer(*scratch)) return makeFamily(scratch->found, fontFamily);
         auto lock = standin::fontLock();
         const FamilyEntry* found = standin::findInstalledFamily(scratch->utf8);

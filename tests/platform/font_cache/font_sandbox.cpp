@@ -122,10 +122,11 @@ PlatformRun::PlatformRun() {
 
 PlatformRun::~PlatformRun() { GdiplusShutdown(token); }
 
-DrawnText drawnWith(const char16_t* family, int style, const char16_t* text, TextRenderingHint hint) {
+DrawnText drawnWith(const char16_t* family, int style, const char16_t* text, TextRenderingHint hint,
+                    GpFontCollection* collection) {
     DrawnText drawn;
     GpFontFamily* fontFamily = nullptr;
-    drawn.familyStatus = family != nullptr ? GdipCreateFontFamilyFromName(family, nullptr, &fontFamily)
+    drawn.familyStatus = family != nullptr ? GdipCreateFontFamilyFromName(family, collection, &fontFamily)
                                            : GdipGetGenericFontFamilySansSerif(&fontFamily);
     if (drawn.familyStatus != Ok) return drawn;
     WCHAR name[LF_FACESIZE] = {};

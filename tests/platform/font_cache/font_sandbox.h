@@ -70,10 +70,11 @@ struct DrawnText {
     }
 };
 
-// The named family (or the generic sans-serif for null), and the text
-// drawn with its font in that style and hint.
+// The named family (or the generic sans-serif for null), installed or of
+// the collection, and the text drawn with its font in that style and hint.
 DrawnText drawnWith(const char16_t* family, int style = Gdiplus::FontStyleRegular, const char16_t* text = u"Kept 42",
-                    Gdiplus::TextRenderingHint hint = Gdiplus::TextRenderingHintAntiAlias);
+                    Gdiplus::TextRenderingHint hint = Gdiplus::TextRenderingHintAntiAlias,
+                    Gdiplus::GpFontCollection* collection = nullptr);
 
 // In one run of the platform: each lookup's answer and drawing.
 struct RunResult {

@@ -87,6 +87,42 @@ TEST_F(KeptAnswers, ALabelWithoutTextNeverLoadsFontconfig) {
     EXPECT_NE(access(cacheFile().c_str(), F_OK), 0) << "nor touches the cache";
 }
 
+// Faces handed over in memory: their families are the collection's alone,
+// found and drawn without fontconfig or the kept answers, and drawn as the
+// same file installed is.
+TEST_F(KeptAnswers, FacesFromMemoryNeedNoFontconfig) {
+    using namespace Gdiplus::DllExports;
+    const std::string regular = fileText(sourceFonts().sans);
+    const std::string bold = fileText(sourceFonts().sansBold);
+    DrawnText fromMemory, boldFromMemory;
+    {
+        PlatformRun run;
+        GpFontCollection* collection = nullptr;
+        ASSERT_EQ(GdipNewPrivateFontCollection(&collection), Ok);
+        const std::string noFont(64, 'x');
+        EXPECT_EQ(GdipPrivateAddMemoryFont(collection, noFont.data(), static_cast<INT>(noFont.size())), FileNotFound);
+        EXPECT_EQ(GdipPrivateAddMemoryFont(collection, regular.data(), 0), InvalidParameter);
+        ASSERT_EQ(GdipPrivateAddMemoryFont(collection, regular.data(), static_cast<INT>(regular.size())), Ok);
+        ASSERT_EQ(GdipPrivateAddMemoryFont(collection, bold.data(), static_cast<INT>(bold.size())), Ok);
+        fromMemory = drawnWith(u"DEJAVU SANS", FontStyleRegular, u"Kept 42", TextRenderingHintAntiAlias, collection);
+        boldFromMemory = drawnWith(u"DejaVu Sans", FontStyleBold, u"Kept 42", TextRenderingHintAntiAlias, collection);
+        // Installed, but not in the collection.
+        EXPECT_EQ(drawnWith(u"DejaVu Serif", FontStyleRegular, u"Kept 42", TextRenderingHintAntiAlias, collection)
+                      .familyStatus,
+                  FontFamilyNotFound);
+        EXPECT_EQ(GdipDeletePrivateFontCollection(&collection), Ok);
+        EXPECT_EQ(collection, nullptr);
+    }
+    EXPECT_EQ(fontconfigLoads(), 0);
+    EXPECT_NE(access(cacheFile().c_str(), F_OK), 0) << "nor touches the cache";
+    ASSERT_EQ(fromMemory.familyStatus, Ok);
+    EXPECT_EQ(fromMemory.familyName, u"DejaVu Sans");
+    EXPECT_NE(boldFromMemory.pixels, fromMemory.pixels);
+    PlatformRun run;
+    EXPECT_TRUE(fromMemory == drawnWith(u"DejaVu Sans")) << "the same pixels as the installed file";
+    EXPECT_TRUE(boldFromMemory == drawnWith(u"DejaVu Sans", FontStyleBold));
+}
+
 TEST_F(KeptAnswers, ANameTheCacheCannotHoldLeavesTheOthersKept) {
     {
         PlatformRun run;
