@@ -1,6 +1,7 @@
 # Installs the library, the graphics platform stand-in it draws with, their
 # headers, the kvra2 tool, a CMake package (find_package(kvra2) gives
-# kvra2::kvra2) and a pkg-config file.
+# kvra2::kvra2 for the C interface, and kvra2::legacy for the 21 legacy
+# exports and the platform) and pkg-config files (kvra2, kvra2-legacy).
 include(CMakePackageConfigHelpers)
 
 set(KVRA2_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kvra2)
@@ -16,7 +17,7 @@ set_target_properties(kvra2_pdf PROPERTIES BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "$ORIGIN/..;$ORIGIN/../platform/gdiplus")
 set_target_properties(kvra2_tool PROPERTIES SKIP_BUILD_RPATH ON)
 
-install(TARGETS kvra2 gdiplus
+install(TARGETS kvra2 gdiplus kvra2_legacy
   EXPORT kvra2Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -26,19 +27,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/kvra2.1 DESTINATION ${CMAKE_INSTALL_MA
 # The built-in face's licence goes wherever the library does.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE.fonts DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Every header goes to a folder of the project's own: the platform's have
-# generic names (windows_types.h, gdiplus.h) that must not land beside other
-# packages' headers. The CMake package and the pkg-config file put that
-# folder on the include path, so hosts still write #include "kvra2.h", and
-# its parent, for the C interface's #include <kvra2/api.h>.
+# Every header goes to the project's own folder. The C interface's sit in
+# it, named <kvra2/api.h> with PREFIX/include alone on the include path, so
+# that no header of the library shadows a host's own (status.h, version.h).
+# The legacy exports' kvra2.h and the GDI+ stand-in's headers, with generic
+# names (gdiplus.h, windows_types.h) that hosts of the legacy exports write
+# as on Windows, go to a folder of their own below it, on the include path
+# of the legacy component alone (kvra2::legacy, kvra2-legacy.pc).
 set(KVRA2_INSTALL_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kvra2)
-install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${KVRA2_INSTALL_HEADER_DIR})
+set(KVRA2_INSTALL_LEGACY_HEADER_DIR ${KVRA2_INSTALL_HEADER_DIR}/legacy)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kvra2/
   DESTINATION ${KVRA2_INSTALL_HEADER_DIR}
   FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/include/kvra2.h DESTINATION ${KVRA2_INSTALL_LEGACY_HEADER_DIR})
 # gdiplus.h with the headers it includes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/gdiplus/include/
-  DESTINATION ${KVRA2_INSTALL_HEADER_DIR}
+  DESTINATION ${KVRA2_INSTALL_LEGACY_HEADER_DIR}
   FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT kvra2Targets NAMESPACE kvra2:: DESTINATION ${KVRA2_CMAKE_PACKAGE_DIR})
@@ -57,5 +61,7 @@ string(REPLACE "/" ";" KVRA2_PC_DEPTH "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 foreach(component IN LISTS KVRA2_PC_DEPTH)
   string(APPEND KVRA2_PC_PREFIX "/..")
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/kvra2.pc.in ${PROJECT_BINARY_DIR}/kvra2.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kvra2.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(package kvra2 kvra2-legacy)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -2,33 +2,60 @@
 # Installs what the build needs (Debian packages), then configures and
 # builds into build/. Sourced by ./run and ./test; quick when nothing changed.
 # A script that sets KVRA2_BUILD_TARGETS (an array) before sourcing gets only
-# those targets built; without it, everything is.
+# those targets built; without it, everything is. KVRA2_SETUP=tool (./run)
+# installs only what building and running the library and the tool need,
+# and configures a new build/ without the tests and benchmarks; anything
+# else (./test, CI) installs everything and builds the tests too.
 set -euo pipefail
 
 KVRA2_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KVRA2_BUILD="${KVRA2_BUILD:-$KVRA2_ROOT/build}"
 
-KVRA2_PACKAGES=(
+KVRA2_SETUP="${KVRA2_SETUP:-test}"
+
+# The library and the tool: the compiler and build tools, the image, font
+# and PDF libraries they link (expat for fontconfig's static archive), and
+# a font for fontconfig's sans-serif, which --font falls back on (the line's
+# default face is built in).
+KVRA2_TOOL_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev libzbar-dev valgrind
-  libcairo2-dev poppler-utils libjpeg-dev libtiff-dev libdeflate-dev
-  clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
+  libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev zlib1g-dev libdeflate-dev
+  libcairo2-dev libjpeg-dev libtiff-dev libzxing-dev
+  fonts-dejavu-core
+)
+
+# The tests besides: GoogleTest and Google Benchmark, the lint and sanitizer
+# compilers, the ABI check, the fonts the font tests find by name, the
+# programs tests run as referees and clients (renderers, decoders,
+# valgrind), fontTools for the built-in face's generator, and Debian's
+# Python with what the Python package's tests and examples import.
+KVRA2_TEST_PACKAGES=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-urw-base35
+  libzbar-dev valgrind poppler-utils
+  clang libclang-rt-14-dev clang-format clang-tidy hyperfine llvm-14
+  libxml2-utils abigail-tools libzint-dev librsvg2-bin imagemagick chromium nodejs
   ghostscript python3-fonttools
   python3 python3-venv python3-setuptools python3-pip python3-pytest python3-hypothesis python3-numpy python3-pil
   python3-dask python3-distributed python3-zxing-cpp python3-zbar
 )
 
-# npm for zpl-renderer-js, unless the nodejs at hand brings its own (as
-# NodeSource's does, which Debian's npm cannot be installed beside).
-command -v npm >/dev/null 2>&1 || KVRA2_PACKAGES+=(npm)
+KVRA2_PACKAGES=("${KVRA2_TOOL_PACKAGES[@]}")
+if [ "$KVRA2_SETUP" != tool ]; then
+  KVRA2_PACKAGES+=("${KVRA2_TEST_PACKAGES[@]}")
+  # npm for zpl-renderer-js, unless the nodejs at hand brings its own (as
+  # NodeSource's does, which Debian's npm cannot be installed beside).
+  command -v npm >/dev/null 2>&1 || KVRA2_PACKAGES+=(npm)
+fi
 
 # The peers the benchmarks are timed against (zint's library and its CLI),
 # wanted only when the benchmarks are built (KVRA2_BUILD_BENCH=OFF skips both).
 KVRA2_BENCH_PACKAGES=(zint libzint-dev)
 KVRA2_BUILD_BENCH="${KVRA2_BUILD_BENCH:-ON}"
+KVRA2_BUILD_TESTS=ON
+if [ "$KVRA2_SETUP" = tool ]; then
+  KVRA2_BUILD_TESTS=OFF
+  KVRA2_BUILD_BENCH=OFF
+fi
 if [ "$KVRA2_BUILD_BENCH" != OFF ]; then
   KVRA2_PACKAGES+=("${KVRA2_BENCH_PACKAGES[@]}")
 fi
@@ -70,8 +97,13 @@ configure_and_build() {
   log="$(mktemp "${TMPDIR:-/tmp}/kvra2-build.XXXXXX")"
   if [ ! -f "$KVRA2_BUILD/build.ninja" ]; then
     echo "configuring $KVRA2_BUILD..." >&2
-    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" >"$log" 2>&1 ||
-      status=$?
+    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -G Ninja -DKVRA2_BUILD_TESTS="$KVRA2_BUILD_TESTS" \
+      -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" >"$log" 2>&1 || status=$?
+  elif [ "$KVRA2_BUILD_TESTS" = ON ] && grep -q '^KVRA2_BUILD_TESTS:BOOL=OFF$' "$KVRA2_BUILD/CMakeCache.txt"; then
+    # A tree ./run made: the tests (and benchmarks) are added to it.
+    echo "configuring $KVRA2_BUILD with the tests..." >&2
+    cmake -S "$KVRA2_ROOT" -B "$KVRA2_BUILD" -DKVRA2_BUILD_TESTS=ON -DKVRA2_BUILD_BENCH="$KVRA2_BUILD_BENCH" \
+      >"$log" 2>&1 || status=$?
   fi
   if [ "$status" -eq 0 ]; then
     cmake --build "$KVRA2_BUILD" ${KVRA2_BUILD_TARGETS[@]+--target "${KVRA2_BUILD_TARGETS[@]}"} 2>&1 | awk -v file="$log" '
@@ -98,5 +130,5 @@ install_node_referees() {
 }
 
 install_packages
-install_node_referees
+[ "$KVRA2_SETUP" = tool ] || install_node_referees
 configure_and_build

@@ -2,6 +2,7 @@
 
 import io
 import re
+import shutil
 import subprocess
 import xml.etree.ElementTree as ElementTree
 
@@ -40,8 +41,15 @@ def grey_of_zpl(content: bytes) -> numpy.ndarray:
     return numpy.where(rows == 1, 0, 255).astype(numpy.uint8)
 
 
+# The renderers these tests run, with the Debian package each comes in.
+RENDERER_PACKAGES = {"pdftoppm": "poppler-utils", "rsvg-convert": "librsvg2-bin"}
+
+
 def rendered(command, content: bytes) -> numpy.ndarray:
-    done = subprocess.run(command, input=content, capture_output=True, check=True)
+    if shutil.which(command[0]) is None:
+        pytest.fail(f"needs {command[0]} (apt-get install {RENDERER_PACKAGES[command[0]]}; ./test installs it)")
+    done = subprocess.run(command, input=content, capture_output=True, check=False)
+    assert done.returncode == 0, f"{command[0]} failed (exit {done.returncode}): {done.stderr.decode(errors='replace')}"
     return grey_of_image(done.stdout)
 
 

@@ -328,6 +328,42 @@ TEST_F(Batch, ANameTooLongForTheFolderFailsItsLine) {
     EXPECT_TRUE(fileExists(pathOf(std::string(160, 'n') + "short.png")));
 }
 
+// --name makes the folders its pattern names, inside the working folder
+// alone: a pattern from outside cannot make folders above it or elsewhere.
+TEST_F(Batch, NameMakesItsFoldersInsideTheWorkingFolderOnly) {
+    writeLines("data.txt", {"SN1"});
+    const struct {
+        std::string pattern;
+        std::string file;  // the one made, or "" for a refused pattern
+    } cases[] = {
+        {"out/{data}.png", "out/SN1.png"},
+        {"./a/b//c/{line}.svg", "a/b/c/0001.svg"},
+        {pathOf("below/{data}.pbm"), "below/SN1.pbm"},  // absolute, inside the working folder
+        {"../up/{data}.png", ""},
+        {"x/../../up/{data}.png", ""},
+        {"/kvra2-no-such-folder/{data}.png", ""},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = runTool({"--batch", "data.txt", "--name", c.pattern}, folder);
+        if (c.file.empty()) {
+            const std::string folderOfPattern = c.pattern.substr(0, c.pattern.rfind('/') + 1);
+            EXPECT_EQ(run.exitCode, 1) << c.pattern;
+            EXPECT_EQ(run.err, "kvra2: --name: the folder '" + folderOfPattern +
+                                   "' does not exist; kvra2 makes missing folders only inside the working folder\n");
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << c.pattern << run.err;
+            EXPECT_TRUE(fileExists(pathOf(c.file))) << c.pattern;
+        }
+    }
+    EXPECT_FALSE(fileExists(folder + "/../up"));
+    EXPECT_FALSE(fileExists(pathOf("x")));
+    // A file where a folder should be fails with the reason.
+    writeLines("taken", {});
+    ToolRun run = runTool({"--batch", "data.txt", "--name", "taken/in/{data}.png"}, folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kvra2: --name: cannot make the folder 'taken': File exists\n");
+}
+
 TEST_F(Batch, NameIsAPatternForTheFilesOfABatch) {
     writeLines("data.txt", {"one"});
     const struct {

@@ -35,28 +35,38 @@ protected:
 const std::string kHostOutput = "134 modules, 909 x 463 pixels at 300 dpi\n";
 
 // The C host (installed_host/host.c): an SSCC label, made without a word
-// (a GS1 request's defaults pass GS1's size rules), in the four formats;
-// then a GTIN with a wrong check digit and a 13th month, each a GS1 error
-// at its element.
+// (a GS1 request's defaults pass GS1's size rules), in every format, and
+// to no descriptor; then a GTIN with a wrong check digit and a 13th month,
+// each a GS1 error at its element.
 const std::string kCHostOutput =
     "png: written\n"
     "svg: written\n"
+    "pbm: written\n"
     "zpl: written\n"
     "pdf: written\n"
+    "eps: written\n"
+    "ps: written\n"
+    "fd -1: argument error\n"
     "flawed: the GS1 data breaks GS1's rules\n"
     "finding kind 2 severity 2 ai '01' position 0 message yes\n"
     "finding kind 2 severity 2 ai '17' position 18 message yes\n";
 
-// How a C host is compiled: C99, every warning an error.
+// How a C host is compiled: C99, every warning an error, the library's
+// flags ahead of the host's own include folder (whose status.h a folder of
+// the library's headers on the path would shadow), and linked with them.
 const std::string kCFlags = "-std=c99 -Wall -Werror -pedantic";
+const std::string kCHostCompile =
+    "cc $3 $4 $(pkg-config --cflags kvra2) -I\"$5\" \"$1\" -o \"$2\" $(pkg-config --libs kvra2)";
+const std::string kCHostIncludeDir = std::string(KVRA2_INSTALLED_HOST_DIR) + "/include";
 
 TEST_F(Installed, TreeHoldsLibrariesHeadersToolAndPackageFiles) {
-    for (const std::string& file : {std::string("/include/kvra2/kvra2.h"), std::string("/include/kvra2/api.h"),
-                                    std::string("/include/kvra2/gdiplus.h"), std::string("/bin/kvra2")}) {
+    for (const std::string& file : {std::string("/include/kvra2/legacy/kvra2.h"), std::string("/include/kvra2/api.h"),
+                                    std::string("/include/kvra2/legacy/gdiplus.h"), std::string("/bin/kvra2")}) {
         EXPECT_TRUE(fileExists(prefix + file)) << file;
     }
-    for (const char* file : {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
-                             "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc"}) {
+    for (const char* file :
+         {"/libkvra2.so", "/libgdiplus-standin.so", "/cmake/kvra2/kvra2Config.cmake",
+          "/cmake/kvra2/kvra2ConfigVersion.cmake", "/pkgconfig/kvra2.pc", "/pkgconfig/kvra2-legacy.pc"}) {
         EXPECT_TRUE(fileExists(libDir() + file)) << file;
     }
 }
@@ -76,15 +86,20 @@ std::vector<std::string> namesIn(const std::string& folder) {
 }
 
 // The prefix's include folder is shared with every other package: only the
-// project's own folder goes there, and every header, the platform's generic
-// names included, inside it.
+// project's own folder goes there, every header inside it. The C
+// interface's headers sit in it, named kvra2/...; the legacy exports' and
+// the platform's, generic names among them, in legacy/ below it, which
+// only hosts of the legacy exports put on their include path.
 TEST_F(Installed, HeadersStayInTheProjectsOwnFolder) {
     EXPECT_EQ(namesIn(prefix + "/include"), std::vector<std::string>{"kvra2"});
-    std::vector<std::string> headers = namesIn(prefix + "/include/kvra2");
+    std::vector<std::string> expected = namesIn(KVRA2_PUBLIC_HEADER_DIR);
+    expected.push_back("legacy");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(prefix + "/include/kvra2"), expected);
+    std::vector<std::string> legacy = namesIn(prefix + "/include/kvra2/legacy");
     for (const char* header :
-         {"kvra2.h", "api.h", "findings.h", "output.h", "request.h", "status.h", "symbol.h", "version.h",
-          "visibility.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
-        EXPECT_NE(std::find(headers.begin(), headers.end(), header), headers.end()) << header;
+         {"kvra2.h", "gdiplus.h", "gdiplus_flat.h", "gdiplus_types.h", "windows_types.h", "text_conversion.h"}) {
+        EXPECT_NE(std::find(legacy.begin(), legacy.end(), header), legacy.end()) << header;
     }
 }
 
@@ -196,6 +211,28 @@ std::vector<std::string> runPathEntries(const std::string& binary) {
     return entries;
 }
 
+// The libraries a binary names to the loader (NEEDED), sorted.
+std::vector<std::string> neededLibraries(const std::string& binary) {
+    ToolRun readelf = runProgram({"readelf", "-d", binary});
+    EXPECT_EQ(readelf.exitCode, 0) << readelf.err;
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(readelf.out)) {
+        const std::size_t open = line.find("(NEEDED)") == std::string::npos ? std::string::npos : line.find('[');
+        const std::size_t close = line.rfind(']');
+        if (open != std::string::npos && close != std::string::npos && close > open) {
+            names.push_back(line.substr(open + 1, close - open - 1));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool needsPlatformLibrary(const std::string& binary) {
+    const std::vector<std::string> needed = neededLibraries(binary);
+    return std::any_of(needed.begin(), needed.end(),
+                       [](const std::string& name) { return name.rfind("libgdiplus-standin", 0) == 0; });
+}
+
 // An empty or relative run path entry is the current folder, or a folder in
 // it: any library a run loads would be looked for where the user happens to
 // be. Only the binary's own folder ($ORIGIN) or absolute folders may appear,
@@ -224,7 +261,8 @@ TEST_F(Installed, ToolRunsFromTheInstalledTree) {
     EXPECT_EQ(run.out, runTool({"--pattern", "Installed"}).out);
 }
 
-TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
+// kvra2::legacy brings the platform along; kvra2::kvra2 does not.
+TEST_F(Installed, CMakeHostsLinkTheInterfaceTheyUse) {
     std::string build = pathOf("cmake-host");
     ToolRun configure = runProgram({"cmake", "-S", KVRA2_INSTALLED_HOST_DIR, "-B", build, "-G", "Ninja",
                                     "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=Release",
@@ -236,16 +274,20 @@ TEST_F(Installed, CMakeHostLinksKvra2AndGetsThePlatformAlong) {
     ToolRun host = runProgram({build + "/host"});
     ASSERT_EQ(host.exitCode, 0) << host.err;
     EXPECT_EQ(host.out, kHostOutput);
+    EXPECT_FALSE(needsPlatformLibrary(build + "/c_host"));
     ToolRun cHost = runProgram({build + "/c_host"});
     EXPECT_EQ(cHost.exitCode, 0) << cHost.err;
     EXPECT_EQ(cHost.out, kCHostOutput);
 }
 
+// A host of the legacy exports gets the platform's headers and library
+// from kvra2-legacy, which brings kvra2 along.
 TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
     std::string host = pathOf("pc-host");
-    ToolRun compile = runProgram({"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)",
-                                  "sh", std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
-                                 "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
+    ToolRun compile =
+        runProgram({"sh", "-c", "c++ -std=c++17 $3 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2-legacy)", "sh",
+                    std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.cpp", host, KVRA2_HOST_FLAGS},
+                   "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -254,10 +296,11 @@ TEST_F(Installed, PkgConfigHostBuildsWithItsFlags) {
 
 TEST_F(Installed, PkgConfigCHostBuildsWithItsFlags) {
     std::string host = pathOf("pc-c-host");
-    ToolRun compile = runProgram({"sh", "-c", "cc $3 $4 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
-                                  std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c", host, kCFlags, KVRA2_HOST_FLAGS},
+    ToolRun compile = runProgram({"sh", "-c", kCHostCompile, "sh", std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c",
+                                  host, kCFlags, KVRA2_HOST_FLAGS, kCHostIncludeDir},
                                  "", {"PKG_CONFIG_PATH=" + libDir() + "/pkgconfig"});
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+    EXPECT_FALSE(needsPlatformLibrary(host));
     ToolRun run = runProgram({host}, "", {"LD_LIBRARY_PATH=" + libDir()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, kCHostOutput);
@@ -275,6 +318,32 @@ std::string resolved(const std::string& path) {
 // library where it finds every other one, once ldconfig has run.
 class InstalledUnderStandardPrefix : public ScratchFolderTest {};
 
+// A package's pkg-config flags, its folders resolved.
+struct PkgConfigFlags {
+    std::vector<std::string> includeDirs;
+    std::vector<std::string> libraryDirs;
+    std::vector<std::string> others;
+};
+
+PkgConfigFlags pkgConfigFlags(const std::string& package, const std::vector<std::string>& environment) {
+    ToolRun cflags = runProgram({"pkg-config", "--cflags", package}, "", environment);
+    EXPECT_EQ(cflags.exitCode, 0) << cflags.err;
+    ToolRun libs = runProgram({"pkg-config", "--libs", package}, "", environment);
+    EXPECT_EQ(libs.exitCode, 0) << libs.err;
+    PkgConfigFlags found;
+    std::istringstream flags(cflags.out + " " + libs.out);
+    for (std::string flag; flags >> flag;) {
+        if (flag.rfind("-I", 0) == 0) {
+            found.includeDirs.push_back(resolved(flag.substr(2)));
+        } else if (flag.rfind("-L", 0) == 0) {
+            found.libraryDirs.push_back(resolved(flag.substr(2)));
+        } else {
+            found.others.push_back(flag);
+        }
+    }
+    return found;
+}
+
 TEST_F(InstalledUnderStandardPrefix, PkgConfigFlagsNameThePrefixAlone) {
     const std::string root = pathOf("root");
     ToolRun install =
@@ -285,26 +354,14 @@ TEST_F(InstalledUnderStandardPrefix, PkgConfigFlagsNameThePrefixAlone) {
     const std::vector<std::string> environment = {"PKG_CONFIG_PATH=" + libDir + "/pkgconfig",
                                                   "PKG_CONFIG_LIBDIR=/nonexistent"};
 
-    ToolRun cflags = runProgram({"pkg-config", "--cflags", "kvra2"}, "", environment);
-    ASSERT_EQ(cflags.exitCode, 0) << cflags.err;
-    ToolRun libs = runProgram({"pkg-config", "--libs", "kvra2"}, "", environment);
-    ASSERT_EQ(libs.exitCode, 0) << libs.err;
-    std::vector<std::string> includeDirs;
-    std::vector<std::string> libraryDirs;
-    std::vector<std::string> others;
-    std::istringstream flags(cflags.out + " " + libs.out);
-    for (std::string flag; flags >> flag;) {
-        if (flag.rfind("-I", 0) == 0) {
-            includeDirs.push_back(resolved(flag.substr(2)));
-        } else if (flag.rfind("-L", 0) == 0) {
-            libraryDirs.push_back(resolved(flag.substr(2)));
-        } else {
-            others.push_back(flag);
-        }
-    }
-    EXPECT_EQ(includeDirs, (std::vector<std::string>{prefix + "/include", prefix + "/include/kvra2"}));
-    EXPECT_EQ(libraryDirs, std::vector<std::string>{libDir});
-    EXPECT_EQ(others, (std::vector<std::string>{"-lkvra2", "-lgdiplus-standin"}));
+    const PkgConfigFlags interface = pkgConfigFlags("kvra2", environment);
+    EXPECT_EQ(interface.includeDirs, std::vector<std::string>{prefix + "/include"});
+    EXPECT_EQ(interface.libraryDirs, std::vector<std::string>{libDir});
+    EXPECT_EQ(interface.others, std::vector<std::string>{"-lkvra2"});
+    const PkgConfigFlags legacy = pkgConfigFlags("kvra2-legacy", environment);
+    EXPECT_EQ(legacy.includeDirs, (std::vector<std::string>{prefix + "/include/kvra2/legacy", prefix + "/include"}));
+    EXPECT_EQ(legacy.libraryDirs, std::vector<std::string>{libDir});
+    EXPECT_EQ(legacy.others, (std::vector<std::string>{"-lgdiplus-standin", "-lkvra2"}));
     ToolRun variable = runProgram({"pkg-config", "--variable=libdir", "kvra2"}, "", environment);
     EXPECT_EQ(resolved(variable.out.substr(0, variable.out.find('\n'))), libDir);
 
@@ -319,8 +376,8 @@ TEST_F(InstalledUnderStandardPrefix, PkgConfigFlagsNameThePrefixAlone) {
     // The C host, built with those flags alone, runs with the prefix's
     // library folder as the loader's standard path.
     const std::string host = pathOf("c-host");
-    ToolRun compile = runProgram({"sh", "-c", "cc $3 $4 \"$1\" -o \"$2\" $(pkg-config --cflags --libs kvra2)", "sh",
-                                  std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c", host, kCFlags, KVRA2_HOST_FLAGS},
+    ToolRun compile = runProgram({"sh", "-c", kCHostCompile, "sh", std::string(KVRA2_INSTALLED_HOST_DIR) + "/host.c",
+                                  host, kCFlags, KVRA2_HOST_FLAGS, kCHostIncludeDir},
                                  "", environment);
     ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
     EXPECT_TRUE(runPathEntries(host).empty());

@@ -1,6 +1,6 @@
-// The manual page: every option --help lists is in it, so are the
-// environment variables and files the tool uses, it is installed, and -V is
-// --version.
+// The manual page and docs/tool.md: every option --help and verify --help
+// list is in both, the page also names the environment variables and files
+// the tool uses, it is installed, and -V is --version.
 #include "scratch_folder.h"
 #include "tool_run.h"
 
@@ -12,15 +12,18 @@
 
 namespace {
 
-// tools/kvra2.1 beside this test's own source.
-std::string manPagePath() {
+// A file of the source tree, found from this test's own source.
+std::string sourcePath(const std::string& relative) {
     std::string self = __FILE__;
-    return self.substr(0, self.rfind("tests/tool/")) + "tools/kvra2.1";
+    return self.substr(0, self.rfind("tests/tool/")) + relative;
 }
 
-// Every option --help names, "--dpi" or "-o", wherever it stands.
+std::string manPagePath() { return sourcePath("tools/kvra2.1"); }
+
+// Every option --help (and verify --help) names, "--dpi" or "-o", wherever
+// it stands.
 std::set<std::string> optionsInHelp() {
-    std::string help = runTool({"--help"}).out;
+    std::string help = runTool({"--help"}).out + runTool({"verify", "--help"}).out;
     std::set<std::string> options;
     std::regex option("(^|[\\s(,])(--?[a-zA-Z][a-z0-9-]*)");
     for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
@@ -44,6 +47,28 @@ TEST(ManPage, NamesEveryOptionHelpLists) {
     EXPECT_TRUE(options.count("--output") && options.count("-o") && options.count("--rotate")) << options.size();
     for (const std::string& option : options) {
         EXPECT_NE(page.find(troffOption(option)), std::string::npos) << option << " is not in " << manPagePath();
+    }
+}
+
+bool isOptionCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
+
+// The option as a word of its own: "--sheet" is not found in "--sheet-gap".
+bool namesOption(const std::string& text, const std::string& option) {
+    for (std::size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1)) {
+        const std::size_t end = at + option.size();
+        if ((at == 0 || !isOptionCharacter(text[at - 1])) && (end == text.size() || !isOptionCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+TEST(ToolDoc, NamesEveryOptionHelpLists) {
+    const std::string doc = fileContents(sourcePath("docs/tool.md"));
+    ASSERT_FALSE(doc.empty());
+    const std::set<std::string> options = optionsInHelp();
+    EXPECT_TRUE(options.count("--sheet-gap") && options.count("--min-grade") && options.count("-j")) << options.size();
+    for (const std::string& option : options) {
+        EXPECT_TRUE(namesOption(doc, option)) << option << " is not in docs/tool.md";
     }
 }
 

@@ -3,6 +3,8 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -45,7 +47,11 @@ std::string drawnPage(const std::string& pdfPath, int dpi, bool grey) {
     std::string prefix = pdfPath + "-page";
     std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-singlefile", pdfPath, prefix};
     if (grey) argv.insert(argv.begin() + 1, "-gray");
-    if (runProgram(argv).exitCode != 0) return std::string();
+    const ToolRun run = runProgram(argv);
+    if (run.exitCode != 0) {
+        ADD_FAILURE() << "pdftoppm failed (exit " << run.exitCode << "): " << run.err;
+        return std::string();
+    }
     std::string file = prefix + (grey ? ".pgm" : ".ppm");
     std::string bytes = fileContents(file);
     std::remove(file.c_str());

@@ -1,5 +1,7 @@
 #include "tool_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,10 +35,65 @@ std::string contentsOf(const std::string& path) {
     return text.str();
 }
 
+// The programs tests run that this project does not build, with the
+// Debian package each comes in (scripts/setup.sh installs them for ./test).
+struct OutsideProgram {
+    const char* name;
+    const char* package;
+};
+constexpr OutsideProgram kOutsidePrograms[] = {
+    {"rsvg-convert", "librsvg2-bin"},
+    {"convert-im6.q16", "imagemagick"},
+    {"chromium", "chromium"},
+    {"gs", "ghostscript"},
+    {"pdftoppm", "poppler-utils"},
+    {"pdfinfo", "poppler-utils"},
+    {"node", "nodejs"},
+    {"xmllint", "libxml2-utils"},
+};
+
+// Whether the child's PATH (the last PATH= of extra, else the test's) finds name.
+bool onPath(const std::string& name, const std::vector<std::string>& extra) {
+    const char* inherited = std::getenv("PATH");
+    std::string path = inherited != nullptr ? inherited : "/usr/bin:/bin";
+    for (const std::string& variable : extra) {
+        if (variable.rfind("PATH=", 0) == 0) path = variable.substr(5);
+    }
+    std::istringstream folders(path);
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (access(((folder.empty() ? "." : folder) + "/" + name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// What a missing outside program needs, or "" when it is at hand (or not
+// one of them).
+std::string missingProgram(const std::string& name, const std::vector<std::string>& extra) {
+    for (const OutsideProgram& program : kOutsidePrograms) {
+        if (name == program.name && !onPath(name, extra)) {
+            return std::string("needs ") + program.name + " (apt-get install " + program.package +
+                   "; ./test installs it)";
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 ToolRun runProgram(const std::vector<std::string>& argv, const std::string& folder,
                    const std::vector<std::string>& extraEnvironment, const std::string& input) {
+    // A test that needs a program the machine lacks fails saying which, and
+    // how to get it, rather than with whatever its output would have shown.
+    if (!argv.empty()) {
+        const std::string missing = missingProgram(argv[0], extraEnvironment);
+        if (!missing.empty()) {
+            ADD_FAILURE() << missing;
+            ToolRun run;
+            run.exitCode = 127;
+            run.err = missing + "\n";
+            return run;
+        }
+    }
     std::string inPath = scratchPath("in");
     std::ofstream(inPath, std::ios::binary) << input;
     std::string outPath = scratchPath("out");
@@ -78,6 +135,10 @@ ToolRun runProgram(const std::vector<std::string>& argv, const std::string& fold
     unlink(inPath.c_str());
     unlink(outPath.c_str());
     unlink(errPath.c_str());
+    // The referees of tests/writers/node come from npm, not Debian.
+    if (argv[0] == "node" && run.exitCode != 0 && run.err.find("Cannot find module") != std::string::npos) {
+        ADD_FAILURE() << "needs the npm packages of tests/writers/node (npm ci there; ./test runs it): " << run.err;
+    }
     return run;
 }
 

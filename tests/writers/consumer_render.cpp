@@ -4,6 +4,8 @@
 #include "scratch_folder.h"
 #include "tool_run.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -17,13 +19,20 @@ std::optional<GreyImage> pngOf(const std::string& file) {
     return png->image;
 }
 
+// A renderer that fails says why: its status and what it wrote.
+bool succeeded(const char* renderer, const ToolRun& run) {
+    if (run.exitCode == 0) return true;
+    ADD_FAILURE() << renderer << " failed (exit " << run.exitCode << "): " << run.err;
+    return false;
+}
+
 }  // namespace
 
 std::optional<GreyImage> renderZpl(const std::string& zplFile, double widthMm, double heightMm, int dotsPerMm) {
     const std::string out = zplFile + ".png";
     ToolRun run = runProgram({"node", std::string(KVRA2_NODE_REFEREES) + "/render_zpl.cjs", zplFile, out,
                               std::to_string(widthMm), std::to_string(heightMm), std::to_string(dotsPerMm)});
-    if (run.exitCode != 0) return std::nullopt;
+    if (!succeeded("zpl-renderer-js", run)) return std::nullopt;
     return pngOf(out);
 }
 
@@ -66,7 +75,7 @@ std::optional<GreyImage> renderSvg(SvgRenderer renderer, const std::string& svgF
         break;
     }
     }
-    if (run.exitCode != 0) return std::nullopt;
+    if (!succeeded(nameOf(renderer), run)) return std::nullopt;
     return pngOf(out);
 }
 

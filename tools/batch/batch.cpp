@@ -117,6 +117,10 @@ int runBatch(const ToolOptions& options, const kvra2_request& request) {
         std::fprintf(stderr, "kvra2: %s\n", error.c_str());
         return 1;
     }
+    if (options.namePattern && !makeNameFolder(*options.namePattern, error)) {
+        std::fprintf(stderr, "kvra2: %s\n", error.c_str());
+        return 1;
+    }
     // A counted batch has no more workers than lines.
     unsigned workerCount = workersFor(options);
     if (lines.total())

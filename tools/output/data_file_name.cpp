@@ -1,7 +1,13 @@
 #include "output/data_file_name.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,6 +28,32 @@ void replaceAll(std::string& text, std::size_t from, const std::string& placehol
 
 bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder relative to the working folder, or nothing when it lies
+// outside it: absolute elsewhere, or climbing with "..".
+std::optional<std::string> insideWorkingFolder(const std::string& folder) {
+    std::string relative = folder;
+    if (folder[0] == '/') {
+        std::vector<char> buffer(PATH_MAX);
+        if (getcwd(buffer.data(), buffer.size()) == nullptr) return std::nullopt;
+        std::string working = buffer.data();
+        if (working.back() != '/') working += '/';
+        if (folder.compare(0, working.size(), working) != 0) return std::nullopt;
+        relative = folder.substr(working.size());
+    }
+    for (std::size_t start = 0; start < relative.size();) {
+        const std::size_t slash = relative.find('/', start);
+        const std::size_t end = slash == std::string::npos ? relative.size() : slash;
+        if (relative.compare(start, end - start, "..") == 0) return std::nullopt;
+        start = end + 1;
+    }
+    return relative;
+}
+
 }  // namespace
 
 bool checkNamePattern(const std::string& pattern, std::string& error) {
@@ -34,6 +66,27 @@ bool checkNamePattern(const std::string& pattern, std::string& error) {
     if (pattern.find(kData, start) == std::string::npos && pattern.find(kLine, start) == std::string::npos) {
         error = "--name: the pattern needs {data} or {line}, or every line would write the same file";
         return false;
+    }
+    return true;
+}
+
+bool makeNameFolder(const std::string& pattern, std::string& error) {
+    const std::string folder = pattern.substr(0, nameStart(pattern));
+    if (folder.empty() || isFolder(folder)) return true;
+    const std::optional<std::string> relative = insideWorkingFolder(folder);
+    if (!relative) {
+        error = "--name: the folder '" + folder +
+                "' does not exist; kvra2 makes missing folders only inside the working folder";
+        return false;
+    }
+    // Each folder from the top down, the way mkdir -p does.
+    for (std::size_t slash = relative->find('/'); slash != std::string::npos; slash = relative->find('/', slash + 1)) {
+        const std::string step = relative->substr(0, slash);
+        if (step.empty() || step.back() == '/' || isFolder(step)) continue;
+        if (mkdir(step.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(step))) {
+            error = "--name: cannot make the folder '" + step + "': " + std::strerror(errno);
+            return false;
+        }
     }
     return true;
 }

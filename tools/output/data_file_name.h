@@ -19,6 +19,13 @@ bool checkNamePattern(const std::string& pattern, std::string& error);
 // '.', at most kLongestDataInName bytes, cut between UTF-8 characters.
 std::string safeFileName(const std::string& text);
 
+// Makes the pattern's folder, and those above it, where missing: only
+// inside the working folder (a relative folder without "..", or an
+// absolute one below the working folder), since the pattern may come from
+// outside. A folder elsewhere must exist already. False, with the message,
+// when the folder is not there and cannot or may not be made.
+bool makeNameFolder(const std::string& pattern, std::string& error);
+
 // The path of line number line's file, in the pattern's folder; nothing,
 // with the message, when the name would not fit the folder or leave it.
 std::optional<std::string> namedOutputPath(const std::string& pattern, const std::string& text, long line,

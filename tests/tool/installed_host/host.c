@@ -1,7 +1,10 @@
-/* A C host of the installed library: writes one GS1 label as PNG, SVG, ZPL
-   and PDF into memory and prints what each file starts with, then prints
-   the findings of flawed GS1 data as values. Only <kvra2/...> headers. */
+/* A C host of the installed library: writes one GS1 label in every format
+   into memory and prints what each file starts with, then prints the
+   findings of flawed GS1 data as values. Only <kvra2/...> headers, beside
+   a header of the host's own named as one of the library's: status.h. */
 #include <kvra2/api.h>
+
+#include "status.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -12,10 +15,11 @@ struct format_case {
     const char* start; /* what the file begins with */
 };
 
-static const struct format_case formats[] = {{KVRA2_FORMAT_PNG, "png", "\x89PNG\r\n"},
-                                             {KVRA2_FORMAT_SVG, "svg", "<?xml"},
-                                             {KVRA2_FORMAT_ZPL, "zpl", "^XA"},
-                                             {KVRA2_FORMAT_PDF, "pdf", "%PDF-"}};
+static const struct format_case formats[] = {
+    {KVRA2_FORMAT_PNG, "png", "\x89PNG\r\n"},   {KVRA2_FORMAT_SVG, "svg", "<?xml"},
+    {KVRA2_FORMAT_PBM, "pbm", "P4\n"},          {KVRA2_FORMAT_ZPL, "zpl", "^XA"},
+    {KVRA2_FORMAT_PDF, "pdf", "%PDF-"},         {KVRA2_FORMAT_EPS, "eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+    {KVRA2_FORMAT_PS, "ps", "%!PS-Adobe-3.0\n"}};
 
 /* A request for GS1 data at a label printer's 203 dpi, or null. */
 static kvra2_request* gs1_request(const char* data) {
@@ -69,6 +73,10 @@ static int write_label(void) {
         }
         kvra2_free(bytes);
     }
+    /* No descriptor: an argument error, nothing written. */
+    printf("fd -1: %s\n", kvra2_write_fd(symbol, KVRA2_FORMAT_PNG, -1, NULL) == KVRA2_ERROR_ARGUMENT
+                              ? "argument error"
+                              : "unexpected status");
     kvra2_symbol_destroy(symbol);
     kvra2_request_destroy(request);
     return failed;
@@ -91,7 +99,7 @@ static int report_flawed_data(void) {
 }
 
 int main(void) {
-    int failed = write_label();
-    failed |= report_flawed_data();
-    return failed;
+    enum host_status failed = write_label() != 0 ? HOST_FAILED : HOST_OK;
+    if (report_flawed_data() != 0) failed = HOST_FAILED;
+    return failed == HOST_OK ? 0 : 1;
 }
