@@ -1,8 +1,9 @@
 #include "writers/bit_rows.h"
 
-#include "gdiplus.h"
+#include "writers/locked_pixels.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kvra2 {
 
@@ -13,27 +14,46 @@ unsigned luminanceOnPaper(std::uint32_t argb) {
     return (luminance * alpha + 255000u * (255 - alpha)) / 255;
 }
 
-std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error) {
+void darkBitsOf(const std::uint32_t* pixels, std::size_t width, unsigned char* bits) {
+    if (width == 0) return;
+    // A label's rows are long runs of one colour: each run is judged once.
+    std::uint32_t last = pixels[0];
+    unsigned dark = isDarkOnPaper(last) ? 1 : 0;
+    unsigned byte = 0;
+    for (std::size_t x = 0; x < width; ++x) {
+        if (pixels[x] != last) {
+            last = pixels[x];
+            dark = isDarkOnPaper(last) ? 1 : 0;
+        }
+        byte = byte << 1 | dark;
+        if (x % 8 == 7) {
+            bits[x / 8] = static_cast<unsigned char>(byte);
+            byte = 0;
+        }
+    }
+    if (width % 8 != 0) bits[width / 8] = static_cast<unsigned char>(byte << (8 - width % 8));
+}
+
+std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error, const AlikeRows& alike) {
     BitRows rows;
-    rows.width = static_cast<int>(bitmap.GetWidth());
-    rows.height = static_cast<int>(bitmap.GetHeight());
+    LockedPixels pixels(bitmap, alike);
+    rows.width = static_cast<int>(pixels.width());
+    rows.height = static_cast<int>(pixels.height());
     rows.bytesPerRow = (rows.width + 7) / 8;
-    Gdiplus::Rect whole(0, 0, rows.width, rows.height);
-    Gdiplus::BitmapData data{};
-    if (bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    rows.bits.resize(static_cast<std::size_t>(rows.bytesPerRow) * rows.height);
+    const auto bytes = static_cast<std::size_t>(rows.bytesPerRow);
+    for (UINT y = 0; y < pixels.height(); ++y) {
+        unsigned char* out = &rows.bits[y * bytes];
+        if (pixels.sameAsRowAbove(y)) {
+            std::memcpy(out, out - bytes, bytes);
+        } else {
+            darkBitsOf(pixels.row(y), pixels.width(), out);
+        }
+    }
+    if (!pixels.locked()) {
         error = "cannot read the bitmap's pixels";
         return std::nullopt;
     }
-    rows.bits.assign(static_cast<std::size_t>(rows.bytesPerRow) * rows.height, 0);
-    for (int y = 0; y < rows.height; ++y) {
-        const auto* pixel = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(data.Scan0) +
-                                                                   static_cast<std::ptrdiff_t>(y) * data.Stride);
-        unsigned char* out = &rows.bits[static_cast<std::size_t>(y) * rows.bytesPerRow];
-        for (int x = 0; x < rows.width; ++x) {
-            if (isDarkOnPaper(pixel[x])) out[x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
-        }
-    }
-    bitmap.UnlockBits(&data);
     return rows;
 }
 

@@ -3,6 +3,8 @@
 #ifndef KVRA2_BIT_ROWS_H
 #define KVRA2_BIT_ROWS_H
 
+#include "render/alike_rows.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,8 +29,12 @@ struct BitRows {
 };
 
 // Dark: darker than middle grey once laid on white paper (a transparent
-// pixel is the paper). Nothing, with error set, when the pixels cannot be read.
-std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error);
+// pixel is the paper). Nothing, with error set, when the pixels cannot be
+// read. A row like the one above is copied from it.
+std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error, const AlikeRows& alike = AlikeRows());
+
+// One row of pixels as dark bits (padding bits 0).
+void darkBitsOf(const std::uint32_t* pixels, std::size_t width, unsigned char* bits);
 
 }  // namespace kvra2
 
