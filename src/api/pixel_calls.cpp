@@ -31,18 +31,14 @@ unsigned char greyOf(std::uint32_t argb) {
     return static_cast<unsigned char>((kvra2::luminanceOnPaper(argb) + 500) / 1000);
 }
 
-// A label's rows are long runs of one colour: each run's grey is worked
-// out once.
+// Run by run: a label's rows are runs of one colour, each worked out once.
 void greyRow(const std::uint32_t* pixels, std::size_t width, unsigned char* row) {
-    if (width == 0) return;
-    std::uint32_t last = pixels[0];
-    unsigned char grey = greyOf(last);
-    for (std::size_t x = 0; x < width; ++x) {
-        if (pixels[x] != last) {
-            last = pixels[x];
-            grey = greyOf(last);
-        }
-        row[x] = grey;
+    for (std::size_t x = 0; x < width;) {
+        const std::uint32_t colour = pixels[x];
+        std::size_t end = x + 1;
+        while (end < width && pixels[end] == colour) ++end;
+        std::memset(row + x, greyOf(colour), end - x);
+        x = end;
     }
 }
 

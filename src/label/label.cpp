@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 
 namespace kvra2 {
 
@@ -157,6 +159,24 @@ SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     return copy;
 }
 
+// The rows the line's ink covers on the bitmap, as the platform measures
+// it; nothing when it is not measured (without memory for it, too: the
+// rows are then taken as they come).
+std::optional<RowSpan> textInkRows(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
+    std::optional<TextInk> ink;
+    try {
+        ink = measureTextInk(symbol, dpi, options);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (!ink) return std::nullopt;
+    const double pixelsPerMm = static_cast<double>(dpi) / 25.4;
+    const double top = std::floor(ink->top * pixelsPerMm);
+    const double bottom = std::ceil((ink->top + ink->height) * pixelsPerMm);
+    if (!(top >= 0) || !(bottom < 2147483647.0)) return std::nullopt;
+    return RowSpan{static_cast<int>(top), static_cast<int>(bottom)};
+}
+
 // ^BC's own line prints the encoded characters, GS1's without brackets.
 ZplTextLine zplTextLineOf(const LabelRequest& request) {
     const char justification = request.textAlign == TextAlign::Left    ? 'L'
@@ -253,7 +273,8 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
         return Status::NoMemory;
     }
     if (alike != nullptr && !swapsSides(rotation)) {
-        *alike = alikeRowsOf(*drawn, dpi, options, height);
+        const std::optional<RowSpan> ink = textInkRows(*drawn, dpi, options);
+        *alike = alikeRowsOf(*drawn, dpi, options, height, ink ? &*ink : nullptr);
         if (rotation == 180) *alike = alike->upsideDown(height);
     }
     return Status::Ok;

@@ -18,7 +18,7 @@ int clamped(double row, int height) { return static_cast<int>(std::min<double>(s
 int firstCentreFrom(double edge, int height) { return clamped(std::ceil(edge - 0.5), height); }
 
 void add(AlikeRows& rows, int first, int end) {
-    if (end - first > 1) rows.spans[rows.count++] = RowSpan{first, end};
+    if (end - first > 1 && rows.count < AlikeRows::kMostSpans) rows.spans[rows.count++] = RowSpan{first, end};
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ AlikeRows AlikeRows::upsideDown(int height) const {
     return turned;
 }
 
-AlikeRows alikeRowsOf(const SymbolDescription& symbol, float dpi, const RasterOptions& options, int height) {
+AlikeRows alikeRowsOf(const SymbolDescription& symbol, float dpi, const RasterOptions& options, int height,
+                      const RowSpan* textInk) {
     AlikeRows rows;
     if (!symbol.modules || height <= 0) return rows;
     // As the bitmap's fills are placed: single-precision millimetres, then
@@ -43,17 +44,30 @@ AlikeRows alikeRowsOf(const SymbolDescription& symbol, float dpi, const RasterOp
     const int wholeFirst = blended ? clamped(std::ceil(top), height) : touchedFirst;
     const int wholeEnd = blended ? clamped(std::floor(bottom), height) : firstCentreFrom(bottom, height);
     const int touchedEnd = blended ? clamped(std::ceil(bottom), height) : wholeEnd;
-    // Glyphs may reach above the line's top, never by a whole em.
-    int untouchedByText = height;
+    RowSpan text{height, height};
     const TextPlacement& line = symbol.textLine;
-    if (line.shown) {
+    if (textInk != nullptr) {
+        // A row more each side than the measure, for blended edges.
+        text = RowSpan{std::max(textInk->first - 1, 0), std::min(textInk->end + 1, height)};
+    } else if (line.shown) {
+        // Glyphs reach above the line's top, and below its band, by less
+        // than an em.
         const double em = std::ceil(static_cast<double>(line.emSize) * dpi / kPointsPerInch);
-        untouchedByText = clamped(std::floor(static_cast<double>(line.originY) * pixelsPerMm) - em - 1, height);
+        const double lineTop = std::floor(static_cast<double>(line.originY) * pixelsPerMm);
+        text = RowSpan{clamped(lineTop - em - 1, height), clamped(lineTop + 2 * em + 1, height)};
     }
-    auto end = [untouchedByText](int row) { return std::min(row, untouchedByText); };
-    add(rows, 0, end(touchedFirst));
-    add(rows, wholeFirst, end(wholeEnd));
-    add(rows, touchedEnd, end(height));
+    // Spans cut short by the text's rows, or left out when within them.
+    auto addOutsideText = [&](int first, int end) {
+        if (end <= text.first || first >= text.end) {
+            add(rows, first, end);
+        } else {
+            add(rows, first, text.first);
+            add(rows, text.end, end);
+        }
+    };
+    addOutsideText(0, touchedFirst);
+    addOutsideText(wholeFirst, wholeEnd);
+    addOutsideText(touchedEnd, height);
     return rows;
 }
 

@@ -15,11 +15,12 @@ struct RowSpan {
     int end = 0;
 };
 
-// At most three spans: the ground above the bars, the rows the bars cover
-// whole, the ground below them. Rows outside every span may differ from
-// their neighbours (the bars' blended edge rows, the text line).
+// The ground above the bars, the rows the bars cover whole, the ground
+// below them, one of them parted by the text line. Rows outside every span
+// may differ from their neighbours (the bars' blended edge rows, the text
+// line).
 struct AlikeRows {
-    static constexpr int kMostSpans = 3;
+    static constexpr int kMostSpans = 4;
     RowSpan spans[kMostSpans];
     int count = 0;
 
@@ -36,9 +37,11 @@ struct AlikeRows {
 };
 
 // The alike rows of renderSymbolBitmap(symbol, dpi, options) on a bitmap
-// height rows tall. The text line's rows, with an em of rows above them
-// for glyphs that reach above the line's top, are in no span.
-AlikeRows alikeRowsOf(const SymbolDescription& symbol, float dpi, const RasterOptions& options, int height);
+// height rows tall. The rows of the text line's ink (textInk, measured
+// by the platform) are in no span; without a measure, neither are the
+// rows from an em above the line's top to two ems below it.
+AlikeRows alikeRowsOf(const SymbolDescription& symbol, float dpi, const RasterOptions& options, int height,
+                      const RowSpan* textInk = nullptr);
 
 }  // namespace kvra2
 

@@ -7,31 +7,33 @@
 
 namespace kvra2 {
 
-unsigned luminanceOnPaper(std::uint32_t argb) {
-    unsigned alpha = argb >> 24;
-    unsigned luminance = (((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114);
-    // Over white: alpha of the pixel, the rest paper (255 × 1000).
-    return (luminance * alpha + 255000u * (255 - alpha)) / 255;
+namespace {
+
+// Sets bits [first, end) of a row, most significant bit first.
+void setBits(unsigned char* bits, std::size_t first, std::size_t end) {
+    const auto head = [](std::size_t from) { return static_cast<unsigned char>(0xFFu >> (from % 8)); };
+    const auto tail = [](std::size_t to) { return static_cast<unsigned char>(0xFFu << (8 - to % 8)); };
+    if (first / 8 == end / 8) {
+        bits[first / 8] |= static_cast<unsigned char>(head(first) & tail(end));
+        return;
+    }
+    bits[first / 8] |= head(first);
+    std::memset(bits + first / 8 + 1, 0xFF, end / 8 - first / 8 - 1);
+    if (end % 8 != 0) bits[end / 8] |= tail(end);
 }
 
+}  // namespace
+
 void darkBitsOf(const std::uint32_t* pixels, std::size_t width, unsigned char* bits) {
-    if (width == 0) return;
-    // A label's rows are long runs of one colour: each run is judged once.
-    std::uint32_t last = pixels[0];
-    unsigned dark = isDarkOnPaper(last) ? 1 : 0;
-    unsigned byte = 0;
-    for (std::size_t x = 0; x < width; ++x) {
-        if (pixels[x] != last) {
-            last = pixels[x];
-            dark = isDarkOnPaper(last) ? 1 : 0;
-        }
-        byte = byte << 1 | dark;
-        if (x % 8 == 7) {
-            bits[x / 8] = static_cast<unsigned char>(byte);
-            byte = 0;
-        }
+    std::memset(bits, 0, (width + 7) / 8);
+    // Run by run: a label's rows are runs of one colour, each judged once.
+    for (std::size_t x = 0; x < width;) {
+        const std::uint32_t colour = pixels[x];
+        std::size_t end = x + 1;
+        while (end < width && pixels[end] == colour) ++end;
+        if (isDarkOnPaper(colour)) setBits(bits, x, end);
+        x = end;
     }
-    if (width % 8 != 0) bits[width / 8] = static_cast<unsigned char>(byte << (8 - width % 8));
 }
 
 std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error, const AlikeRows& alike) {

@@ -17,9 +17,22 @@ class Bitmap;
 namespace kvra2 {
 
 // A pixel's luminance once laid on white paper, 0 (black) to 255000.
-unsigned luminanceOnPaper(std::uint32_t argb);
+// Inline, so that loops over a row's pixels run several at once.
+inline unsigned luminanceOnPaper(std::uint32_t argb) {
+    unsigned alpha = argb >> 24;
+    unsigned luminance = (((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114);
+    // Over white: alpha of the pixel, the rest paper (255 × 1000). Nearly
+    // every pixel is opaque, and then its own luminance.
+    if (alpha == 255) return luminance;
+    return (luminance * alpha + 255000u * (255 - alpha)) / 255;
+}
 
-inline bool isDarkOnPaper(std::uint32_t argb) { return luminanceOnPaper(argb) < 128 * 1000; }
+// luminanceOnPaper(argb) < 128 * 1000, with no division.
+inline bool isDarkOnPaper(std::uint32_t argb) {
+    unsigned alpha = argb >> 24;
+    unsigned luminance = (((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114);
+    return luminance * alpha + 255000u * (255 - alpha) < 128u * 1000 * 255;
+}
 
 struct BitRows {
     int width = 0;

@@ -22,7 +22,14 @@ LockedPixels::LockedPixels(Gdiplus::Bitmap& bitmap, const AlikeRows& alike)
 }
 
 bool LockedPixels::read(UINT first) const {
-    const UINT count = std::min(height_ - first, kRowsPerRead);
+    UINT count = std::min(height_ - first, kRowsPerRead);
+    // Rows known to repeat the one above are never read.
+    for (UINT y = first + 1; y < first + count; ++y) {
+        if (alike_.sameAsRowAbove(static_cast<int>(y))) {
+            count = y - first;
+            break;
+        }
+    }
     Gdiplus::Rect area(0, static_cast<INT>(first), static_cast<INT>(width_), static_cast<INT>(count));
     Gdiplus::BitmapData data{};
     data.Width = width_;
