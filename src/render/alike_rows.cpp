@@ -25,7 +25,8 @@ void add(AlikeRows& rows, int first, int end) {
 
 AlikeRows AlikeRows::upsideDown(int height) const {
     AlikeRows turned;
-    for (int i = count - 1; i >= 0; --i) turned.spans[turned.count++] = {height - spans[i].end, height - spans[i].first};
+    for (int i = count - 1; i >= 0; --i)
+        turned.spans[turned.count++] = {height - spans[i].end, height - spans[i].first};
     return turned;
 }
 

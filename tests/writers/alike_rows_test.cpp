@@ -44,7 +44,8 @@ LabelRequest changed(LabelRequest request, Change change) {
 
 std::vector<AlikeCase> cases() {
     const LabelRequest plain = labelOf("Kvra2 123456", 300);
-    const LabelRequest gs1 = changed(labelOf("(01)09501101530003(10)LOT42", 300), [](LabelRequest& r) { r.gs1 = true; });
+    const LabelRequest gs1 =
+        changed(labelOf("(01)09501101530003(10)LOT42", 300), [](LabelRequest& r) { r.gs1 = true; });
     return {
         {"Plain300", plain},
         {"Plain96", changed(plain, [](LabelRequest& r) { r.dpi = 96; })},
@@ -61,7 +62,10 @@ std::vector<AlikeCase> cases() {
         {"Turned180", changed(plain, [](LabelRequest& r) { r.rotation = 180; })},
         {"Turned180At96", changed(plain, [](LabelRequest& r) { r.rotation = 180, r.dpi = 96; })},
         {"Turned270", changed(plain, [](LabelRequest& r) { r.rotation = 270; })},
-        {"BarWidthReduction", changed(plain, [](LabelRequest& r) { r.barWidthReduction = DotLength{2, true}; })},
+        {"BarWidthReduction", changed(plain,
+                                      [](LabelRequest& r) {
+                                          r.barWidthReduction = DotLength{2, true};
+                                      })},
         {"Exact96", changed(plain, [](LabelRequest& r) { r.layout = LayoutMode::Exact, r.dpi = 96; })},
         {"Exact150Margins",
          changed(plain, [](LabelRequest& r) { r.layout = LayoutMode::Exact, r.dpi = 150, r.marginY = 1.3f; })},
@@ -72,15 +76,12 @@ std::vector<AlikeCase> cases() {
         {"TextFarBelow", changed(plain, [](LabelRequest& r) { r.textGap = 5; })},
         {"Coloured", changed(plain, [](LabelRequest& r) { r.foreground = 0xFF102080u, r.background = 0xFFFFF0C0u; })},
         {"TransparentGround", changed(plain, [](LabelRequest& r) { r.background = 0x00FFFFFFu; })},
-        {"ColouredExact96", changed(plain, [](LabelRequest& r) {
-             r.layout = LayoutMode::Exact, r.dpi = 96, r.foreground = 0xC0102080u;
-         })},
+        {"ColouredExact96",
+         changed(plain, [](LabelRequest& r) { r.layout = LayoutMode::Exact, r.dpi = 96, r.foreground = 0xC0102080u; })},
     };
 }
 
-bool bilevel(const LabelRequest& request) {
-    return !request.foreground && !request.background;
-}
+bool bilevel(const LabelRequest& request) { return !request.foreground && !request.background; }
 
 // A file written by write into memory.
 template <typename Write>
