@@ -31,15 +31,10 @@ unsigned char greyOf(std::uint32_t argb) {
     return static_cast<unsigned char>((kvra2::luminanceOnPaper(argb) + 500) / 1000);
 }
 
-// Run by run: a label's rows are runs of one colour, each worked out once.
 void greyRow(const std::uint32_t* pixels, std::size_t width, unsigned char* row) {
-    for (std::size_t x = 0; x < width;) {
-        const std::uint32_t colour = pixels[x];
-        std::size_t end = x + 1;
-        while (end < width && pixels[end] == colour) ++end;
-        std::memset(row + x, greyOf(colour), end - x);
-        x = end;
-    }
+    kvra2::forEachRun(pixels, width, [row](std::size_t first, std::size_t end, std::uint32_t colour) {
+        std::memset(row + first, greyOf(colour), end - first);
+    });
 }
 
 void copyRow(int layout, const std::uint32_t* pixels, std::size_t width, unsigned char* row) {

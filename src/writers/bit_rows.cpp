@@ -26,14 +26,9 @@ void setBits(unsigned char* bits, std::size_t first, std::size_t end) {
 
 void darkBitsOf(const std::uint32_t* pixels, std::size_t width, unsigned char* bits) {
     std::memset(bits, 0, (width + 7) / 8);
-    // Run by run: a label's rows are runs of one colour, each judged once.
-    for (std::size_t x = 0; x < width;) {
-        const std::uint32_t colour = pixels[x];
-        std::size_t end = x + 1;
-        while (end < width && pixels[end] == colour) ++end;
-        if (isDarkOnPaper(colour)) setBits(bits, x, end);
-        x = end;
-    }
+    forEachRun(pixels, width, [bits](std::size_t first, std::size_t end, std::uint32_t colour) {
+        if (isDarkOnPaper(colour)) setBits(bits, first, end);
+    });
 }
 
 std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error, const AlikeRows& alike) {

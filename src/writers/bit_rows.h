@@ -5,6 +5,7 @@
 
 #include "render/alike_rows.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,11 +17,15 @@ class Bitmap;
 
 namespace kvra2 {
 
+// A pixel's own luminance, its alpha aside, 0 (black) to 255000.
+inline unsigned ownLuminance(std::uint32_t argb) {
+    return ((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114;
+}
+
 // A pixel's luminance once laid on white paper, 0 (black) to 255000.
-// Inline, so that loops over a row's pixels run several at once.
 inline unsigned luminanceOnPaper(std::uint32_t argb) {
     unsigned alpha = argb >> 24;
-    unsigned luminance = (((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114);
+    unsigned luminance = ownLuminance(argb);
     // Over white: alpha of the pixel, the rest paper (255 × 1000). Nearly
     // every pixel is opaque, and then its own luminance.
     if (alpha == 255) return luminance;
@@ -30,8 +35,7 @@ inline unsigned luminanceOnPaper(std::uint32_t argb) {
 // luminanceOnPaper(argb) < 128 * 1000, with no division.
 inline bool isDarkOnPaper(std::uint32_t argb) {
     unsigned alpha = argb >> 24;
-    unsigned luminance = (((argb >> 16) & 0xff) * 299 + ((argb >> 8) & 0xff) * 587 + (argb & 0xff) * 114);
-    return luminance * alpha + 255000u * (255 - alpha) < 128u * 1000 * 255;
+    return ownLuminance(argb) * alpha + 255000u * (255 - alpha) < 128u * 1000 * 255;
 }
 
 struct BitRows {
@@ -45,6 +49,19 @@ struct BitRows {
 // pixel is the paper). Nothing, with error set, when the pixels cannot be
 // read. A row like the one above is copied from it.
 std::optional<BitRows> bitRowsOf(Gdiplus::Bitmap& bitmap, std::string& error, const AlikeRows& alike = AlikeRows());
+
+// Calls visit(first, end, colour) for each run of one colour in a row of
+// pixels: a label's rows are long runs, each worked out once.
+template <typename Visit>
+void forEachRun(const std::uint32_t* pixels, std::size_t width, Visit&& visit) {
+    for (std::size_t x = 0; x < width;) {
+        const std::uint32_t colour = pixels[x];
+        std::size_t end = x + 1;
+        while (end < width && pixels[end] == colour) ++end;
+        visit(x, end, colour);
+        x = end;
+    }
+}
 
 // One row of pixels as dark bits (padding bits 0).
 void darkBitsOf(const std::uint32_t* pixels, std::size_t width, unsigned char* bits);
