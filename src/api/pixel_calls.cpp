@@ -1,5 +1,6 @@
 // kvra2_symbol_pixels: the label's bitmap copied into the caller's buffer
-// in the layout it asks for.
+// in the layout it asks for. Each row the drawing made alike with the one
+// above is a copy of the row already written.
 #include "api/api_objects.h"
 #include "api/checked_size.h"
 #include "gdiplus.h"
@@ -26,19 +27,20 @@ std::optional<std::size_t> rowBytesOf(int layout, std::size_t width) {
     }
 }
 
+unsigned char greyOf(std::uint32_t argb) {
+    return static_cast<unsigned char>((kvra2::luminanceOnPaper(argb) + 500) / 1000);
+}
+
+void greyRow(const std::uint32_t* pixels, std::size_t width, unsigned char* row) {
+    kvra2::forEachRun(pixels, width, [row](std::size_t first, std::size_t end, std::uint32_t colour) {
+        std::memset(row + first, greyOf(colour), end - first);
+    });
+}
+
 void copyRow(int layout, const std::uint32_t* pixels, std::size_t width, unsigned char* row) {
     switch (layout) {
-    case KVRA2_PIXELS_BILEVEL:
-        std::memset(row, 0, (width + 7) / 8);
-        for (std::size_t x = 0; x < width; ++x) {
-            if (kvra2::isDarkOnPaper(pixels[x])) row[x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
-        }
-        break;
-    case KVRA2_PIXELS_GREY8:
-        for (std::size_t x = 0; x < width; ++x) {
-            row[x] = static_cast<unsigned char>((kvra2::luminanceOnPaper(pixels[x]) + 500) / 1000);
-        }
-        break;
+    case KVRA2_PIXELS_BILEVEL: kvra2::darkBitsOf(pixels, width, row); break;
+    case KVRA2_PIXELS_GREY8: greyRow(pixels, width, row); break;
     default: std::memcpy(row, pixels, width * 4); break;
     }
 }
@@ -53,9 +55,10 @@ int kvra2_symbol_pixels(const kvra2_symbol* symbol, int layout, void* buffer, si
             return Status::Argument;
         }
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
-        Status status = kvra2::labelBitmap(symbol->label, kvra2::OutputFormat::Png, bitmap, found);
+        kvra2::AlikeRows alike;
+        Status status = kvra2::labelBitmap(symbol->label, kvra2::OutputFormat::Png, bitmap, found, &alike);
         if (status != Status::Ok) return status;
-        kvra2::LockedPixels pixels(*bitmap);
+        kvra2::LockedPixels pixels(*bitmap, alike);
         const std::size_t width = pixels.width();
         const std::size_t height = pixels.height();
         const std::optional<std::size_t> rowBytes = rowBytesOf(layout, width);
@@ -63,12 +66,16 @@ int kvra2_symbol_pixels(const kvra2_symbol* symbol, int layout, void* buffer, si
         if (!span || stride < *rowBytes || *span > buffer_size) return Status::Buffer;
         auto* rows = static_cast<unsigned char*>(buffer);
         for (std::size_t y = 0; y < height; ++y) {
-            const std::uint32_t* row = pixels.row(static_cast<UINT>(y));
+            unsigned char* out = rows + y * stride;
+            if (pixels.sameAsRowAbove(static_cast<UINT>(y))) {
+                std::memcpy(out, out - stride, *rowBytes);
+            } else {
+                copyRow(layout, pixels.row(static_cast<UINT>(y)), width, out);
+            }
             if (!pixels.locked()) {
                 found.push_back({false, "cannot read the bitmap's pixels", kvra2::FindingKind::Render});
                 return Status::Render;
             }
-            copyRow(layout, row, width, rows + y * stride);
         }
         return Status::Ok;
     });

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 
 namespace kvra2 {
 
@@ -157,6 +159,24 @@ SymbolDescription roundedUp(const SymbolDescription& symbol, float dpi) {
     return copy;
 }
 
+// The rows the line's ink covers on the bitmap, as the platform measures
+// it; nothing when it is not measured (without memory for it, too: the
+// rows are then taken as they come).
+std::optional<RowSpan> textInkRows(const SymbolDescription& symbol, float dpi, const RasterOptions& options) {
+    std::optional<TextInk> ink;
+    try {
+        ink = measureTextInk(symbol, dpi, options);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (!ink) return std::nullopt;
+    const double pixelsPerMm = static_cast<double>(dpi) / 25.4;
+    const double top = std::floor(ink->top * pixelsPerMm);
+    const double bottom = std::ceil((ink->top + ink->height) * pixelsPerMm);
+    if (!(top >= 0) || !(bottom < 2147483647.0)) return std::nullopt;
+    return RowSpan{static_cast<int>(top), static_cast<int>(bottom)};
+}
+
 // ^BC's own line prints the encoded characters, GS1's without brackets.
 ZplTextLine zplTextLineOf(const LabelRequest& request) {
     const char justification = request.textAlign == TextAlign::Left    ? 'L'
@@ -220,7 +240,8 @@ PixelSize labelPixelSize(const Label& label) {
 }
 
 Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,
-                   Diagnostics& findings) {
+                   Diagnostics& findings, AlikeRows* alike) {
+    if (alike != nullptr) *alike = AlikeRows();
     const float dpi = label.request.dpi;
     Gdiplus::Status textStatus = Gdiplus::Ok;
     SymbolDescription rounded;
@@ -229,7 +250,8 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
         rounded = roundedUp(label.symbol, dpi);
         drawn = &rounded;
     }
-    bitmap.reset(renderSymbolBitmap(*drawn, dpi, rasterOptionsFor(label.request, format), &textStatus));
+    const RasterOptions options = rasterOptionsFor(label.request, format);
+    bitmap.reset(renderSymbolBitmap(*drawn, dpi, options, &textStatus));
     if (!bitmap) {
         findings.push_back(error(FindingKind::Render, "out of memory: the library made no bitmap"));
         return Status::NoMemory;
@@ -243,10 +265,17 @@ Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdip
         findings.push_back(error(FindingKind::Text, noTextLineMessage(label.symbol, dpi, textStatus)));
         return textStatus == Gdiplus::OutOfMemory ? Status::NoMemory : Status::Render;
     }
-    if (label.request.rotation != 0) bitmap = rotatedBitmap(*bitmap, label.request.rotation);
+    const int height = static_cast<int>(bitmap->GetHeight());
+    const int rotation = label.request.rotation;
+    if (rotation != 0) bitmap = rotatedBitmap(*bitmap, rotation);
     if (!bitmap) {
         findings.push_back(error(FindingKind::Render, "out of memory: no room to turn the bitmap"));
         return Status::NoMemory;
+    }
+    if (alike != nullptr && !swapsSides(rotation)) {
+        const std::optional<RowSpan> ink = textInkRows(*drawn, dpi, options);
+        *alike = alikeRowsOf(*drawn, dpi, options, height, ink ? &*ink : nullptr);
+        if (rotation == 180) *alike = alike->upsideDown(height);
     }
     return Status::Ok;
 }
@@ -295,12 +324,15 @@ Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagn
                                               : writePages(&one, 1, pageKindOf(format), style, out, failure);
     } else {
         std::unique_ptr<Gdiplus::Bitmap> bitmap;
-        Status status = labelBitmap(label, format, bitmap, findings);
+        AlikeRows alike;
+        Status status = labelBitmap(label, format, bitmap, findings, &alike);
         if (status != Status::Ok) return status;
         switch (format) {
-        case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure); break;
-        case OutputFormat::Zpl: written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure); break;
-        default: written = writePng(*bitmap, out, failure); break;
+        case OutputFormat::Pbm: written = writePbm(*bitmap, out, failure, alike); break;
+        case OutputFormat::Zpl:
+            written = writeZpl(*bitmap, zplForm, label.request.zplPlacement, out, failure, alike);
+            break;
+        default: written = writePng(*bitmap, out, failure, alike); break;
         }
     }
     return written ? Status::Ok : writeFailure(format, failure, findings);

@@ -9,6 +9,7 @@
 #include "label/findings.h"
 #include "label/label_request.h"
 #include "label/status.h"
+#include "render/alike_rows.h"
 #include "writers/output_format.h"
 
 #include <cstdio>
@@ -41,9 +42,11 @@ Status makeLabel(const LabelRequest& request, Label& label, Diagnostics& finding
 // the whole pixels that cover its millimetres.
 PixelSize labelPixelSize(const Label& label);
 
-// The label's bitmap for a raster format, turned and in its colours.
+// The label's bitmap for a raster format, turned and in its colours;
+// alike, when given, receives the rows its drawing made alike (none when
+// a quarter turn made rows of its columns).
 Status labelBitmap(const Label& label, OutputFormat format, std::unique_ptr<Gdiplus::Bitmap>& bitmap,
-                   Diagnostics& findings);
+                   Diagnostics& findings, AlikeRows* alike = nullptr);
 
 // The label's file in format written to out (not flushed).
 Status writeLabel(const Label& label, OutputFormat format, std::FILE* out, Diagnostics& findings);

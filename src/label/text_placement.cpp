@@ -55,7 +55,7 @@ std::optional<TextInk> measureTextInk(const SymbolDescription& symbol, float dpi
         text.units, text.length, font.get(), Gdiplus::RectF(line.originX, line.originY, 0, 0), nullptr, &ink);
     if (measured == Gdiplus::OutOfMemory) throw std::bad_alloc();
     if (measured != Gdiplus::Ok || ink.Width <= 0) return std::nullopt;
-    return TextInk{ink.X, ink.Width};
+    return TextInk{ink.X, ink.Width, ink.Y, ink.Height};
 }
 
 void alignTextLine(const LabelRequest& request, SymbolDescription& symbol) {

@@ -18,6 +18,8 @@ namespace kvra2 {
 struct TextInk {
     double left;
     double width;
+    double top;  // from the symbol's top edge
+    double height;
 };
 std::optional<TextInk> measureTextInk(const SymbolDescription& symbol, float dpi, const RasterOptions& options);
 

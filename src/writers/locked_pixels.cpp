@@ -13,8 +13,8 @@ constexpr UINT kRowsPerRead = 16;
 
 }  // namespace
 
-LockedPixels::LockedPixels(Gdiplus::Bitmap& bitmap)
-    : bitmap_(bitmap), width_(bitmap.GetWidth()), height_(bitmap.GetHeight()) {
+LockedPixels::LockedPixels(Gdiplus::Bitmap& bitmap, const AlikeRows& alike)
+    : bitmap_(bitmap), alike_(alike), width_(bitmap.GetWidth()), height_(bitmap.GetHeight()) {
     if (width_ == 0 || height_ == 0) return;
     rows_.resize(static_cast<std::size_t>(width_) * std::min(height_, kRowsPerRead));
     readable_ = true;
@@ -22,7 +22,14 @@ LockedPixels::LockedPixels(Gdiplus::Bitmap& bitmap)
 }
 
 bool LockedPixels::read(UINT first) const {
-    const UINT count = std::min(height_ - first, kRowsPerRead);
+    UINT count = std::min(height_ - first, kRowsPerRead);
+    // Rows known to repeat the one above are never read.
+    for (UINT y = first + 1; y < first + count; ++y) {
+        if (alike_.sameAsRowAbove(static_cast<int>(y))) {
+            count = y - first;
+            break;
+        }
+    }
     Gdiplus::Rect area(0, static_cast<INT>(first), static_cast<INT>(width_), static_cast<INT>(count));
     Gdiplus::BitmapData data{};
     data.Width = width_;
@@ -42,16 +49,27 @@ bool LockedPixels::read(UINT first) const {
     return true;
 }
 
-const std::uint32_t* LockedPixels::row(UINT y) const {
+UINT LockedPixels::firstAlike(UINT y) const {
+    for (int i = 0; i < alike_.count; ++i) {
+        const RowSpan& span = alike_.spans[i];
+        if (static_cast<int>(y) > span.first && static_cast<int>(y) < span.end) return static_cast<UINT>(span.first);
+    }
+    return y;
+}
+
+const std::uint32_t* LockedPixels::row(UINT y) const { return readRow(firstAlike(y)); }
+
+const std::uint32_t* LockedPixels::readRow(UINT y) const {
     if (!holds(y) && !read(y)) return rows_.data();
     return rows_.data() + static_cast<std::size_t>(y - first_) * width_;
 }
 
 bool LockedPixels::sameAsRowAbove(UINT y) const {
     if (y == 0) return false;
+    if (alike_.sameAsRowAbove(static_cast<int>(y))) return true;
     // Both rows in the room at once: the read starts at the row above.
     if (!(holds(y - 1) && holds(y)) && !read(y - 1)) return true;
-    return std::memcmp(row(y), row(y - 1), static_cast<std::size_t>(width_) * 4) == 0;
+    return std::memcmp(readRow(y), readRow(y - 1), static_cast<std::size_t>(width_) * 4) == 0;
 }
 
 }  // namespace kvra2

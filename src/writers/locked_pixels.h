@@ -1,10 +1,12 @@
 // A bitmap's pixels read as 32-bit ARGB a few rows at a time into memory
 // of the reader's own, so that reading a label does not need all its
-// pixels written out at once.
+// pixels written out at once. Rows the drawing says are alike are read
+// once and never compared.
 #ifndef KVRA2_LOCKED_PIXELS_H
 #define KVRA2_LOCKED_PIXELS_H
 
 #include "gdiplus.h"
+#include "render/alike_rows.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +15,7 @@ namespace kvra2 {
 
 class LockedPixels {
 public:
-    explicit LockedPixels(Gdiplus::Bitmap& bitmap);
+    explicit LockedPixels(Gdiplus::Bitmap& bitmap, const AlikeRows& alike = AlikeRows());
     LockedPixels(const LockedPixels&) = delete;
     LockedPixels& operator=(const LockedPixels&) = delete;
 
@@ -24,7 +26,8 @@ public:
     // Row y, valid until another row is asked for (stale pixels when it
     // could not be read: locked() then says so).
     const std::uint32_t* row(UINT y) const;
-    // Whether row y holds the very pixels of row y - 1.
+    // Whether row y holds the very pixels of row y - 1: known for alike
+    // rows, compared for the others.
     bool sameAsRowAbove(UINT y) const;
 
 private:
@@ -33,7 +36,13 @@ private:
     bool read(UINT first) const;
     bool holds(UINT y) const { return y >= first_ && y - first_ < count_; }
 
+    // Row y itself, read when the room does not hold it.
+    const std::uint32_t* readRow(UINT y) const;
+    // The first row of the alike rows y is among, else y.
+    UINT firstAlike(UINT y) const;
+
     Gdiplus::Bitmap& bitmap_;
+    AlikeRows alike_;
     UINT width_;
     UINT height_;
     mutable bool readable_ = false;

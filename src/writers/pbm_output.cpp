@@ -37,8 +37,8 @@ void packRow(const std::uint32_t* pixels, UINT width, unsigned char* bits) {
 
 }  // namespace
 
-bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
-    LockedPixels pixels(bitmap);
+bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error, const AlikeRows& alike) {
+    LockedPixels pixels(bitmap, alike);
     if (!pixels.locked()) {
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;

@@ -2,6 +2,7 @@
 #ifndef KVRA2_PBM_OUTPUT_H
 #define KVRA2_PBM_OUTPUT_H
 
+#include "render/alike_rows.h"
 #include "writers/write_error.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ class Bitmap;
 
 namespace kvra2 {
 
-bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error);
+bool writePbm(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error, const AlikeRows& alike = AlikeRows());
 
 }  // namespace kvra2
 

@@ -130,14 +130,14 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
 
 bool pngRecordsResolution(float dpi) { return dpi > 0 && pixelsPerMetre(dpi) <= kLargestPngNumber; }
 
-bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error) {
+bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error, const AlikeRows& alike) {
     float dpiX = bitmap.GetHorizontalResolution();
     float dpiY = bitmap.GetVerticalResolution();
     if (!pngRecordsResolution(dpiX) || !pngRecordsResolution(dpiY)) {
         error = WriteError{"PNG cannot record the resolution (at most 2^31 - 1 pixels per metre)", 0};
         return false;
     }
-    LockedPixels pixels(bitmap);
+    LockedPixels pixels(bitmap, alike);
     if (!pixels.locked()) {
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;

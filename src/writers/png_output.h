@@ -5,6 +5,7 @@
 #ifndef KVRA2_PNG_OUTPUT_H
 #define KVRA2_PNG_OUTPUT_H
 
+#include "render/alike_rows.h"
 #include "writers/write_error.h"
 
 #include <cstdio>
@@ -20,7 +21,8 @@ namespace kvra2 {
 bool pngRecordsResolution(float dpi);
 inline constexpr double kLargestPngResolution = 2147483647.0 * 0.0254;
 
-bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error);
+// alike: rows the drawing made alike, which are then read once.
+bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error, const AlikeRows& alike = AlikeRows());
 
 }  // namespace kvra2
 

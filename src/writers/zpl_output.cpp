@@ -98,8 +98,9 @@ bool writeText(const std::string& text, std::FILE* out, WriteError& error) {
     return false;
 }
 
-bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out, WriteError& error) {
-    std::optional<BitRows> rows = bitRowsOf(bitmap, error.reason);
+bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out, WriteError& error,
+              const AlikeRows& alike) {
+    std::optional<BitRows> rows = bitRowsOf(bitmap, error.reason, alike);
     if (!rows) return false;
     std::optional<std::string> label = zplLabel(*rows, form, placement);
     if (!label) {

@@ -36,7 +36,8 @@ std::optional<std::string> z64Data(const std::vector<unsigned char>& bytes);
 std::optional<std::string> zplLabel(const BitRows& rows, ZplForm form, const ZplPlacement& placement);
 
 // The label of the bitmap written to out.
-bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out, WriteError& error);
+bool writeZpl(Gdiplus::Bitmap& bitmap, ZplForm form, const ZplPlacement& placement, std::FILE* out, WriteError& error,
+              const AlikeRows& alike = AlikeRows());
 
 // Writes a whole text to out.
 bool writeText(const std::string& text, std::FILE* out, WriteError& error);
