@@ -15,7 +15,7 @@ KVRA2_PACKAGES=(
   libzxing-dev libzbar-dev valgrind
   libcairo2-dev poppler-utils libjpeg-dev libtiff-dev libdeflate-dev
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
-  libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
+  strace libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
   ghostscript python3-fonttools
   python3 python3-venv python3-setuptools python3-pip python3-pytest python3-hypothesis python3-numpy python3-pil
   python3-dask python3-distributed python3-zxing-cpp python3-zbar
