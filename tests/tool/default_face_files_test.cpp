@@ -32,8 +32,11 @@ protected:
         std::vector<std::string> argv = {"strace",        "-f",           "-e", "trace=%file,%stat", "-o",
                                          pathOf("trace"), KVRA2_TOOL_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        const ToolRun run =
-            runProgram(argv, folder, {"FONTCONFIG_FILE=" + pathOf("fonts.conf"), "XDG_CACHE_HOME=" + pathOf("cache")});
+        // LeakSanitizer stops a traced process; a sanitizer build's leaks are
+        // looked for in every other run.
+        const ToolRun run = runProgram(argv, folder,
+                                       {"FONTCONFIG_FILE=" + pathOf("fonts.conf"), "XDG_CACHE_HOME=" + pathOf("cache"),
+                                        "ASAN_OPTIONS=detect_leaks=0"});
         exitCode = run.exitCode;
         return linesOf(fileContents(pathOf("trace")));
     }
