@@ -13,7 +13,7 @@ set(KVRA2_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kvra2)
 # installed one. The tool links none of our libraries and has no run path.
 set_target_properties(kvra2 PROPERTIES BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "$ORIGIN;$ORIGIN/../platform/gdiplus")
-set_target_properties(kvra2_pdf PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+set_target_properties(kvra2_pdf kvra2_readers PROPERTIES BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "$ORIGIN/..;$ORIGIN/../platform/gdiplus")
 set_target_properties(kvra2_tool PROPERTIES SKIP_BUILD_RPATH ON)
 

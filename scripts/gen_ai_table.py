@@ -88,10 +88,35 @@ def english_title(r):
     return title
 
 
-def table_row(ai, label_de, label_en, name_de, name_en, variable, digits, max_length, note):
-    return (f'    {{{ascii_literal(ai, ai)}, {german_literal(label_de, ai)}, {ascii_literal(label_en, ai)},\n'
-            f'     {german_literal(name_de, ai)},\n'
-            f'     {ascii_literal(name_en, ai)}, {variable}, {digits}, {max_length}}},{note}\n')
+class Texts:
+    """The rows' texts in one block, each closed by a NUL and kept once: a row
+    holds where its texts start, so the table has no pointers for the loader
+    to relocate at every start."""
+
+    def __init__(self):
+        self.literals = []
+        self.offsets = {}
+        self.size = 0
+
+    def offset(self, literal, text):
+        if literal not in self.offsets:
+            self.offsets[literal] = self.size
+            self.literals.append(literal)
+            self.size += len(text.encode("latin-1")) + 1
+            if self.size > 0xFFFF:
+                sys.exit("the table's texts outgrow a 16-bit offset")
+        return self.offsets[literal]
+
+    def source(self):
+        # One literal a text: a hex escape cannot run into the next text's digits.
+        return "".join(f"    {literal[:-1]}\\0\"\n" for literal in self.literals)
+
+
+def table_row(texts, ai, label_de, label_en, name_de, name_en, variable, digits, max_length, note):
+    at = [texts.offset(german_literal(label_de, ai), label_de), texts.offset(ascii_literal(label_en, ai), label_en),
+          texts.offset(german_literal(name_de, ai), name_de), texts.offset(ascii_literal(name_en, ai), name_en)]
+    return (f'    {{{ascii_literal(ai, ai)}, {at[0]}, {at[1]}, {at[2]}, {at[3]}, {variable}, {digits}, '
+            f'{max_length}}},{note}\n')
 
 
 def main():
@@ -99,13 +124,14 @@ def main():
     own = original_rows()
     listed = listed_rows()
 
-    entries = [(r["ai"], table_row(r["ai"], r["label_de"], r["label_en"], r["name_de"], r["name_en"],
+    texts = Texts()
+    entries = [(r["ai"], table_row(texts, r["ai"], r["label_de"], r["label_en"], r["name_de"], r["name_en"],
                                    r["variable_length"], r["ai_digits"], r["max_data_length"], ""))
                for r in own]
     added = [r for r in listed if not any(matches(o["ai"], r["ai"]) for o in own)]
     for r in added:
         title = english_title(r)
-        entries.append((r["ai"], table_row(r["ai"], title, title, title, title, r["fnc1_required"],
+        entries.append((r["ai"], table_row(texts, r["ai"], title, title, title, title, r["fnc1_required"],
                                            len(r["ai"]), r["max_data_length"], "  // from the GS1 list")))
     entries.sort(key=lambda e: e[0].encode("ascii"))
 
@@ -114,7 +140,10 @@ def main():
              "// German texts are Mac OS Roman bytes.\n"
              '#include "input/ai_table.h"\n\n'
              "namespace kvra2 {\n\n"
-             "const AiEntry kAiTable[] = {\n")
+             "const char kAiTexts[] =\n")
+    table += texts.source()
+    table += ("    ;\n\n"
+              "const AiEntry kAiTable[] = {\n")
     table += "".join(text for _, text in entries)
     table += ("};\n\n"
               "const int kAiTableSize = static_cast<int>(sizeof kAiTable / sizeof kAiTable[0]);\n"

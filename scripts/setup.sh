@@ -31,7 +31,7 @@ KVRA2_TOOL_PACKAGES=(
 # Python with what the Python package's tests and examples import.
 KVRA2_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-urw-base35
-  libzbar-dev valgrind poppler-utils
+  libzbar-dev valgrind poppler-utils strace
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine llvm-14
   libxml2-utils abigail-tools libzint-dev librsvg2-bin imagemagick chromium nodejs
   ghostscript python3-fonttools

@@ -5,745 +5,843 @@
 
 namespace kvra2 {
 
+const char kAiTexts[] =
+    "NVE\0"
+    "SSCE\0"
+    "Nummer der Versandeinheit (NVE)\0"
+    "Serial Shipping Container Code (SSCC)\0"
+    "EAN\0"
+    "GTIN\0"
+    "EAN der Handelseinheit (GTIN)\0"
+    "Global Trade Item Number (GTIN)\0"
+    "EAN INHALT\0"
+    "CONTENT\0"
+    "EAN der enthaltenen Handelseinheiten\0"
+    "GTIN of Contained Trade Items\0"
+    "CHARGE/LOS\0"
+    "BATCH/LOT\0"
+    "Losnummer/Chargennummer\0"
+    "Batch Number(s)\0"
+    "HERST. DAT.\0"
+    "PROD DATE\0"
+    "Herstellungsdatum (JJMMTT)\0"
+    "Production Date (YYMMDD)\0"
+    "F\x80" "LL. DAT.\0"
+    "DUE DATE\0"
+    "F\x8A" "lligkeitsdatum (JJMMTT)\0"
+    "Due Date (YYMMDD)\0"
+    "VERP. DAT.\0"
+    "PACK DATE\0"
+    "Verpackungsdatum (JJMMTT)\0"
+    "Packaging Date (YYMMDD)\0"
+    "MIND. HALTB.\0"
+    "BEST BEFORE\0"
+    "Mindesthaltbarkeitsdatum (JJMMTT)\0"
+    "Best before Date (YYMMDD)\0"
+    "VERFALL\0"
+    "EXPIRY\0"
+    "Verfalldatum (JJMMTT)\0"
+    "Expiration Date (YYMMDD)\0"
+    "VARIANTE\0"
+    "VARIANT\0"
+    "Produktvariante\0"
+    "Product Variant\0"
+    "SERIEN-NR.\0"
+    "SERIAL\0"
+    "Seriennummer\0"
+    "Serial Number\0"
+    "HIBCC\0"
+    "QTY/DATE/BATCH\0"
+    "Menge, Datum, Charge (Gesundheitswesen, HIBCC)\0"
+    "Quantity, Date, Batch (Health Industry, HIBCC)\0"
+    "\0"
+    "< entfallen >\0"
+    "< obsolete >\0"
+    "ZUS. PROD.-ID\0"
+    "ADDITIONAL ID\0"
+    "Zus\x8A" "tzliche Produktidentifikation\0"
+    "Additional Product Identification\0"
+    "KUNDEN-TEILE-NR.\0"
+    "CUST. PART No.\0"
+    "Teilenummer des Kunden\0"
+    "Customer Part Number\0"
+    "SEK. SERIEN-NR.\0"
+    "SECONDARY SERIAL\0"
+    "Sekund\x8A" "re Seriennummer\0"
+    "Secondary Serial Number\0"
+    "REF. ZUM URSPRUNG\0"
+    "REF. TO SOURCE\0"
+    "Referenz zur Ursprungseinheit\0"
+    "Reference to Source Entity\0"
+    "GDTI\0"
+    "Globale Dokumenttyp-Identifikation (GDTI)\0"
+    "Global Document Type Identifier (GDTI)\0"
+    "GLN ERW.\0"
+    "GLN EXTENSION\0"
+    "Erweiterungskomponente der GLN\0"
+    "GLN Extension Component\0"
+    "ANZAHL\0"
+    "VAR. COUNT\0"
+    "Menge in St\x9F" "ck (mengenvariable Handelseinheit)\0"
+    "Variable Count of Items\0"
+    "NET. GEW. (kg)\0"
+    "NET WEIGHT (kg)\0"
+    "Nettogewicht, Kilogramm (mengenvariable Handelseinheit)\0"
+    "Net Weight (Kilograms)\0"
+    "L\x80" "NGE (m)\0"
+    "LENGTH (m)\0"
+    "L\x8A" "nge oder 1. Dimension, Meter (mengenvariable Handelseinheit)\0"
+    "Length or 1st Dimension (Metres)\0"
+    "BREITE (m)\0"
+    "WIDTH (m)\0"
+    "Breite, Durchmesser oder 2. Dimension, Meter (mengenvariable Handelseinheit)\0"
+    "Width, Diameter or 2nd Dimension (Metres)\0"
+    "TIEFE (m)\0"
+    "HEIGHT (m)\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (mengenvariable Handelseinheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Metres)\0"
+    "FL\x80" "CHE (m2)\0"
+    "AREA (m2)\0"
+    "Fl\x8A" "che, Quadratmeter (mengenvariable Handelseinheit)\0"
+    "Area (Square Metres)\0"
+    "NET. VOL. (l)\0"
+    "NET VOLUME (l)\0"
+    "Nettovolumen, Liter (mengenvariable Handelseinheit)\0"
+    "Net Volume (Litres)\0"
+    "NET. VOL. (m3)\0"
+    "NET VOLUME (m3)\0"
+    "Nettovolumen, Kubikmeter (mengenvariable Handelseinheit)\0"
+    "Net Volume (Cubic Metres)\0"
+    "NET. GEW. (lb)\0"
+    "NET WEIGHT (lb)\0"
+    "Nettogewicht, Pfund (mengenvariable Handelseinheit)\0"
+    "Net Weight (Pounds)\0"
+    "L\x80" "NGE (in)\0"
+    "LENGTH (in)\0"
+    "L\x8A" "nge oder 1. Dimension, Zoll (mengenvariable Handelseinheit)\0"
+    "Length or 1st Dimension (Inches)\0"
+    "L\x80" "NGE (ft)\0"
+    "LENGTH (ft)\0"
+    "L\x8A" "nge oder 1. Dimension, Fuss (mengenvariable Handelseinheit)\0"
+    "Length or 1st Dimension (Feet)\0"
+    "L\x80" "NGE (yd)\0"
+    "LENGTH (yd)\0"
+    "L\x8A" "nge oder 1. Dimension, Yard (mengenvariable Handelseinheit)\0"
+    "Length or 1st Dimension (Yards)\0"
+    "BREITE (in)\0"
+    "WIDTH (in)\0"
+    "Breite, Durchmesser oder 2. Dimension, Zoll (mengenvariable Handelseinheit)\0"
+    "Width, Diameter or 2nd Dimension (Inches)\0"
+    "BREITE (ft)\0"
+    "WIDTH (ft)\0"
+    "Breite, Durchmesser oder 2. Dimension, Fuss (mengenvariable Handelseinheit)\0"
+    "Width, Diameter or 2nd Dimension (Feet)\0"
+    "BREITE (yd)\0"
+    "WIDTH (yd)\0"
+    "Breite, Durchmesser oder 2. Dimension, Yard (mengenvariable Handelseinheit)\0"
+    "Width, Diameter or 2nd Dimension (Yards)\0"
+    "TIEFE (in)\0"
+    "HEIGHT (in)\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (mengenvariable Handelseinheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Inches)\0"
+    "TIEFE (ft)\0"
+    "HEIGHT (ft)\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (mengenvariable Handelseinheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Feet)\0"
+    "TIEFE (yd)\0"
+    "HEIGHT (yd)\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (mengenvariable Handelseinheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Yards)\0"
+    "BRUTTOGEW. (kg)\0"
+    "GROSS WEIGHT (kg)\0"
+    "Bruttogewicht, Kilogramm (logistische Einheit)\0"
+    "Gross Weight (Kilograms), logistic\0"
+    "L\x80" "NGE (m), LOG.\0"
+    "LENGTH (m), log\0"
+    "L\x8A" "nge oder 1. Dimension, Meter (logistische Einheit)\0"
+    "Length or 1st Dimension (Metres), logistic\0"
+    "BREITE (m), LOG.\0"
+    "WIDTH (m), log\0"
+    "Breite, Durchmesser oder 2. Dimension, Meter (logistische Einheit)\0"
+    "Width, Diameter or 2nd Dimension (Metres), logistic\0"
+    "TIEFE (m), LOG.\0"
+    "HEIGHT (m), log\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (logistische Einheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Metres), logistic\0"
+    "FL\x80" "CHE (m2), LOG.\0"
+    "AREA (m2), log\0"
+    "Fl\x8A" "che, Quadratmeter (logistische Einheit)\0"
+    "Area (Square Metres), logistic\0"
+    "VOL. (l), LOG.\0"
+    "VOLUME (l), log\0"
+    "Bruttovolumen, Liter (logistische Einheit)\0"
+    "Gross Volume (Litres), logistic\0"
+    "VOL. (m3), LOG.\0"
+    "VOLUME (m3), log\0"
+    "Bruttovolumen, Kubikmeter (logistische Einheit)\0"
+    "Gross Volume (Cubic Metres), logistic\0"
+    "KG PRO m2\0"
+    "KG PER m2\0"
+    "Kilogramm pro Quadratmeter\0"
+    "Kilograms per Square Metre\0"
+    "BRUTTOGEW. (lb)\0"
+    "GROSS WEIGHT (lb)\0"
+    "Bruttogewicht, Pfund (logistische Einheit)\0"
+    "Gross Weight (Pounds), logistic\0"
+    "L\x80" "NGE (in), LOG.\0"
+    "LENGTH (in), log\0"
+    "L\x8A" "nge oder 1. Dimension, Zoll (logistische Einheit)\0"
+    "Length or 1st Dimension (Inches), logistic\0"
+    "L\x80" "NGE (ft), LOG.\0"
+    "LENGTH (ft), log\0"
+    "L\x8A" "nge oder 1. Dimension, Fuss (logistische Einheit)\0"
+    "Length or 1st Dimension (Feet), logistic\0"
+    "L\x80" "NGE (yd), LOG.\0"
+    "LENGTH (yd), log\0"
+    "L\x8A" "nge oder 1. Dimension, Yard (logistische Einheit)\0"
+    "Length or 1st Dimension (Yards), logistic\0"
+    "BREITE (in), LOG.\0"
+    "WIDTH (in), log\0"
+    "Breite, Durchmesser oder 2. Dimension, Zoll (logistische Einheit)\0"
+    "Width, Diameter or 2nd Dimension (Inches), logistic\0"
+    "BREITE (ft), LOG.\0"
+    "WIDTH (ft), log\0"
+    "Breite, Durchmesser oder 2. Dimension, Fuss (logistische Einheit)\0"
+    "Width, Diameter or 2nd Dimension (Feet), logistic\0"
+    "BREITE (yd), LOG.\0"
+    "WIDTH (yd), log\0"
+    "Breite, Durchmesser oder 2. Dimension, Yard (logistische Einheit)\0"
+    "Width, Diameter or 2nd Dimension (Yards), logistic\0"
+    "TIEFE (in), LOG.\0"
+    "HEIGHT (in), log\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (logistische Einheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Inches), logistic\0"
+    "TIEFE (ft), LOG.\0"
+    "HEIGHT (ft), log\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (logistische Einheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Feet), logistic\0"
+    "TIEFE (yd), LOG.\0"
+    "HEIGHT (yd), log\0"
+    "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (logistische Einheit)\0"
+    "Depth, Thickness, Height or 3rd Dimension (Yards), logistic\0"
+    "FL\x80" "CHE (in2)\0"
+    "AREA (in2)\0"
+    "Fl\x8A" "che, Quadratzoll (mengenvariable Handelseinheit)\0"
+    "Area (Square Inches)\0"
+    "FL\x80" "CHE (ft2)\0"
+    "AREA (ft2)\0"
+    "Fl\x8A" "che, Quadratfuss (mengenvariable Handelseinheit)\0"
+    "Area (Square Feet)\0"
+    "FL\x80" "CHE (yd2)\0"
+    "AREA (yd2)\0"
+    "Fl\x8A" "che, Quadratyard (mengenvariable Handelseinheit)\0"
+    "Area (Square Yards)\0"
+    "FL\x80" "CHE (in2), LOG.\0"
+    "AREA (in2), log\0"
+    "Fl\x8A" "che, Quadratzoll (logistische Einheit)\0"
+    "Area (Square Inches), logistic\0"
+    "FL\x80" "CHE (ft2), LOG.\0"
+    "AREA (ft2), log\0"
+    "Fl\x8A" "che, Quadratfuss (logistische Einheit)\0"
+    "Area (Square Feet), logistic\0"
+    "FL\x80" "CHE (yd2), LOG.\0"
+    "AREA (yd2), log\0"
+    "Fl\x8A" "che, Quadratyard (logistische Einheit)\0"
+    "Area (Square Yards), logistic\0"
+    "NET. GEW. (tr oz)\0"
+    "NET WEIGHT (tr oz)\0"
+    "Nettogewicht, Feinunzen (mengenvariable Handelseinheit)\0"
+    "Net Weight (Troy Ounces)\0"
+    "NET. VOL. (qt)\0"
+    "NET VOLUME (qt)\0"
+    "Nettovolumen, Quart (mengenvariable Handelseinheit)\0"
+    "Net Volume (Quarts)\0"
+    "NET. VOL. (gal)\0"
+    "NET VOLUME (gal)\0"
+    "Nettovolumen, Gallonen (US) (mengenvariable Handelseinheit)\0"
+    "Net Volume (Gallons, US)\0"
+    "VOL. (qt), LOG.\0"
+    "VOLUME (qt), log\0"
+    "Bruttovolumen, Quart (logistische Einheit)\0"
+    "Gross Volume (Quarts), logistic\0"
+    "VOL. (gal), LOG.\0"
+    "VOLUME (gal), log\0"
+    "Bruttovolumen, Gallonen (US) (logistische Einheit)\0"
+    "Gross Volume (Gallons, US), logistic\0"
+    "NET. VOL. (in3)\0"
+    "NET VOLUME (in3)\0"
+    "Nettovolumen, Kubikzoll (mengenvariable Handelseinheit)\0"
+    "Net Volume (Cubic Inches)\0"
+    "NET. VOL. (ft3)\0"
+    "NET VOLUME (ft3)\0"
+    "Nettovolumen, Kubikfuss (mengenvariable Handelseinheit)\0"
+    "Net Volume (Cubic Feet)\0"
+    "NET. VOL. (yd3)\0"
+    "NET VOLUME (yd3)\0"
+    "Nettovolumen, Kubikyard (mengenvariable Handelseinheit)\0"
+    "Net Volume (Cubic Yards)\0"
+    "VOL. (in3), LOG.\0"
+    "VOLUME (in3), log\0"
+    "Bruttovolumen, Kubikzoll (logistische Einheit)\0"
+    "Gross Volume (Cubic Inches), logistic\0"
+    "VOL. (ft3), LOG.\0"
+    "VOLUME (ft3), log\0"
+    "Bruttovolumen, Kubikfuss (logistische Einheit)\0"
+    "Gross Volume (Cubic Feet), logistic\0"
+    "VOL. (yd3), LOG.\0"
+    "VOLUME (yd3), log\0"
+    "Bruttovolumen, Kubikyard (logistische Einheit)\0"
+    "Gross Volume (Cubic Yards), logistic\0"
+    "ANZAHL EINH.\0"
+    "COUNT\0"
+    "Anzahl der enthaltenen Handelseinheiten\0"
+    "Count of Trade Items Contained\0"
+    "ZAHL. BETR. LOC.\0"
+    "AMT. DUE LOC.\0"
+    "Zahlungsbetrag (lokale W\x8A" "hrung)\0"
+    "Amount due, local Currency\0"
+    "ZAHL. BETR. ISO\0"
+    "AMT. DUE ISO\0"
+    "Zahlungsbetrag mit ISO-W\x8A" "hrungscode\0"
+    "Amount due, with ISO Currency Code\0"
+    "PREIS LOC.\0"
+    "PRICE LOC.\0"
+    "Zu zahlender Betrag einer mengenvariablen Einheit (lokale W\x8A" "hrung)\0"
+    "Amount payable, Variable Measure Item, local Currency\0"
+    "PREIS ISO\0"
+    "PRICE ISO\0"
+    "Zu zahlender Betrag einer mengenvariablen Einheit mit ISO-W\x8A" "hrungscode\0"
+    "Amount payable, Variable Measure Item, with ISO Currency Code\0"
+    "AUFTRAGS-NR.\0"
+    "ORDER NUMBER\0"
+    "Auftragsnummer des Kunden\0"
+    "Customer's Purchase Order Number\0"
+    "SENDUNGS-NR.\0"
+    "CONSIGNMENT\0"
+    "Sendungsnummer\0"
+    "Consignment Number\0"
+    "LIEFER-NR.\0"
+    "SHIPMENT No.\0"
+    "Lieferungsnummer\0"
+    "Shipment Identification Number\0"
+    "ROUTE\0"
+    "Leitweg-Code\0"
+    "Routing Code\0"
+    "LIEFERN AN\0"
+    "SHIP TO LOC\0"
+    "Warenempf\x8A" "nger (GLN)\0"
+    "Ship to / Deliver to, Location Number (GLN)\0"
+    "RECHNUNG AN\0"
+    "BILL TO\0"
+    "Rechnungsempf\x8A" "nger (GLN)\0"
+    "Bill to / Invoice to, Location Number (GLN)\0"
+    "GEKAUFT VON\0"
+    "PURCHASE FROM\0"
+    "Lieferant (GLN)\0"
+    "Purchased from, Location Number (GLN)\0"
+    "ENDEMPF.\0"
+    "SHIP FOR LOC\0"
+    "Endempf\x8A" "nger (GLN)\0"
+    "Ship for / Deliver for, Location Number (GLN)\0"
+    "LOC. NR.\0"
+    "LOC No.\0"
+    "Physischer Standort (GLN)\0"
+    "Identification of a Physical Location (GLN)\0"
+    "ZAHLUNG AN\0"
+    "PAY TO\0"
+    "Rechnungssteller (GLN)\0"
+    "Pay to, Location Number (GLN)\0"
+    "PLZ EMPF.\0"
+    "SHIP TO POST\0"
+    "Postleitzahl des Empf\x8A" "ngers (nationales Format)\0"
+    "Ship to Postal Code, single Postal Authority\0"
+    "PLZ EMPF. ISO\0"
+    "SHIP TO POST ISO\0"
+    "Postleitzahl des Empf\x8A" "ngers mit ISO-L\x8A" "ndercode\0"
+    "Ship to Postal Code with ISO Country Code\0"
+    "URSPRUNGSLAND\0"
+    "ORIGIN\0"
+    "Ursprungsland (ISO-L\x8A" "ndercode)\0"
+    "Country of Origin (ISO Country Code)\0"
+    "LAND ERSTVERARB.\0"
+    "COUNTRY - INITIAL PROCESS\0"
+    "Land der Erstverarbeitung\0"
+    "Country of initial Processing\0"
+    "LAND VERARB.\0"
+    "COUNTRY - PROCESS\0"
+    "Land der Verarbeitung\0"
+    "Country of Processing\0"
+    "LAND ZERLEGUNG\0"
+    "COUNTRY - DISASSEMBLY\0"
+    "Land der Zerlegung\0"
+    "Country of Disassembly\0"
+    "LAND GESAMTVERARB.\0"
+    "COUNTRY - FULL PROCESS\0"
+    "Land der gesamten Verarbeitungskette\0"
+    "Country covering full Process Chain\0"
+    "NATO-VERS.-NR.\0"
+    "NSN\0"
+    "NATO-Versorgungsnummer\0"
+    "NATO Stock Number (NSN)\0"
+    "FLEISCHZUSCHNITT\0"
+    "MEAT CUT\0"
+    "UN/ECE-Klassifizierung f\x9F" "r Schlachtk\x9A" "rper und Teilst\x9F" "cke\0"
+    "UN/ECE Meat Carcasses and Cuts Classification\0"
+    "VERARB. # 0\0"
+    "PROCESSOR # 0\0"
+    "Zulassungsnummer des Verarbeiters 0 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 0 with ISO Country Code\0"
+    "VERARB. # 1\0"
+    "PROCESSOR # 1\0"
+    "Zulassungsnummer des Verarbeiters 1 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 1 with ISO Country Code\0"
+    "VERARB. # 2\0"
+    "PROCESSOR # 2\0"
+    "Zulassungsnummer des Verarbeiters 2 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 2 with ISO Country Code\0"
+    "VERARB. # 3\0"
+    "PROCESSOR # 3\0"
+    "Zulassungsnummer des Verarbeiters 3 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 3 with ISO Country Code\0"
+    "VERARB. # 4\0"
+    "PROCESSOR # 4\0"
+    "Zulassungsnummer des Verarbeiters 4 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 4 with ISO Country Code\0"
+    "VERARB. # 5\0"
+    "PROCESSOR # 5\0"
+    "Zulassungsnummer des Verarbeiters 5 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 5 with ISO Country Code\0"
+    "VERARB. # 6\0"
+    "PROCESSOR # 6\0"
+    "Zulassungsnummer des Verarbeiters 6 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 6 with ISO Country Code\0"
+    "VERARB. # 7\0"
+    "PROCESSOR # 7\0"
+    "Zulassungsnummer des Verarbeiters 7 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 7 with ISO Country Code\0"
+    "VERARB. # 8\0"
+    "PROCESSOR # 8\0"
+    "Zulassungsnummer des Verarbeiters 8 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 8 with ISO Country Code\0"
+    "VERARB. # 9\0"
+    "PROCESSOR # 9\0"
+    "Zulassungsnummer des Verarbeiters 9 mit ISO-L\x8A" "ndercode\0"
+    "Approval Number of Processor 9 with ISO Country Code\0"
+    "ROLLEN-DIM.\0"
+    "DIMENSIONS\0"
+    "Rollenprodukte: Breite, L\x8A" "nge, Kerndurchmesser, Richtung, Spleisse\0"
+    "Roll Products: Width, Length, Core Diameter, Direction, Splices\0"
+    "MOBILTEL.-NR.\0"
+    "CMT No.\0"
+    "Elektronische Seriennummer f\x9F" "r Mobiltelefone\0"
+    "Electronic Serial Number for Cellular Mobile Telephones\0"
+    "MEHRWEG-NR.\0"
+    "GRAI\0"
+    "EAN und Seriennummer eines Mehrwegtransportbeh\x8A" "lters\0"
+    "UPC/EAN Number and Serial Number of Returnable Asset\0"
+    "OBJ./BEH.-NR.\0"
+    "GIAI\0"
+    "Serielle EAN Objekt- bzw. Beh\x8A" "lternummer\0"
+    "UPC/EAN Serial Identification\0"
+    "PREIS/EINHEIT\0"
+    "PRICE PER UNIT\0"
+    "Preis pro Masseinheit\0"
+    "Price per Unit of Measure\0"
+    "KOMPONENTE\0"
+    "GCTIN\0"
+    "Identifikation der Komponenten eines Artikels\0"
+    "Identification of the Components of an Item\0"
+    "IBAN\0"
+    "Internationale Kontonummer (IBAN)\0"
+    "International Bank Account Number (IBAN)\0"
+    "PROD. ZEIT\0"
+    "PROD TIME\0"
+    "Datum und Uhrzeit der Herstellung (JJMMTTHHMMSS)\0"
+    "Date and Time of Production (YYMMDDHHMMSS)\0"
+    "GSRN\0"
+    "Globale Service-Relationsnummer\0"
+    "Global Service Relation Number\0"
+    "ZAHL.-REF.-NR.\0"
+    "REF No.\0"
+    "Referenznummer des Zahlungsscheins\0"
+    "Payment Slip Reference Number\0"
+    "INTERN. (0)\0"
+    "INTERN (0)\0"
+    "Bilateral abgestimmte Texte\0"
+    "Mutually agreed Texts\0"
+    "INTERN. (1)\0"
+    "INTERN (1)\0"
+    "INTERN. (2)\0"
+    "INTERN (2)\0"
+    "INTERN. (3)\0"
+    "INTERN (3)\0"
+    "INTERN. (4)\0"
+    "INTERN (4)\0"
+    "INTERN. (5)\0"
+    "INTERN (5)\0"
+    "INTERN. (6)\0"
+    "INTERN (6)\0"
+    "INTERN. (7)\0"
+    "INTERN (7)\0"
+    "INTERN. (8)\0"
+    "INTERN (8)\0"
+    "INTERN. (9)\0"
+    "INTERN (9)\0"
+    "MTO GTIN\0"
+    "SELL BY\0"
+    "TPX\0"
+    "MTO VARIANT\0"
+    "PCN\0"
+    "GCN\0"
+    "NET VOLUME (oz)\0"
+    "PRCNT OFF\0"
+    "PRICE/UoM\0"
+    "PROD/SERV LOC\0"
+    "PARTY\0"
+    "ORIGIN SUBDIVISION\0"
+    "SHIP TO COMP\0"
+    "SHIP TO NAME\0"
+    "SHIP TO ADD1\0"
+    "SHIP TO ADD2\0"
+    "SHIP TO SUB\0"
+    "SHIP TO REG\0"
+    "SHIP TO COUNTRY\0"
+    "SHIP TO PHONE\0"
+    "SHIP TO GEO\0"
+    "RTN TO COMP\0"
+    "RTN TO NAME\0"
+    "RTN TO ADD1\0"
+    "RTN TO ADD2\0"
+    "RTN TO SUB\0"
+    "RTN TO LOC\0"
+    "RTN TO REG\0"
+    "RTN TO COUNTRY\0"
+    "RTN TO POST\0"
+    "RTN TO PHONE\0"
+    "SRV DESCRIPTION\0"
+    "DANGEROUS GOODS\0"
+    "AUTH TO LEAVE\0"
+    "SIG REQUIRED\0"
+    "NOT BEF DEL DT\0"
+    "NOT AFT DEL DT\0"
+    "REL DATE\0"
+    "MAX TEMP F.\0"
+    "MAX TEMP C.\0"
+    "MIN TEMP F.\0"
+    "MIN TEMP C.\0"
+    "EXPIRY TIME\0"
+    "ACTIVE POTENCY\0"
+    "CATCH AREA\0"
+    "FIRST FREEZE DATE\0"
+    "HARVEST DATE\0"
+    "AQUATIC SPECIES\0"
+    "FISHING GEAR TYPE\0"
+    "PROD METHOD\0"
+    "TEST BY DATE\0"
+    "REFURB LOT\0"
+    "FUNC STAT\0"
+    "REV STAT\0"
+    "GIAI - ASSEMBLY\0"
+    "UIC+EXT\0"
+    "UFRGT UNIT TYPE\0"
+    "NHRN PZN\0"
+    "NHRN CIP\0"
+    "NHRN CN\0"
+    "NHRN DRN\0"
+    "NHRN AIM\0"
+    "NHRN NDC\0"
+    "NHRN AIC\0"
+    "NHRN SRN\0"
+    "CERT # 1\0"
+    "CERT # 2\0"
+    "CERT # 3\0"
+    "CERT # 4\0"
+    "CERT # 5\0"
+    "CERT # 6\0"
+    "CERT # 7\0"
+    "CERT # 8\0"
+    "CERT # 9\0"
+    "CERT # 10\0"
+    "PROTOCOL\0"
+    "AIDC MEDIA TYPE\0"
+    "VCN\0"
+    "DOB\0"
+    "DOB TIME\0"
+    "BIO SEX\0"
+    "FAMILY NAME\0"
+    "GIVEN NAME\0"
+    "SUFFIX\0"
+    "FULL NAME\0"
+    "PERSON ADDR\0"
+    "BIRTH SEQUENCE\0"
+    "BABY\0"
+    "OPTSEN\0"
+    "CPID\0"
+    "CPID SERIAL\0"
+    "VERSION\0"
+    "GMN\0"
+    "MUDI\0"
+    "GSRN - PROVIDER\0"
+    "SRIN\0"
+    "ITIP CONTENT\0"
+    "DIGSIG\0"
+    "IMEI\0"
+    "IMEI2\0"
+    "ESIM\0"
+    "PSIM\0"
+    "COUPON CODE (NORTH AMERICA)\0"
+    "POINTS\0"
+    "PAPERLESS COUPON CODE (NORTH AMERICA)\0"
+    "PRODUCT URL\0"
+    ;
+
 const AiEntry kAiTable[] = {
-    {"00", "NVE", "SSCE",
-     "Nummer der Versandeinheit (NVE)",
-     "Serial Shipping Container Code (SSCC)", 0, 2, 18},
-    {"01", "EAN", "GTIN",
-     "EAN der Handelseinheit (GTIN)",
-     "Global Trade Item Number (GTIN)", 0, 2, 14},
-    {"02", "EAN INHALT", "CONTENT",
-     "EAN der enthaltenen Handelseinheiten",
-     "GTIN of Contained Trade Items", 0, 2, 14},
-    {"03", "MTO GTIN", "MTO GTIN",
-     "MTO GTIN",
-     "MTO GTIN", 0, 2, 14},  // from the GS1 list
-    {"10", "CHARGE/LOS", "BATCH/LOT",
-     "Losnummer/Chargennummer",
-     "Batch Number(s)", 1, 2, 20},
-    {"11", "HERST. DAT.", "PROD DATE",
-     "Herstellungsdatum (JJMMTT)",
-     "Production Date (YYMMDD)", 0, 2, 6},
-    {"12", "F\x80" "LL. DAT.", "DUE DATE",
-     "F\x8A" "lligkeitsdatum (JJMMTT)",
-     "Due Date (YYMMDD)", 0, 2, 6},
-    {"13", "VERP. DAT.", "PACK DATE",
-     "Verpackungsdatum (JJMMTT)",
-     "Packaging Date (YYMMDD)", 0, 2, 6},
-    {"15", "MIND. HALTB.", "BEST BEFORE",
-     "Mindesthaltbarkeitsdatum (JJMMTT)",
-     "Best before Date (YYMMDD)", 0, 2, 6},
-    {"16", "SELL BY", "SELL BY",
-     "SELL BY",
-     "SELL BY", 0, 2, 6},  // from the GS1 list
-    {"17", "VERFALL", "EXPIRY",
-     "Verfalldatum (JJMMTT)",
-     "Expiration Date (YYMMDD)", 0, 2, 6},
-    {"20", "VARIANTE", "VARIANT",
-     "Produktvariante",
-     "Product Variant", 0, 2, 2},
-    {"21", "SERIEN-NR.", "SERIAL",
-     "Seriennummer",
-     "Serial Number", 1, 2, 20},
-    {"22", "HIBCC", "QTY/DATE/BATCH",
-     "Menge, Datum, Charge (Gesundheitswesen, HIBCC)",
-     "Quantity, Date, Batch (Health Industry, HIBCC)", 1, 2, 29},
-    {"23", "", "",
-     "< entfallen >",
-     "< obsolete >", 1, 3, 19},
-    {"235", "TPX", "TPX",
-     "TPX",
-     "TPX", 1, 3, 28},  // from the GS1 list
-    {"240", "ZUS. PROD.-ID", "ADDITIONAL ID",
-     "Zus\x8A" "tzliche Produktidentifikation",
-     "Additional Product Identification", 1, 3, 30},
-    {"241", "KUNDEN-TEILE-NR.", "CUST. PART No.",
-     "Teilenummer des Kunden",
-     "Customer Part Number", 1, 3, 30},
-    {"242", "MTO VARIANT", "MTO VARIANT",
-     "MTO VARIANT",
-     "MTO VARIANT", 1, 3, 6},  // from the GS1 list
-    {"243", "PCN", "PCN",
-     "PCN",
-     "PCN", 1, 3, 20},  // from the GS1 list
-    {"250", "SEK. SERIEN-NR.", "SECONDARY SERIAL",
-     "Sekund\x8A" "re Seriennummer",
-     "Secondary Serial Number", 1, 3, 30},
-    {"251", "REF. ZUM URSPRUNG", "REF. TO SOURCE",
-     "Referenz zur Ursprungseinheit",
-     "Reference to Source Entity", 1, 3, 30},
-    {"253", "GDTI", "GDTI",
-     "Globale Dokumenttyp-Identifikation (GDTI)",
-     "Global Document Type Identifier (GDTI)", 1, 3, 30},
-    {"254", "GLN ERW.", "GLN EXTENSION",
-     "Erweiterungskomponente der GLN",
-     "GLN Extension Component", 1, 3, 20},
-    {"255", "GCN", "GCN",
-     "GCN",
-     "GCN", 1, 3, 25},  // from the GS1 list
-    {"30", "ANZAHL", "VAR. COUNT",
-     "Menge in St\x9F" "ck (mengenvariable Handelseinheit)",
-     "Variable Count of Items", 1, 2, 8},
-    {"310x", "NET. GEW. (kg)", "NET WEIGHT (kg)",
-     "Nettogewicht, Kilogramm (mengenvariable Handelseinheit)",
-     "Net Weight (Kilograms)", 0, 4, 6},
-    {"311x", "L\x80" "NGE (m)", "LENGTH (m)",
-     "L\x8A" "nge oder 1. Dimension, Meter (mengenvariable Handelseinheit)",
-     "Length or 1st Dimension (Metres)", 0, 4, 6},
-    {"312x", "BREITE (m)", "WIDTH (m)",
-     "Breite, Durchmesser oder 2. Dimension, Meter (mengenvariable Handelseinheit)",
-     "Width, Diameter or 2nd Dimension (Metres)", 0, 4, 6},
-    {"313x", "TIEFE (m)", "HEIGHT (m)",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (mengenvariable Handelseinheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Metres)", 0, 4, 6},
-    {"314x", "FL\x80" "CHE (m2)", "AREA (m2)",
-     "Fl\x8A" "che, Quadratmeter (mengenvariable Handelseinheit)",
-     "Area (Square Metres)", 0, 4, 6},
-    {"315x", "NET. VOL. (l)", "NET VOLUME (l)",
-     "Nettovolumen, Liter (mengenvariable Handelseinheit)",
-     "Net Volume (Litres)", 0, 4, 6},
-    {"316x", "NET. VOL. (m3)", "NET VOLUME (m3)",
-     "Nettovolumen, Kubikmeter (mengenvariable Handelseinheit)",
-     "Net Volume (Cubic Metres)", 0, 4, 6},
-    {"320x", "NET. GEW. (lb)", "NET WEIGHT (lb)",
-     "Nettogewicht, Pfund (mengenvariable Handelseinheit)",
-     "Net Weight (Pounds)", 0, 4, 6},
-    {"321x", "L\x80" "NGE (in)", "LENGTH (in)",
-     "L\x8A" "nge oder 1. Dimension, Zoll (mengenvariable Handelseinheit)",
-     "Length or 1st Dimension (Inches)", 0, 4, 6},
-    {"322x", "L\x80" "NGE (ft)", "LENGTH (ft)",
-     "L\x8A" "nge oder 1. Dimension, Fuss (mengenvariable Handelseinheit)",
-     "Length or 1st Dimension (Feet)", 0, 4, 6},
-    {"323x", "L\x80" "NGE (yd)", "LENGTH (yd)",
-     "L\x8A" "nge oder 1. Dimension, Yard (mengenvariable Handelseinheit)",
-     "Length or 1st Dimension (Yards)", 0, 4, 6},
-    {"324x", "BREITE (in)", "WIDTH (in)",
-     "Breite, Durchmesser oder 2. Dimension, Zoll (mengenvariable Handelseinheit)",
-     "Width, Diameter or 2nd Dimension (Inches)", 0, 4, 6},
-    {"325x", "BREITE (ft)", "WIDTH (ft)",
-     "Breite, Durchmesser oder 2. Dimension, Fuss (mengenvariable Handelseinheit)",
-     "Width, Diameter or 2nd Dimension (Feet)", 0, 4, 6},
-    {"326x", "BREITE (yd)", "WIDTH (yd)",
-     "Breite, Durchmesser oder 2. Dimension, Yard (mengenvariable Handelseinheit)",
-     "Width, Diameter or 2nd Dimension (Yards)", 0, 4, 6},
-    {"327x", "TIEFE (in)", "HEIGHT (in)",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (mengenvariable Handelseinheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Inches)", 0, 4, 6},
-    {"328x", "TIEFE (ft)", "HEIGHT (ft)",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (mengenvariable Handelseinheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Feet)", 0, 4, 6},
-    {"329x", "TIEFE (yd)", "HEIGHT (yd)",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (mengenvariable Handelseinheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Yards)", 0, 4, 6},
-    {"330x", "BRUTTOGEW. (kg)", "GROSS WEIGHT (kg)",
-     "Bruttogewicht, Kilogramm (logistische Einheit)",
-     "Gross Weight (Kilograms), logistic", 0, 4, 6},
-    {"331x", "L\x80" "NGE (m), LOG.", "LENGTH (m), log",
-     "L\x8A" "nge oder 1. Dimension, Meter (logistische Einheit)",
-     "Length or 1st Dimension (Metres), logistic", 0, 4, 6},
-    {"332x", "BREITE (m), LOG.", "WIDTH (m), log",
-     "Breite, Durchmesser oder 2. Dimension, Meter (logistische Einheit)",
-     "Width, Diameter or 2nd Dimension (Metres), logistic", 0, 4, 6},
-    {"333x", "TIEFE (m), LOG.", "HEIGHT (m), log",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Meter (logistische Einheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Metres), logistic", 0, 4, 6},
-    {"334x", "FL\x80" "CHE (m2), LOG.", "AREA (m2), log",
-     "Fl\x8A" "che, Quadratmeter (logistische Einheit)",
-     "Area (Square Metres), logistic", 0, 4, 6},
-    {"335x", "VOL. (l), LOG.", "VOLUME (l), log",
-     "Bruttovolumen, Liter (logistische Einheit)",
-     "Gross Volume (Litres), logistic", 0, 4, 6},
-    {"336x", "VOL. (m3), LOG.", "VOLUME (m3), log",
-     "Bruttovolumen, Kubikmeter (logistische Einheit)",
-     "Gross Volume (Cubic Metres), logistic", 0, 4, 6},
-    {"337x", "KG PRO m2", "KG PER m2",
-     "Kilogramm pro Quadratmeter",
-     "Kilograms per Square Metre", 0, 4, 6},
-    {"340x", "BRUTTOGEW. (lb)", "GROSS WEIGHT (lb)",
-     "Bruttogewicht, Pfund (logistische Einheit)",
-     "Gross Weight (Pounds), logistic", 0, 4, 6},
-    {"341x", "L\x80" "NGE (in), LOG.", "LENGTH (in), log",
-     "L\x8A" "nge oder 1. Dimension, Zoll (logistische Einheit)",
-     "Length or 1st Dimension (Inches), logistic", 0, 4, 6},
-    {"342x", "L\x80" "NGE (ft), LOG.", "LENGTH (ft), log",
-     "L\x8A" "nge oder 1. Dimension, Fuss (logistische Einheit)",
-     "Length or 1st Dimension (Feet), logistic", 0, 4, 6},
-    {"343x", "L\x80" "NGE (yd), LOG.", "LENGTH (yd), log",
-     "L\x8A" "nge oder 1. Dimension, Yard (logistische Einheit)",
-     "Length or 1st Dimension (Yards), logistic", 0, 4, 6},
-    {"344x", "BREITE (in), LOG.", "WIDTH (in), log",
-     "Breite, Durchmesser oder 2. Dimension, Zoll (logistische Einheit)",
-     "Width, Diameter or 2nd Dimension (Inches), logistic", 0, 4, 6},
-    {"345x", "BREITE (ft), LOG.", "WIDTH (ft), log",
-     "Breite, Durchmesser oder 2. Dimension, Fuss (logistische Einheit)",
-     "Width, Diameter or 2nd Dimension (Feet), logistic", 0, 4, 6},
-    {"346x", "BREITE (yd), LOG.", "WIDTH (yd), log",
-     "Breite, Durchmesser oder 2. Dimension, Yard (logistische Einheit)",
-     "Width, Diameter or 2nd Dimension (Yards), logistic", 0, 4, 6},
-    {"347x", "TIEFE (in), LOG.", "HEIGHT (in), log",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Zoll (logistische Einheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Inches), logistic", 0, 4, 6},
-    {"348x", "TIEFE (ft), LOG.", "HEIGHT (ft), log",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Fuss (logistische Einheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Feet), logistic", 0, 4, 6},
-    {"349x", "TIEFE (yd), LOG.", "HEIGHT (yd), log",
-     "Tiefe, Dicke, H\x9A" "he oder 3. Dimension, Yard (logistische Einheit)",
-     "Depth, Thickness, Height or 3rd Dimension (Yards), logistic", 0, 4, 6},
-    {"350x", "FL\x80" "CHE (in2)", "AREA (in2)",
-     "Fl\x8A" "che, Quadratzoll (mengenvariable Handelseinheit)",
-     "Area (Square Inches)", 0, 4, 6},
-    {"351x", "FL\x80" "CHE (ft2)", "AREA (ft2)",
-     "Fl\x8A" "che, Quadratfuss (mengenvariable Handelseinheit)",
-     "Area (Square Feet)", 0, 4, 6},
-    {"352x", "FL\x80" "CHE (yd2)", "AREA (yd2)",
-     "Fl\x8A" "che, Quadratyard (mengenvariable Handelseinheit)",
-     "Area (Square Yards)", 0, 4, 6},
-    {"353x", "FL\x80" "CHE (in2), LOG.", "AREA (in2), log",
-     "Fl\x8A" "che, Quadratzoll (logistische Einheit)",
-     "Area (Square Inches), logistic", 0, 4, 6},
-    {"354x", "FL\x80" "CHE (ft2), LOG.", "AREA (ft2), log",
-     "Fl\x8A" "che, Quadratfuss (logistische Einheit)",
-     "Area (Square Feet), logistic", 0, 4, 6},
-    {"355x", "FL\x80" "CHE (yd2), LOG.", "AREA (yd2), log",
-     "Fl\x8A" "che, Quadratyard (logistische Einheit)",
-     "Area (Square Yards), logistic", 0, 4, 6},
-    {"356x", "NET. GEW. (tr oz)", "NET WEIGHT (tr oz)",
-     "Nettogewicht, Feinunzen (mengenvariable Handelseinheit)",
-     "Net Weight (Troy Ounces)", 0, 4, 6},
-    {"3570", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3571", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3572", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3573", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3574", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"3575", "NET VOLUME (oz)", "NET VOLUME (oz)",
-     "NET VOLUME (oz)",
-     "NET VOLUME (oz)", 0, 4, 6},  // from the GS1 list
-    {"360x", "NET. VOL. (qt)", "NET VOLUME (qt)",
-     "Nettovolumen, Quart (mengenvariable Handelseinheit)",
-     "Net Volume (Quarts)", 0, 4, 6},
-    {"361x", "NET. VOL. (gal)", "NET VOLUME (gal)",
-     "Nettovolumen, Gallonen (US) (mengenvariable Handelseinheit)",
-     "Net Volume (Gallons, US)", 0, 4, 6},
-    {"362x", "VOL. (qt), LOG.", "VOLUME (qt), log",
-     "Bruttovolumen, Quart (logistische Einheit)",
-     "Gross Volume (Quarts), logistic", 0, 4, 6},
-    {"363x", "VOL. (gal), LOG.", "VOLUME (gal), log",
-     "Bruttovolumen, Gallonen (US) (logistische Einheit)",
-     "Gross Volume (Gallons, US), logistic", 0, 4, 6},
-    {"364x", "NET. VOL. (in3)", "NET VOLUME (in3)",
-     "Nettovolumen, Kubikzoll (mengenvariable Handelseinheit)",
-     "Net Volume (Cubic Inches)", 0, 4, 6},
-    {"365x", "NET. VOL. (ft3)", "NET VOLUME (ft3)",
-     "Nettovolumen, Kubikfuss (mengenvariable Handelseinheit)",
-     "Net Volume (Cubic Feet)", 0, 4, 6},
-    {"366x", "NET. VOL. (yd3)", "NET VOLUME (yd3)",
-     "Nettovolumen, Kubikyard (mengenvariable Handelseinheit)",
-     "Net Volume (Cubic Yards)", 0, 4, 6},
-    {"367x", "VOL. (in3), LOG.", "VOLUME (in3), log",
-     "Bruttovolumen, Kubikzoll (logistische Einheit)",
-     "Gross Volume (Cubic Inches), logistic", 0, 4, 6},
-    {"368x", "VOL. (ft3), LOG.", "VOLUME (ft3), log",
-     "Bruttovolumen, Kubikfuss (logistische Einheit)",
-     "Gross Volume (Cubic Feet), logistic", 0, 4, 6},
-    {"369x", "VOL. (yd3), LOG.", "VOLUME (yd3), log",
-     "Bruttovolumen, Kubikyard (logistische Einheit)",
-     "Gross Volume (Cubic Yards), logistic", 0, 4, 6},
-    {"37", "ANZAHL EINH.", "COUNT",
-     "Anzahl der enthaltenen Handelseinheiten",
-     "Count of Trade Items Contained", 1, 2, 8},
-    {"390x", "ZAHL. BETR. LOC.", "AMT. DUE LOC.",
-     "Zahlungsbetrag (lokale W\x8A" "hrung)",
-     "Amount due, local Currency", 1, 4, 15},
-    {"391x", "ZAHL. BETR. ISO", "AMT. DUE ISO",
-     "Zahlungsbetrag mit ISO-W\x8A" "hrungscode",
-     "Amount due, with ISO Currency Code", 1, 4, 15},
-    {"392x", "PREIS LOC.", "PRICE LOC.",
-     "Zu zahlender Betrag einer mengenvariablen Einheit (lokale W\x8A" "hrung)",
-     "Amount payable, Variable Measure Item, local Currency", 1, 4, 15},
-    {"393x", "PREIS ISO", "PRICE ISO",
-     "Zu zahlender Betrag einer mengenvariablen Einheit mit ISO-W\x8A" "hrungscode",
-     "Amount payable, Variable Measure Item, with ISO Currency Code", 1, 4, 18},
-    {"3940", "PRCNT OFF", "PRCNT OFF",
-     "PRCNT OFF",
-     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3941", "PRCNT OFF", "PRCNT OFF",
-     "PRCNT OFF",
-     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3942", "PRCNT OFF", "PRCNT OFF",
-     "PRCNT OFF",
-     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3943", "PRCNT OFF", "PRCNT OFF",
-     "PRCNT OFF",
-     "PRCNT OFF", 1, 4, 4},  // from the GS1 list
-    {"3950", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3951", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3952", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3953", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3954", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"3955", "PRICE/UoM", "PRICE/UoM",
-     "PRICE/UoM",
-     "PRICE/UoM", 1, 4, 6},  // from the GS1 list
-    {"400", "AUFTRAGS-NR.", "ORDER NUMBER",
-     "Auftragsnummer des Kunden",
-     "Customer's Purchase Order Number", 1, 3, 30},
-    {"401", "SENDUNGS-NR.", "CONSIGNMENT",
-     "Sendungsnummer",
-     "Consignment Number", 1, 3, 30},
-    {"402", "LIEFER-NR.", "SHIPMENT No.",
-     "Lieferungsnummer",
-     "Shipment Identification Number", 1, 3, 30},
-    {"403", "ROUTE", "ROUTE",
-     "Leitweg-Code",
-     "Routing Code", 1, 3, 30},
-    {"410", "LIEFERN AN", "SHIP TO LOC",
-     "Warenempf\x8A" "nger (GLN)",
-     "Ship to / Deliver to, Location Number (GLN)", 0, 3, 13},
-    {"411", "RECHNUNG AN", "BILL TO",
-     "Rechnungsempf\x8A" "nger (GLN)",
-     "Bill to / Invoice to, Location Number (GLN)", 0, 3, 13},
-    {"412", "GEKAUFT VON", "PURCHASE FROM",
-     "Lieferant (GLN)",
-     "Purchased from, Location Number (GLN)", 0, 3, 13},
-    {"413", "ENDEMPF.", "SHIP FOR LOC",
-     "Endempf\x8A" "nger (GLN)",
-     "Ship for / Deliver for, Location Number (GLN)", 0, 3, 13},
-    {"414", "LOC. NR.", "LOC No.",
-     "Physischer Standort (GLN)",
-     "Identification of a Physical Location (GLN)", 0, 3, 13},
-    {"415", "ZAHLUNG AN", "PAY TO",
-     "Rechnungssteller (GLN)",
-     "Pay to, Location Number (GLN)", 0, 3, 13},
-    {"416", "PROD/SERV LOC", "PROD/SERV LOC",
-     "PROD/SERV LOC",
-     "PROD/SERV LOC", 0, 3, 13},  // from the GS1 list
-    {"417", "PARTY", "PARTY",
-     "PARTY",
-     "PARTY", 0, 3, 13},  // from the GS1 list
-    {"420", "PLZ EMPF.", "SHIP TO POST",
-     "Postleitzahl des Empf\x8A" "ngers (nationales Format)",
-     "Ship to Postal Code, single Postal Authority", 1, 3, 9},
-    {"421", "PLZ EMPF. ISO", "SHIP TO POST ISO",
-     "Postleitzahl des Empf\x8A" "ngers mit ISO-L\x8A" "ndercode",
-     "Ship to Postal Code with ISO Country Code", 1, 3, 12},
-    {"422", "URSPRUNGSLAND", "ORIGIN",
-     "Ursprungsland (ISO-L\x8A" "ndercode)",
-     "Country of Origin (ISO Country Code)", 1, 3, 3},
-    {"423", "LAND ERSTVERARB.", "COUNTRY - INITIAL PROCESS",
-     "Land der Erstverarbeitung",
-     "Country of initial Processing", 1, 3, 3},
-    {"424", "LAND VERARB.", "COUNTRY - PROCESS",
-     "Land der Verarbeitung",
-     "Country of Processing", 1, 3, 3},
-    {"425", "LAND ZERLEGUNG", "COUNTRY - DISASSEMBLY",
-     "Land der Zerlegung",
-     "Country of Disassembly", 1, 3, 3},
-    {"426", "LAND GESAMTVERARB.", "COUNTRY - FULL PROCESS",
-     "Land der gesamten Verarbeitungskette",
-     "Country covering full Process Chain", 1, 3, 3},
-    {"427", "ORIGIN SUBDIVISION", "ORIGIN SUBDIVISION",
-     "ORIGIN SUBDIVISION",
-     "ORIGIN SUBDIVISION", 1, 3, 3},  // from the GS1 list
-    {"4300", "SHIP TO COMP", "SHIP TO COMP",
-     "SHIP TO COMP",
-     "SHIP TO COMP", 1, 4, 35},  // from the GS1 list
-    {"4301", "SHIP TO NAME", "SHIP TO NAME",
-     "SHIP TO NAME",
-     "SHIP TO NAME", 1, 4, 35},  // from the GS1 list
-    {"4302", "SHIP TO ADD1", "SHIP TO ADD1",
-     "SHIP TO ADD1",
-     "SHIP TO ADD1", 1, 4, 70},  // from the GS1 list
-    {"4303", "SHIP TO ADD2", "SHIP TO ADD2",
-     "SHIP TO ADD2",
-     "SHIP TO ADD2", 1, 4, 70},  // from the GS1 list
-    {"4304", "SHIP TO SUB", "SHIP TO SUB",
-     "SHIP TO SUB",
-     "SHIP TO SUB", 1, 4, 70},  // from the GS1 list
-    {"4305", "SHIP TO LOC", "SHIP TO LOC",
-     "SHIP TO LOC",
-     "SHIP TO LOC", 1, 4, 70},  // from the GS1 list
-    {"4306", "SHIP TO REG", "SHIP TO REG",
-     "SHIP TO REG",
-     "SHIP TO REG", 1, 4, 70},  // from the GS1 list
-    {"4307", "SHIP TO COUNTRY", "SHIP TO COUNTRY",
-     "SHIP TO COUNTRY",
-     "SHIP TO COUNTRY", 1, 4, 2},  // from the GS1 list
-    {"4308", "SHIP TO PHONE", "SHIP TO PHONE",
-     "SHIP TO PHONE",
-     "SHIP TO PHONE", 1, 4, 30},  // from the GS1 list
-    {"4309", "SHIP TO GEO", "SHIP TO GEO",
-     "SHIP TO GEO",
-     "SHIP TO GEO", 1, 4, 20},  // from the GS1 list
-    {"4310", "RTN TO COMP", "RTN TO COMP",
-     "RTN TO COMP",
-     "RTN TO COMP", 1, 4, 35},  // from the GS1 list
-    {"4311", "RTN TO NAME", "RTN TO NAME",
-     "RTN TO NAME",
-     "RTN TO NAME", 1, 4, 35},  // from the GS1 list
-    {"4312", "RTN TO ADD1", "RTN TO ADD1",
-     "RTN TO ADD1",
-     "RTN TO ADD1", 1, 4, 70},  // from the GS1 list
-    {"4313", "RTN TO ADD2", "RTN TO ADD2",
-     "RTN TO ADD2",
-     "RTN TO ADD2", 1, 4, 70},  // from the GS1 list
-    {"4314", "RTN TO SUB", "RTN TO SUB",
-     "RTN TO SUB",
-     "RTN TO SUB", 1, 4, 70},  // from the GS1 list
-    {"4315", "RTN TO LOC", "RTN TO LOC",
-     "RTN TO LOC",
-     "RTN TO LOC", 1, 4, 70},  // from the GS1 list
-    {"4316", "RTN TO REG", "RTN TO REG",
-     "RTN TO REG",
-     "RTN TO REG", 1, 4, 70},  // from the GS1 list
-    {"4317", "RTN TO COUNTRY", "RTN TO COUNTRY",
-     "RTN TO COUNTRY",
-     "RTN TO COUNTRY", 1, 4, 2},  // from the GS1 list
-    {"4318", "RTN TO POST", "RTN TO POST",
-     "RTN TO POST",
-     "RTN TO POST", 1, 4, 20},  // from the GS1 list
-    {"4319", "RTN TO PHONE", "RTN TO PHONE",
-     "RTN TO PHONE",
-     "RTN TO PHONE", 1, 4, 30},  // from the GS1 list
-    {"4320", "SRV DESCRIPTION", "SRV DESCRIPTION",
-     "SRV DESCRIPTION",
-     "SRV DESCRIPTION", 1, 4, 35},  // from the GS1 list
-    {"4321", "DANGEROUS GOODS", "DANGEROUS GOODS",
-     "DANGEROUS GOODS",
-     "DANGEROUS GOODS", 1, 4, 1},  // from the GS1 list
-    {"4322", "AUTH TO LEAVE", "AUTH TO LEAVE",
-     "AUTH TO LEAVE",
-     "AUTH TO LEAVE", 1, 4, 1},  // from the GS1 list
-    {"4323", "SIG REQUIRED", "SIG REQUIRED",
-     "SIG REQUIRED",
-     "SIG REQUIRED", 1, 4, 1},  // from the GS1 list
-    {"4324", "NOT BEF DEL DT", "NOT BEF DEL DT",
-     "NOT BEF DEL DT",
-     "NOT BEF DEL DT", 1, 4, 10},  // from the GS1 list
-    {"4325", "NOT AFT DEL DT", "NOT AFT DEL DT",
-     "NOT AFT DEL DT",
-     "NOT AFT DEL DT", 1, 4, 10},  // from the GS1 list
-    {"4326", "REL DATE", "REL DATE",
-     "REL DATE",
-     "REL DATE", 1, 4, 6},  // from the GS1 list
-    {"4330", "MAX TEMP F.", "MAX TEMP F.",
-     "MAX TEMP F.",
-     "MAX TEMP F.", 1, 4, 7},  // from the GS1 list
-    {"4331", "MAX TEMP C.", "MAX TEMP C.",
-     "MAX TEMP C.",
-     "MAX TEMP C.", 1, 4, 7},  // from the GS1 list
-    {"4332", "MIN TEMP F.", "MIN TEMP F.",
-     "MIN TEMP F.",
-     "MIN TEMP F.", 1, 4, 7},  // from the GS1 list
-    {"4333", "MIN TEMP C.", "MIN TEMP C.",
-     "MIN TEMP C.",
-     "MIN TEMP C.", 1, 4, 7},  // from the GS1 list
-    {"7001", "NATO-VERS.-NR.", "NSN",
-     "NATO-Versorgungsnummer",
-     "NATO Stock Number (NSN)", 1, 4, 13},
-    {"7002", "FLEISCHZUSCHNITT", "MEAT CUT",
-     "UN/ECE-Klassifizierung f\x9F" "r Schlachtk\x9A" "rper und Teilst\x9F" "cke",
-     "UN/ECE Meat Carcasses and Cuts Classification", 1, 4, 30},
-    {"7003", "EXPIRY TIME", "EXPIRY TIME",
-     "EXPIRY TIME",
-     "EXPIRY TIME", 1, 4, 10},  // from the GS1 list
-    {"7004", "ACTIVE POTENCY", "ACTIVE POTENCY",
-     "ACTIVE POTENCY",
-     "ACTIVE POTENCY", 1, 4, 4},  // from the GS1 list
-    {"7005", "CATCH AREA", "CATCH AREA",
-     "CATCH AREA",
-     "CATCH AREA", 1, 4, 12},  // from the GS1 list
-    {"7006", "FIRST FREEZE DATE", "FIRST FREEZE DATE",
-     "FIRST FREEZE DATE",
-     "FIRST FREEZE DATE", 1, 4, 6},  // from the GS1 list
-    {"7007", "HARVEST DATE", "HARVEST DATE",
-     "HARVEST DATE",
-     "HARVEST DATE", 1, 4, 12},  // from the GS1 list
-    {"7008", "AQUATIC SPECIES", "AQUATIC SPECIES",
-     "AQUATIC SPECIES",
-     "AQUATIC SPECIES", 1, 4, 3},  // from the GS1 list
-    {"7009", "FISHING GEAR TYPE", "FISHING GEAR TYPE",
-     "FISHING GEAR TYPE",
-     "FISHING GEAR TYPE", 1, 4, 10},  // from the GS1 list
-    {"7010", "PROD METHOD", "PROD METHOD",
-     "PROD METHOD",
-     "PROD METHOD", 1, 4, 2},  // from the GS1 list
-    {"7011", "TEST BY DATE", "TEST BY DATE",
-     "TEST BY DATE",
-     "TEST BY DATE", 1, 4, 10},  // from the GS1 list
-    {"7020", "REFURB LOT", "REFURB LOT",
-     "REFURB LOT",
-     "REFURB LOT", 1, 4, 20},  // from the GS1 list
-    {"7021", "FUNC STAT", "FUNC STAT",
-     "FUNC STAT",
-     "FUNC STAT", 1, 4, 20},  // from the GS1 list
-    {"7022", "REV STAT", "REV STAT",
-     "REV STAT",
-     "REV STAT", 1, 4, 20},  // from the GS1 list
-    {"7023", "GIAI - ASSEMBLY", "GIAI - ASSEMBLY",
-     "GIAI - ASSEMBLY",
-     "GIAI - ASSEMBLY", 1, 4, 30},  // from the GS1 list
-    {"7030", "VERARB. # 0", "PROCESSOR # 0",
-     "Zulassungsnummer des Verarbeiters 0 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 0 with ISO Country Code", 1, 4, 34},
-    {"7031", "VERARB. # 1", "PROCESSOR # 1",
-     "Zulassungsnummer des Verarbeiters 1 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 1 with ISO Country Code", 1, 4, 34},
-    {"7032", "VERARB. # 2", "PROCESSOR # 2",
-     "Zulassungsnummer des Verarbeiters 2 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 2 with ISO Country Code", 1, 4, 34},
-    {"7033", "VERARB. # 3", "PROCESSOR # 3",
-     "Zulassungsnummer des Verarbeiters 3 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 3 with ISO Country Code", 1, 4, 34},
-    {"7034", "VERARB. # 4", "PROCESSOR # 4",
-     "Zulassungsnummer des Verarbeiters 4 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 4 with ISO Country Code", 1, 4, 34},
-    {"7035", "VERARB. # 5", "PROCESSOR # 5",
-     "Zulassungsnummer des Verarbeiters 5 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 5 with ISO Country Code", 1, 4, 34},
-    {"7036", "VERARB. # 6", "PROCESSOR # 6",
-     "Zulassungsnummer des Verarbeiters 6 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 6 with ISO Country Code", 1, 4, 34},
-    {"7037", "VERARB. # 7", "PROCESSOR # 7",
-     "Zulassungsnummer des Verarbeiters 7 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 7 with ISO Country Code", 1, 4, 34},
-    {"7038", "VERARB. # 8", "PROCESSOR # 8",
-     "Zulassungsnummer des Verarbeiters 8 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 8 with ISO Country Code", 1, 4, 34},
-    {"7039", "VERARB. # 9", "PROCESSOR # 9",
-     "Zulassungsnummer des Verarbeiters 9 mit ISO-L\x8A" "ndercode",
-     "Approval Number of Processor 9 with ISO Country Code", 1, 4, 34},
-    {"7040", "UIC+EXT", "UIC+EXT",
-     "UIC+EXT",
-     "UIC+EXT", 1, 4, 4},  // from the GS1 list
-    {"7041", "UFRGT UNIT TYPE", "UFRGT UNIT TYPE",
-     "UFRGT UNIT TYPE",
-     "UFRGT UNIT TYPE", 1, 4, 4},  // from the GS1 list
-    {"710", "NHRN PZN", "NHRN PZN",
-     "NHRN PZN",
-     "NHRN PZN", 1, 3, 20},  // from the GS1 list
-    {"711", "NHRN CIP", "NHRN CIP",
-     "NHRN CIP",
-     "NHRN CIP", 1, 3, 20},  // from the GS1 list
-    {"712", "NHRN CN", "NHRN CN",
-     "NHRN CN",
-     "NHRN CN", 1, 3, 20},  // from the GS1 list
-    {"713", "NHRN DRN", "NHRN DRN",
-     "NHRN DRN",
-     "NHRN DRN", 1, 3, 20},  // from the GS1 list
-    {"714", "NHRN AIM", "NHRN AIM",
-     "NHRN AIM",
-     "NHRN AIM", 1, 3, 20},  // from the GS1 list
-    {"715", "NHRN NDC", "NHRN NDC",
-     "NHRN NDC",
-     "NHRN NDC", 1, 3, 20},  // from the GS1 list
-    {"716", "NHRN AIC", "NHRN AIC",
-     "NHRN AIC",
-     "NHRN AIC", 1, 3, 20},  // from the GS1 list
-    {"717", "NHRN SRN", "NHRN SRN",
-     "NHRN SRN",
-     "NHRN SRN", 1, 3, 20},  // from the GS1 list
-    {"7230", "CERT # 1", "CERT # 1",
-     "CERT # 1",
-     "CERT # 1", 1, 4, 30},  // from the GS1 list
-    {"7231", "CERT # 2", "CERT # 2",
-     "CERT # 2",
-     "CERT # 2", 1, 4, 30},  // from the GS1 list
-    {"7232", "CERT # 3", "CERT # 3",
-     "CERT # 3",
-     "CERT # 3", 1, 4, 30},  // from the GS1 list
-    {"7233", "CERT # 4", "CERT # 4",
-     "CERT # 4",
-     "CERT # 4", 1, 4, 30},  // from the GS1 list
-    {"7234", "CERT # 5", "CERT # 5",
-     "CERT # 5",
-     "CERT # 5", 1, 4, 30},  // from the GS1 list
-    {"7235", "CERT # 6", "CERT # 6",
-     "CERT # 6",
-     "CERT # 6", 1, 4, 30},  // from the GS1 list
-    {"7236", "CERT # 7", "CERT # 7",
-     "CERT # 7",
-     "CERT # 7", 1, 4, 30},  // from the GS1 list
-    {"7237", "CERT # 8", "CERT # 8",
-     "CERT # 8",
-     "CERT # 8", 1, 4, 30},  // from the GS1 list
-    {"7238", "CERT # 9", "CERT # 9",
-     "CERT # 9",
-     "CERT # 9", 1, 4, 30},  // from the GS1 list
-    {"7239", "CERT # 10", "CERT # 10",
-     "CERT # 10",
-     "CERT # 10", 1, 4, 30},  // from the GS1 list
-    {"7240", "PROTOCOL", "PROTOCOL",
-     "PROTOCOL",
-     "PROTOCOL", 1, 4, 20},  // from the GS1 list
-    {"7241", "AIDC MEDIA TYPE", "AIDC MEDIA TYPE",
-     "AIDC MEDIA TYPE",
-     "AIDC MEDIA TYPE", 1, 4, 2},  // from the GS1 list
-    {"7242", "VCN", "VCN",
-     "VCN",
-     "VCN", 1, 4, 25},  // from the GS1 list
-    {"7250", "DOB", "DOB",
-     "DOB",
-     "DOB", 1, 4, 8},  // from the GS1 list
-    {"7251", "DOB TIME", "DOB TIME",
-     "DOB TIME",
-     "DOB TIME", 1, 4, 12},  // from the GS1 list
-    {"7252", "BIO SEX", "BIO SEX",
-     "BIO SEX",
-     "BIO SEX", 1, 4, 1},  // from the GS1 list
-    {"7253", "FAMILY NAME", "FAMILY NAME",
-     "FAMILY NAME",
-     "FAMILY NAME", 1, 4, 40},  // from the GS1 list
-    {"7254", "GIVEN NAME", "GIVEN NAME",
-     "GIVEN NAME",
-     "GIVEN NAME", 1, 4, 40},  // from the GS1 list
-    {"7255", "SUFFIX", "SUFFIX",
-     "SUFFIX",
-     "SUFFIX", 1, 4, 10},  // from the GS1 list
-    {"7256", "FULL NAME", "FULL NAME",
-     "FULL NAME",
-     "FULL NAME", 1, 4, 90},  // from the GS1 list
-    {"7257", "PERSON ADDR", "PERSON ADDR",
-     "PERSON ADDR",
-     "PERSON ADDR", 1, 4, 70},  // from the GS1 list
-    {"7258", "BIRTH SEQUENCE", "BIRTH SEQUENCE",
-     "BIRTH SEQUENCE",
-     "BIRTH SEQUENCE", 1, 4, 3},  // from the GS1 list
-    {"7259", "BABY", "BABY",
-     "BABY",
-     "BABY", 1, 4, 40},  // from the GS1 list
-    {"8001", "ROLLEN-DIM.", "DIMENSIONS",
-     "Rollenprodukte: Breite, L\x8A" "nge, Kerndurchmesser, Richtung, Spleisse",
-     "Roll Products: Width, Length, Core Diameter, Direction, Splices", 1, 4, 14},
-    {"8002", "MOBILTEL.-NR.", "CMT No.",
-     "Elektronische Seriennummer f\x9F" "r Mobiltelefone",
-     "Electronic Serial Number for Cellular Mobile Telephones", 1, 4, 20},
-    {"8003", "MEHRWEG-NR.", "GRAI",
-     "EAN und Seriennummer eines Mehrwegtransportbeh\x8A" "lters",
-     "UPC/EAN Number and Serial Number of Returnable Asset", 1, 4, 30},
-    {"8004", "OBJ./BEH.-NR.", "GIAI",
-     "Serielle EAN Objekt- bzw. Beh\x8A" "lternummer",
-     "UPC/EAN Serial Identification", 1, 4, 30},
-    {"8005", "PREIS/EINHEIT", "PRICE PER UNIT",
-     "Preis pro Masseinheit",
-     "Price per Unit of Measure", 1, 4, 6},
-    {"8006", "KOMPONENTE", "GCTIN",
-     "Identifikation der Komponenten eines Artikels",
-     "Identification of the Components of an Item", 1, 4, 18},
-    {"8007", "IBAN", "IBAN",
-     "Internationale Kontonummer (IBAN)",
-     "International Bank Account Number (IBAN)", 1, 4, 30},
-    {"8008", "PROD. ZEIT", "PROD TIME",
-     "Datum und Uhrzeit der Herstellung (JJMMTTHHMMSS)",
-     "Date and Time of Production (YYMMDDHHMMSS)", 1, 4, 12},
-    {"8009", "OPTSEN", "OPTSEN",
-     "OPTSEN",
-     "OPTSEN", 1, 4, 50},  // from the GS1 list
-    {"8010", "CPID", "CPID",
-     "CPID",
-     "CPID", 1, 4, 30},  // from the GS1 list
-    {"8011", "CPID SERIAL", "CPID SERIAL",
-     "CPID SERIAL",
-     "CPID SERIAL", 1, 4, 12},  // from the GS1 list
-    {"8012", "VERSION", "VERSION",
-     "VERSION",
-     "VERSION", 1, 4, 20},  // from the GS1 list
-    {"8013", "GMN", "GMN",
-     "GMN",
-     "GMN", 1, 4, 25},  // from the GS1 list
-    {"8014", "MUDI", "MUDI",
-     "MUDI",
-     "MUDI", 1, 4, 25},  // from the GS1 list
-    {"8017", "GSRN - PROVIDER", "GSRN - PROVIDER",
-     "GSRN - PROVIDER",
-     "GSRN - PROVIDER", 1, 4, 18},  // from the GS1 list
-    {"8018", "GSRN", "GSRN",
-     "Globale Service-Relationsnummer",
-     "Global Service Relation Number", 1, 4, 18},
-    {"8019", "SRIN", "SRIN",
-     "SRIN",
-     "SRIN", 1, 4, 10},  // from the GS1 list
-    {"8020", "ZAHL.-REF.-NR.", "REF No.",
-     "Referenznummer des Zahlungsscheins",
-     "Payment Slip Reference Number", 1, 4, 30},
-    {"8026", "ITIP CONTENT", "ITIP CONTENT",
-     "ITIP CONTENT",
-     "ITIP CONTENT", 1, 4, 18},  // from the GS1 list
-    {"8030", "DIGSIG", "DIGSIG",
-     "DIGSIG",
-     "DIGSIG", 1, 4, 90},  // from the GS1 list
-    {"8040", "IMEI", "IMEI",
-     "IMEI",
-     "IMEI", 1, 4, 15},  // from the GS1 list
-    {"8041", "IMEI2", "IMEI2",
-     "IMEI2",
-     "IMEI2", 1, 4, 15},  // from the GS1 list
-    {"8042", "ESIM", "ESIM",
-     "ESIM",
-     "ESIM", 1, 4, 32},  // from the GS1 list
-    {"8043", "PSIM", "PSIM",
-     "PSIM",
-     "PSIM", 1, 4, 20},  // from the GS1 list
-    {"8110", "COUPON CODE (NORTH AMERICA)", "COUPON CODE (NORTH AMERICA)",
-     "COUPON CODE (NORTH AMERICA)",
-     "COUPON CODE (NORTH AMERICA)", 1, 4, 70},  // from the GS1 list
-    {"8111", "POINTS", "POINTS",
-     "POINTS",
-     "POINTS", 1, 4, 4},  // from the GS1 list
-    {"8112", "PAPERLESS COUPON CODE (NORTH AMERICA)", "PAPERLESS COUPON CODE (NORTH AMERICA)",
-     "PAPERLESS COUPON CODE (NORTH AMERICA)",
-     "PAPERLESS COUPON CODE (NORTH AMERICA)", 1, 4, 70},  // from the GS1 list
-    {"8200", "PRODUCT URL", "PRODUCT URL",
-     "PRODUCT URL",
-     "PRODUCT URL", 1, 4, 70},  // from the GS1 list
-    {"90", "INTERN. (0)", "INTERN (0)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"91", "INTERN. (1)", "INTERN (1)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"92", "INTERN. (2)", "INTERN (2)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"93", "INTERN. (3)", "INTERN (3)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"94", "INTERN. (4)", "INTERN (4)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"95", "INTERN. (5)", "INTERN (5)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"96", "INTERN. (6)", "INTERN (6)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"97", "INTERN. (7)", "INTERN (7)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"98", "INTERN. (8)", "INTERN (8)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
-    {"99", "INTERN. (9)", "INTERN (9)",
-     "Bilateral abgestimmte Texte",
-     "Mutually agreed Texts", 1, 2, 30},
+    {"00", 0, 4, 9, 41, 0, 2, 18},
+    {"01", 79, 83, 88, 118, 0, 2, 14},
+    {"02", 150, 161, 169, 206, 0, 2, 14},
+    {"03", 12747, 12747, 12747, 12747, 0, 2, 14},  // from the GS1 list
+    {"10", 236, 247, 257, 281, 1, 2, 20},
+    {"11", 297, 309, 319, 346, 0, 2, 6},
+    {"12", 371, 382, 391, 417, 0, 2, 6},
+    {"13", 435, 446, 456, 482, 0, 2, 6},
+    {"15", 506, 519, 531, 565, 0, 2, 6},
+    {"16", 12756, 12756, 12756, 12756, 0, 2, 6},  // from the GS1 list
+    {"17", 591, 599, 606, 628, 0, 2, 6},
+    {"20", 653, 662, 670, 686, 0, 2, 2},
+    {"21", 702, 713, 720, 733, 1, 2, 20},
+    {"22", 747, 753, 768, 815, 1, 2, 29},
+    {"23", 862, 862, 863, 877, 1, 3, 19},
+    {"235", 12764, 12764, 12764, 12764, 1, 3, 28},  // from the GS1 list
+    {"240", 890, 904, 918, 952, 1, 3, 30},
+    {"241", 986, 1003, 1018, 1041, 1, 3, 30},
+    {"242", 12768, 12768, 12768, 12768, 1, 3, 6},  // from the GS1 list
+    {"243", 12780, 12780, 12780, 12780, 1, 3, 20},  // from the GS1 list
+    {"250", 1062, 1078, 1095, 1118, 1, 3, 30},
+    {"251", 1142, 1160, 1175, 1205, 1, 3, 30},
+    {"253", 1232, 1232, 1237, 1279, 1, 3, 30},
+    {"254", 1318, 1327, 1341, 1372, 1, 3, 20},
+    {"255", 12784, 12784, 12784, 12784, 1, 3, 25},  // from the GS1 list
+    {"30", 1396, 1403, 1414, 1461, 1, 2, 8},
+    {"310x", 1485, 1500, 1516, 1572, 0, 4, 6},
+    {"311x", 1595, 1605, 1616, 1679, 0, 4, 6},
+    {"312x", 1712, 1723, 1733, 1810, 0, 4, 6},
+    {"313x", 1852, 1862, 1873, 1949, 0, 4, 6},
+    {"314x", 2000, 2012, 2022, 2075, 0, 4, 6},
+    {"315x", 2096, 2110, 2125, 2177, 0, 4, 6},
+    {"316x", 2197, 2212, 2228, 2285, 0, 4, 6},
+    {"320x", 2311, 2326, 2342, 2394, 0, 4, 6},
+    {"321x", 2414, 2425, 2437, 2499, 0, 4, 6},
+    {"322x", 2532, 2543, 2555, 2617, 0, 4, 6},
+    {"323x", 2648, 2659, 2671, 2733, 0, 4, 6},
+    {"324x", 2765, 2777, 2788, 2864, 0, 4, 6},
+    {"325x", 2906, 2918, 2929, 3005, 0, 4, 6},
+    {"326x", 3045, 3057, 3068, 3144, 0, 4, 6},
+    {"327x", 3185, 3196, 3208, 3283, 0, 4, 6},
+    {"328x", 3334, 3345, 3357, 3432, 0, 4, 6},
+    {"329x", 3481, 3492, 3504, 3579, 0, 4, 6},
+    {"330x", 3629, 3645, 3663, 3710, 0, 4, 6},
+    {"331x", 3745, 3761, 3777, 3830, 0, 4, 6},
+    {"332x", 3873, 3890, 3905, 3972, 0, 4, 6},
+    {"333x", 4024, 4040, 4056, 4122, 0, 4, 6},
+    {"334x", 4183, 4201, 4216, 4259, 0, 4, 6},
+    {"335x", 4290, 4305, 4321, 4364, 0, 4, 6},
+    {"336x", 4396, 4412, 4429, 4477, 0, 4, 6},
+    {"337x", 4515, 4525, 4535, 4562, 0, 4, 6},
+    {"340x", 4589, 4605, 4623, 4666, 0, 4, 6},
+    {"341x", 4698, 4715, 4732, 4784, 0, 4, 6},
+    {"342x", 4827, 4844, 4861, 4913, 0, 4, 6},
+    {"343x", 4954, 4971, 4988, 5040, 0, 4, 6},
+    {"344x", 5082, 5100, 5116, 5182, 0, 4, 6},
+    {"345x", 5234, 5252, 5268, 5334, 0, 4, 6},
+    {"346x", 5384, 5402, 5418, 5484, 0, 4, 6},
+    {"347x", 5535, 5552, 5569, 5634, 0, 4, 6},
+    {"348x", 5695, 5712, 5729, 5794, 0, 4, 6},
+    {"349x", 5853, 5870, 5887, 5952, 0, 4, 6},
+    {"350x", 6012, 6025, 6036, 6088, 0, 4, 6},
+    {"351x", 6109, 6122, 6133, 6185, 0, 4, 6},
+    {"352x", 6204, 6217, 6228, 6280, 0, 4, 6},
+    {"353x", 6300, 6319, 6335, 6377, 0, 4, 6},
+    {"354x", 6408, 6427, 6443, 6485, 0, 4, 6},
+    {"355x", 6514, 6533, 6549, 6591, 0, 4, 6},
+    {"356x", 6621, 6639, 6658, 6714, 0, 4, 6},
+    {"3570", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"3571", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"3572", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"3573", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"3574", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"3575", 12788, 12788, 12788, 12788, 0, 4, 6},  // from the GS1 list
+    {"360x", 6739, 6754, 6770, 6822, 0, 4, 6},
+    {"361x", 6842, 6858, 6875, 6935, 0, 4, 6},
+    {"362x", 6960, 6976, 6993, 7036, 0, 4, 6},
+    {"363x", 7068, 7085, 7103, 7154, 0, 4, 6},
+    {"364x", 7191, 7207, 7224, 7280, 0, 4, 6},
+    {"365x", 7306, 7322, 7339, 7395, 0, 4, 6},
+    {"366x", 7419, 7435, 7452, 7508, 0, 4, 6},
+    {"367x", 7533, 7550, 7568, 7615, 0, 4, 6},
+    {"368x", 7653, 7670, 7688, 7735, 0, 4, 6},
+    {"369x", 7771, 7788, 7806, 7853, 0, 4, 6},
+    {"37", 7890, 7903, 7909, 7949, 1, 2, 8},
+    {"390x", 7980, 7997, 8011, 8043, 1, 4, 15},
+    {"391x", 8070, 8086, 8099, 8135, 1, 4, 15},
+    {"392x", 8170, 8181, 8192, 8259, 1, 4, 15},
+    {"393x", 8313, 8323, 8333, 8404, 1, 4, 18},
+    {"3940", 12804, 12804, 12804, 12804, 1, 4, 4},  // from the GS1 list
+    {"3941", 12804, 12804, 12804, 12804, 1, 4, 4},  // from the GS1 list
+    {"3942", 12804, 12804, 12804, 12804, 1, 4, 4},  // from the GS1 list
+    {"3943", 12804, 12804, 12804, 12804, 1, 4, 4},  // from the GS1 list
+    {"3950", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"3951", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"3952", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"3953", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"3954", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"3955", 12814, 12814, 12814, 12814, 1, 4, 6},  // from the GS1 list
+    {"400", 8466, 8479, 8492, 8518, 1, 3, 30},
+    {"401", 8551, 8564, 8576, 8591, 1, 3, 30},
+    {"402", 8610, 8621, 8634, 8651, 1, 3, 30},
+    {"403", 8682, 8682, 8688, 8701, 1, 3, 30},
+    {"410", 8714, 8725, 8737, 8758, 0, 3, 13},
+    {"411", 8802, 8814, 8822, 8847, 0, 3, 13},
+    {"412", 8891, 8903, 8917, 8933, 0, 3, 13},
+    {"413", 8971, 8980, 8993, 9012, 0, 3, 13},
+    {"414", 9058, 9067, 9075, 9101, 0, 3, 13},
+    {"415", 9145, 9156, 9163, 9186, 0, 3, 13},
+    {"416", 12824, 12824, 12824, 12824, 0, 3, 13},  // from the GS1 list
+    {"417", 12838, 12838, 12838, 12838, 0, 3, 13},  // from the GS1 list
+    {"420", 9216, 9226, 9239, 9287, 1, 3, 9},
+    {"421", 9332, 9346, 9363, 9410, 1, 3, 12},
+    {"422", 9452, 9466, 9473, 9504, 1, 3, 3},
+    {"423", 9541, 9558, 9584, 9610, 1, 3, 3},
+    {"424", 9640, 9653, 9671, 9693, 1, 3, 3},
+    {"425", 9715, 9730, 9752, 9771, 1, 3, 3},
+    {"426", 9794, 9813, 9836, 9873, 1, 3, 3},
+    {"427", 12844, 12844, 12844, 12844, 1, 3, 3},  // from the GS1 list
+    {"4300", 12863, 12863, 12863, 12863, 1, 4, 35},  // from the GS1 list
+    {"4301", 12876, 12876, 12876, 12876, 1, 4, 35},  // from the GS1 list
+    {"4302", 12889, 12889, 12889, 12889, 1, 4, 70},  // from the GS1 list
+    {"4303", 12902, 12902, 12902, 12902, 1, 4, 70},  // from the GS1 list
+    {"4304", 12915, 12915, 12915, 12915, 1, 4, 70},  // from the GS1 list
+    {"4305", 8725, 8725, 8725, 8725, 1, 4, 70},  // from the GS1 list
+    {"4306", 12927, 12927, 12927, 12927, 1, 4, 70},  // from the GS1 list
+    {"4307", 12939, 12939, 12939, 12939, 1, 4, 2},  // from the GS1 list
+    {"4308", 12955, 12955, 12955, 12955, 1, 4, 30},  // from the GS1 list
+    {"4309", 12969, 12969, 12969, 12969, 1, 4, 20},  // from the GS1 list
+    {"4310", 12981, 12981, 12981, 12981, 1, 4, 35},  // from the GS1 list
+    {"4311", 12993, 12993, 12993, 12993, 1, 4, 35},  // from the GS1 list
+    {"4312", 13005, 13005, 13005, 13005, 1, 4, 70},  // from the GS1 list
+    {"4313", 13017, 13017, 13017, 13017, 1, 4, 70},  // from the GS1 list
+    {"4314", 13029, 13029, 13029, 13029, 1, 4, 70},  // from the GS1 list
+    {"4315", 13040, 13040, 13040, 13040, 1, 4, 70},  // from the GS1 list
+    {"4316", 13051, 13051, 13051, 13051, 1, 4, 70},  // from the GS1 list
+    {"4317", 13062, 13062, 13062, 13062, 1, 4, 2},  // from the GS1 list
+    {"4318", 13077, 13077, 13077, 13077, 1, 4, 20},  // from the GS1 list
+    {"4319", 13089, 13089, 13089, 13089, 1, 4, 30},  // from the GS1 list
+    {"4320", 13102, 13102, 13102, 13102, 1, 4, 35},  // from the GS1 list
+    {"4321", 13118, 13118, 13118, 13118, 1, 4, 1},  // from the GS1 list
+    {"4322", 13134, 13134, 13134, 13134, 1, 4, 1},  // from the GS1 list
+    {"4323", 13148, 13148, 13148, 13148, 1, 4, 1},  // from the GS1 list
+    {"4324", 13161, 13161, 13161, 13161, 1, 4, 10},  // from the GS1 list
+    {"4325", 13176, 13176, 13176, 13176, 1, 4, 10},  // from the GS1 list
+    {"4326", 13191, 13191, 13191, 13191, 1, 4, 6},  // from the GS1 list
+    {"4330", 13200, 13200, 13200, 13200, 1, 4, 7},  // from the GS1 list
+    {"4331", 13212, 13212, 13212, 13212, 1, 4, 7},  // from the GS1 list
+    {"4332", 13224, 13224, 13224, 13224, 1, 4, 7},  // from the GS1 list
+    {"4333", 13236, 13236, 13236, 13236, 1, 4, 7},  // from the GS1 list
+    {"7001", 9909, 9924, 9928, 9951, 1, 4, 13},
+    {"7002", 9975, 9992, 10001, 10058, 1, 4, 30},
+    {"7003", 13248, 13248, 13248, 13248, 1, 4, 10},  // from the GS1 list
+    {"7004", 13260, 13260, 13260, 13260, 1, 4, 4},  // from the GS1 list
+    {"7005", 13275, 13275, 13275, 13275, 1, 4, 12},  // from the GS1 list
+    {"7006", 13286, 13286, 13286, 13286, 1, 4, 6},  // from the GS1 list
+    {"7007", 13304, 13304, 13304, 13304, 1, 4, 12},  // from the GS1 list
+    {"7008", 13317, 13317, 13317, 13317, 1, 4, 3},  // from the GS1 list
+    {"7009", 13333, 13333, 13333, 13333, 1, 4, 10},  // from the GS1 list
+    {"7010", 13351, 13351, 13351, 13351, 1, 4, 2},  // from the GS1 list
+    {"7011", 13363, 13363, 13363, 13363, 1, 4, 10},  // from the GS1 list
+    {"7020", 13376, 13376, 13376, 13376, 1, 4, 20},  // from the GS1 list
+    {"7021", 13387, 13387, 13387, 13387, 1, 4, 20},  // from the GS1 list
+    {"7022", 13397, 13397, 13397, 13397, 1, 4, 20},  // from the GS1 list
+    {"7023", 13406, 13406, 13406, 13406, 1, 4, 30},  // from the GS1 list
+    {"7030", 10104, 10116, 10130, 10185, 1, 4, 34},
+    {"7031", 10238, 10250, 10264, 10319, 1, 4, 34},
+    {"7032", 10372, 10384, 10398, 10453, 1, 4, 34},
+    {"7033", 10506, 10518, 10532, 10587, 1, 4, 34},
+    {"7034", 10640, 10652, 10666, 10721, 1, 4, 34},
+    {"7035", 10774, 10786, 10800, 10855, 1, 4, 34},
+    {"7036", 10908, 10920, 10934, 10989, 1, 4, 34},
+    {"7037", 11042, 11054, 11068, 11123, 1, 4, 34},
+    {"7038", 11176, 11188, 11202, 11257, 1, 4, 34},
+    {"7039", 11310, 11322, 11336, 11391, 1, 4, 34},
+    {"7040", 13422, 13422, 13422, 13422, 1, 4, 4},  // from the GS1 list
+    {"7041", 13430, 13430, 13430, 13430, 1, 4, 4},  // from the GS1 list
+    {"710", 13446, 13446, 13446, 13446, 1, 3, 20},  // from the GS1 list
+    {"711", 13455, 13455, 13455, 13455, 1, 3, 20},  // from the GS1 list
+    {"712", 13464, 13464, 13464, 13464, 1, 3, 20},  // from the GS1 list
+    {"713", 13472, 13472, 13472, 13472, 1, 3, 20},  // from the GS1 list
+    {"714", 13481, 13481, 13481, 13481, 1, 3, 20},  // from the GS1 list
+    {"715", 13490, 13490, 13490, 13490, 1, 3, 20},  // from the GS1 list
+    {"716", 13499, 13499, 13499, 13499, 1, 3, 20},  // from the GS1 list
+    {"717", 13508, 13508, 13508, 13508, 1, 3, 20},  // from the GS1 list
+    {"7230", 13517, 13517, 13517, 13517, 1, 4, 30},  // from the GS1 list
+    {"7231", 13526, 13526, 13526, 13526, 1, 4, 30},  // from the GS1 list
+    {"7232", 13535, 13535, 13535, 13535, 1, 4, 30},  // from the GS1 list
+    {"7233", 13544, 13544, 13544, 13544, 1, 4, 30},  // from the GS1 list
+    {"7234", 13553, 13553, 13553, 13553, 1, 4, 30},  // from the GS1 list
+    {"7235", 13562, 13562, 13562, 13562, 1, 4, 30},  // from the GS1 list
+    {"7236", 13571, 13571, 13571, 13571, 1, 4, 30},  // from the GS1 list
+    {"7237", 13580, 13580, 13580, 13580, 1, 4, 30},  // from the GS1 list
+    {"7238", 13589, 13589, 13589, 13589, 1, 4, 30},  // from the GS1 list
+    {"7239", 13598, 13598, 13598, 13598, 1, 4, 30},  // from the GS1 list
+    {"7240", 13608, 13608, 13608, 13608, 1, 4, 20},  // from the GS1 list
+    {"7241", 13617, 13617, 13617, 13617, 1, 4, 2},  // from the GS1 list
+    {"7242", 13633, 13633, 13633, 13633, 1, 4, 25},  // from the GS1 list
+    {"7250", 13637, 13637, 13637, 13637, 1, 4, 8},  // from the GS1 list
+    {"7251", 13641, 13641, 13641, 13641, 1, 4, 12},  // from the GS1 list
+    {"7252", 13650, 13650, 13650, 13650, 1, 4, 1},  // from the GS1 list
+    {"7253", 13658, 13658, 13658, 13658, 1, 4, 40},  // from the GS1 list
+    {"7254", 13670, 13670, 13670, 13670, 1, 4, 40},  // from the GS1 list
+    {"7255", 13681, 13681, 13681, 13681, 1, 4, 10},  // from the GS1 list
+    {"7256", 13688, 13688, 13688, 13688, 1, 4, 90},  // from the GS1 list
+    {"7257", 13698, 13698, 13698, 13698, 1, 4, 70},  // from the GS1 list
+    {"7258", 13710, 13710, 13710, 13710, 1, 4, 3},  // from the GS1 list
+    {"7259", 13725, 13725, 13725, 13725, 1, 4, 40},  // from the GS1 list
+    {"8001", 11444, 11456, 11467, 11534, 1, 4, 14},
+    {"8002", 11598, 11612, 11620, 11665, 1, 4, 20},
+    {"8003", 11721, 11733, 11738, 11791, 1, 4, 30},
+    {"8004", 11844, 11858, 11863, 11904, 1, 4, 30},
+    {"8005", 11934, 11948, 11963, 11985, 1, 4, 6},
+    {"8006", 12011, 12022, 12028, 12074, 1, 4, 18},
+    {"8007", 12118, 12118, 12123, 12157, 1, 4, 30},
+    {"8008", 12198, 12209, 12219, 12268, 1, 4, 12},
+    {"8009", 13730, 13730, 13730, 13730, 1, 4, 50},  // from the GS1 list
+    {"8010", 13737, 13737, 13737, 13737, 1, 4, 30},  // from the GS1 list
+    {"8011", 13742, 13742, 13742, 13742, 1, 4, 12},  // from the GS1 list
+    {"8012", 13754, 13754, 13754, 13754, 1, 4, 20},  // from the GS1 list
+    {"8013", 13762, 13762, 13762, 13762, 1, 4, 25},  // from the GS1 list
+    {"8014", 13766, 13766, 13766, 13766, 1, 4, 25},  // from the GS1 list
+    {"8017", 13771, 13771, 13771, 13771, 1, 4, 18},  // from the GS1 list
+    {"8018", 12311, 12311, 12316, 12348, 1, 4, 18},
+    {"8019", 13787, 13787, 13787, 13787, 1, 4, 10},  // from the GS1 list
+    {"8020", 12379, 12394, 12402, 12437, 1, 4, 30},
+    {"8026", 13792, 13792, 13792, 13792, 1, 4, 18},  // from the GS1 list
+    {"8030", 13805, 13805, 13805, 13805, 1, 4, 90},  // from the GS1 list
+    {"8040", 13812, 13812, 13812, 13812, 1, 4, 15},  // from the GS1 list
+    {"8041", 13817, 13817, 13817, 13817, 1, 4, 15},  // from the GS1 list
+    {"8042", 13823, 13823, 13823, 13823, 1, 4, 32},  // from the GS1 list
+    {"8043", 13828, 13828, 13828, 13828, 1, 4, 20},  // from the GS1 list
+    {"8110", 13833, 13833, 13833, 13833, 1, 4, 70},  // from the GS1 list
+    {"8111", 13861, 13861, 13861, 13861, 1, 4, 4},  // from the GS1 list
+    {"8112", 13868, 13868, 13868, 13868, 1, 4, 70},  // from the GS1 list
+    {"8200", 13906, 13906, 13906, 13906, 1, 4, 70},  // from the GS1 list
+    {"90", 12467, 12479, 12490, 12518, 1, 2, 30},
+    {"91", 12540, 12552, 12490, 12518, 1, 2, 30},
+    {"92", 12563, 12575, 12490, 12518, 1, 2, 30},
+    {"93", 12586, 12598, 12490, 12518, 1, 2, 30},
+    {"94", 12609, 12621, 12490, 12518, 1, 2, 30},
+    {"95", 12632, 12644, 12490, 12518, 1, 2, 30},
+    {"96", 12655, 12667, 12490, 12518, 1, 2, 30},
+    {"97", 12678, 12690, 12490, 12518, 1, 2, 30},
+    {"98", 12701, 12713, 12490, 12518, 1, 2, 30},
+    {"99", 12724, 12736, 12490, 12518, 1, 2, 30},
 };
 
 const int kAiTableSize = static_cast<int>(sizeof kAiTable / sizeof kAiTable[0]);

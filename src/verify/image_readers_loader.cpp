@@ -1,4 +1,4 @@
-// The tool's JPEG and TIFF readers and symbol finder: the cairo module's,
+// The tool's JPEG and TIFF readers and symbol finder: the readers module's,
 // loaded on first use.
 #include "verify/image_readers_module.h"
 #include "writers/cairo_module.h"
@@ -11,7 +11,7 @@ namespace {
 
 template <typename EntryPoint>
 EntryPoint entryPoint(const char* name) {
-    const CairoModule& module = cairoModule();
+    const LoadedModule& module = readersModule();
     if (module.handle == nullptr) return nullptr;
     return reinterpret_cast<EntryPoint>(dlsym(module.handle, name));
 }
@@ -19,7 +19,7 @@ EntryPoint entryPoint(const char* name) {
 bool loadThrough(LoadImageEntryPoint load, const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
                  std::string& error) {
     if (load != nullptr) return load(bytes, image, error);
-    error = "the image readers cannot be loaded (" + cairoModule().problem + ")";
+    error = "the image readers cannot be loaded (" + readersModule().problem + ")";
     return false;
 }
 

@@ -9,7 +9,7 @@ namespace kvra2 {
 namespace {
 
 ReportPictureEntryPoint load() {
-    const CairoModule& module = cairoModule();
+    const LoadedModule& module = cairoModule();
     if (module.handle == nullptr) return nullptr;
     return reinterpret_cast<ReportPictureEntryPoint>(dlsym(module.handle, KVRA2_REPORT_PICTURE_ENTRY_POINT));
 }

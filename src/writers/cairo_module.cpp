@@ -19,15 +19,15 @@ std::string executableFolder() {
     return folder.substr(0, folder.rfind('/'));
 }
 
-std::vector<std::string> candidates() {
+std::vector<std::string> candidates(const std::string& file) {
     const std::string folder = executableFolder();
-    if (folder.empty()) return {KVRA2_PDF_MODULE_INSTALLED};
-    return {folder + "/" KVRA2_PDF_MODULE_FILE, folder + "/" KVRA2_PDF_MODULE_FROM_BINDIR "/" KVRA2_PDF_MODULE_FILE};
+    if (folder.empty()) return {KVRA2_MODULE_FOLDER_INSTALLED "/" + file};
+    return {folder + "/" + file, folder + "/" KVRA2_MODULE_FROM_BINDIR "/" + file};
 }
 
-CairoModule load() {
-    CairoModule module;
-    for (const std::string& candidate : candidates()) {
+LoadedModule load(const std::string& file) {
+    LoadedModule module;
+    for (const std::string& candidate : candidates(file)) {
         if (candidate.empty() || candidate[0] != '/') continue;
         module.handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module.handle != nullptr) return module;
@@ -39,8 +39,13 @@ CairoModule load() {
 
 }  // namespace
 
-const CairoModule& cairoModule() {
-    static const CairoModule module = load();
+const LoadedModule& cairoModule() {
+    static const LoadedModule module = load("kvra2-pdf.so");
+    return module;
+}
+
+const LoadedModule& readersModule() {
+    static const LoadedModule module = load("kvra2-readers.so");
     return module;
 }
 

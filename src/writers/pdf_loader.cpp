@@ -19,7 +19,7 @@ struct LoadedWriter {
 
 LoadedWriter load() {
     LoadedWriter writer;
-    const CairoModule& module = cairoModule();
+    const LoadedModule& module = cairoModule();
     if (module.handle == nullptr) {
         writer.problem = module.problem;
         return writer;

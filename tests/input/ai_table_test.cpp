@@ -261,10 +261,10 @@ TEST(AiTable, CarriesTheTextsOfTheShownRows) {
     const auto table = tableRows();
     for (const ShownRow& shown : kShownRows) {
         const AiEntry* row = table.at(shown.ai);
-        EXPECT_STREQ(row->labelDe, shown.labelDe) << shown.ai;
-        EXPECT_STREQ(row->labelEn, shown.labelEn) << shown.ai;
-        EXPECT_STREQ(row->nameDe, shown.nameDe) << shown.ai;
-        EXPECT_STREQ(row->nameEn, shown.nameEn) << shown.ai;
+        EXPECT_STREQ(row->labelDe(), shown.labelDe) << shown.ai;
+        EXPECT_STREQ(row->labelEn(), shown.labelEn) << shown.ai;
+        EXPECT_STREQ(row->nameDe(), shown.nameDe) << shown.ai;
+        EXPECT_STREQ(row->nameEn(), shown.nameEn) << shown.ai;
     }
 }
 
@@ -288,11 +288,11 @@ bool isMacRomanGerman(const char* text) {
 TEST(AiTable, TextsAreInTheirCharacterSets) {
     for (int i = 0; i < kAiTableSize; ++i) {
         const AiEntry& row = kAiTable[i];
-        ASSERT_TRUE(row.ai && row.labelDe && row.labelEn && row.nameDe && row.nameEn) << i;
-        EXPECT_TRUE(isAscii(row.ai) && isAscii(row.labelEn) && isAscii(row.nameEn)) << row.ai;
-        EXPECT_TRUE(isMacRomanGerman(row.labelDe) && isMacRomanGerman(row.nameDe)) << row.ai;
-        EXPECT_NE(row.nameDe[0], '\0') << row.ai;
-        EXPECT_NE(row.nameEn[0], '\0') << row.ai;
+        ASSERT_NE(std::memchr(row.ai, '\0', sizeof row.ai), nullptr) << i;
+        EXPECT_TRUE(isAscii(row.ai) && isAscii(row.labelEn()) && isAscii(row.nameEn())) << row.ai;
+        EXPECT_TRUE(isMacRomanGerman(row.labelDe()) && isMacRomanGerman(row.nameDe())) << row.ai;
+        EXPECT_NE(row.nameDe()[0], '\0') << row.ai;
+        EXPECT_NE(row.nameEn()[0], '\0') << row.ai;
         const int characters = static_cast<int>(std::strlen(row.ai));
         EXPECT_EQ(row.aiDigits, std::strcmp(row.ai, "23") == 0 ? 3 : characters) << row.ai;
     }

@@ -239,9 +239,14 @@ bool needsPlatformLibrary(const std::string& binary) {
 // in the build tree and installed alike.
 TEST_F(Installed, RunPathsNeverNameTheCurrentFolder) {
     const std::string built = KVRA2_BINARY_DIR;
-    const std::vector<std::string> binaries = {
-        KVRA2_TOOL_PATH,       built + "/tools/kvra2-pdf.so",    built + "/src/libkvra2.so",
-        prefix + "/bin/kvra2", libDir() + "/kvra2/kvra2-pdf.so", libDir() + "/libkvra2.so"};
+    const std::vector<std::string> binaries = {KVRA2_TOOL_PATH,
+                                               built + "/tools/kvra2-pdf.so",
+                                               built + "/tools/kvra2-readers.so",
+                                               built + "/src/libkvra2.so",
+                                               prefix + "/bin/kvra2",
+                                               libDir() + "/kvra2/kvra2-pdf.so",
+                                               libDir() + "/kvra2/kvra2-readers.so",
+                                               libDir() + "/libkvra2.so"};
     for (const std::string& binary : binaries) {
         for (const std::string& entry : runPathEntries(binary)) {
             EXPECT_TRUE(entry.rfind("$ORIGIN", 0) == 0 || entry.rfind('/', 0) == 0)
