@@ -4,8 +4,8 @@
 // here from the ISO/IEC 15416 definitions (scan reflectance profiles
 // through a disc of 10 mil, SC, Rmin, ECmin, MOD, defects, decode and
 // decodability), not from kvra2's code.
-#include "synthetic_labels.h"
 #include "grey_verification.h"
+#include "synthetic_labels.h"
 
 #include <kvra2/verify.h>
 
