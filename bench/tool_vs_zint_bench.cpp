@@ -150,23 +150,28 @@ OneLabel oneLabelJob(std::int64_t kind) {
 // Argument: the job (0 with text, 1 without, 2 GS1, 3 with text and an
 // empty cache folder, as a first run meets it). The tool keeps its font
 // answers in a cache folder of the benchmark's own: warmed by one untimed
-// run, or emptied outside the clock before every run. The three programs
-// run in turns, each into a freshly emptied folder. With an empty cache,
+// run, or emptied outside the clock before every run. The programs run in
+// turns, each into a freshly emptied folder. The peer is zint, but for the
+// empty cache, whose peer is the same label with a warm cache (timed in the
+// same turns; x_zint is then the ratio to zint). With an empty cache,
 // cpu_ms is the tool's user and system time per run.
 void oneLabelPng(benchmark::State& state) {
     BenchFolder folder;
     const OneLabel job = oneLabelJob(state.range(0));
     const fs::path cache = folder.path() / "cache";
+    const fs::path warmCache = folder.path() / "warm-cache";
     CacheEnvironment environment(cache);
+    CacheEnvironment warmEnvironment(warmCache);
     std::vector<std::string> kvra2 = with({KVRA2_TOOL_PATH, "-o", "x.png"}, job.kvra2);
     std::vector<std::string> zint = with(with({"zint", "-o", "z.png"}, kZintSameSymbol), job.zint);
     std::vector<std::string> floor = {KVRA2_FLOOR_PATH, "f.png"};
     folder.clearOut();
-    if (!runQuietly(kvra2, folder.out(), environment.get())) {
+    if (!runQuietly(kvra2, folder.out(), environment.get()) ||
+        !runQuietly(kvra2, folder.out(), warmEnvironment.get())) {
         state.SkipWithError("kvra2 failed");
         return;
     }
-    BenchClock::duration ours{}, theirs{}, least{};
+    BenchClock::duration ours{}, theirs{}, least{}, warm{};
     std::chrono::duration<double> ourCpu{};
     std::uintmax_t ourBytes = 0, theirBytes = 0;
     // Each program takes each place in the turn equally often: the one after
@@ -176,14 +181,17 @@ void oneLabelPng(benchmark::State& state) {
         char** environment;
         BenchClock::duration* total;
     };
-    Program programs[] = {{&kvra2, environment.get(), &ours}, {&zint, environ, &theirs}, {&floor, environ, &least}};
+    std::vector<Program> programs = {
+        {&kvra2, environment.get(), &ours}, {&zint, environ, &theirs}, {&floor, environ, &least}};
+    if (job.emptyCache) programs.push_back({&kvra2, warmEnvironment.get(), &warm});
     std::size_t turn = 0;
     for (auto _ : state) {
-        for (std::size_t place = 0; place < 3; ++place) {
-            const Program& program = programs[(turn + place) % 3];
+        for (std::size_t place = 0; place < programs.size(); ++place) {
+            const Program& program = programs[(turn + place) % programs.size()];
+            const bool emptied = program.total == &ours;
             state.PauseTiming();
             folder.clearOut();
-            if (job.emptyCache && program.total == &ours) {
+            if (job.emptyCache && emptied) {
                 std::error_code ignored;
                 fs::remove_all(cache, ignored);
             }
@@ -192,18 +200,26 @@ void oneLabelPng(benchmark::State& state) {
             const BenchClock::time_point start = BenchClock::now();
             const bool ran = runQuietly(*program.argv, folder.out(), program.environment);
             *program.total += BenchClock::now() - start;
-            if (program.total == &ours) ourCpu += childrenCpu() - cpuBefore;
+            if (emptied) ourCpu += childrenCpu() - cpuBefore;
             if (!ran) {
                 state.SkipWithError(((*program.argv)[0] + " failed").c_str());
                 return;
             }
-            if (program.total == &ours) ourBytes = sizeOf(folder.out() / "x.png");
+            if (emptied) ourBytes = sizeOf(folder.out() / "x.png");
             if (program.total == &theirs) theirBytes = sizeOf(folder.out() / "z.png");
         }
         ++turn;
     }
-    const double goals[] = {0.8, 0.7, 0.8, 2.0};
-    reportAgainstTimedLimit(state, ours, theirs, goals[state.range(0) & 3]);
+    const double goals[] = {0.8, 0.7, 0.8, 1.2};
+    const double goal = goals[state.range(0) & 3];
+    if (job.emptyCache) {
+        reportAgainstTimedLimit(state, ours, warm, goal);
+        state.SetLabel("warm label");
+        state.counters["x_zint"] = static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
+    } else {
+        reportAgainstTimedLimit(state, ours, theirs, goal);
+        state.SetLabel("zint");
+    }
     state.counters["png_bytes"] = static_cast<double>(ourBytes);
     state.counters["zint_png_bytes"] = static_cast<double>(theirBytes);
     state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
@@ -246,6 +262,7 @@ void batchAgainstZint(benchmark::State& state, const char* extension, const char
         if (baseline != nullptr && !timeRun(state, folder, earlier, before)) return;
     }
     reportAgainstTimedLimit(state, ours, theirs, goal);
+    state.SetLabel("zint");
     double labels = static_cast<double>(state.iterations()) * kBatchLabels;
     state.counters["ms_per_label"] = std::chrono::duration<double, std::milli>(ours).count() / labels;
     state.counters["zint_ms_per_label"] = std::chrono::duration<double, std::milli>(theirs).count() / labels;
@@ -255,7 +272,7 @@ void batchAgainstZint(benchmark::State& state, const char* extension, const char
 }
 
 void batchPng(benchmark::State& state) {
-    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 1.0 : 0.25, false);
+    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 0.4 : 0.04, false);
 }
 
 // Without the text line, which the platform draws one label at a time.
