@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks with repetitions and prints a Markdown table of the
-medians: time per call, the limit measured beside it (a malloc and memset of
+medians: time per call (the median ratio times the median limit), the limit
+measured beside it (a malloc and memset of
 the bytes the call produces, or the peer the benchmark names in its label:
 zint, libzint, libpng, the warm label), their ratio and the goal where there
 is one. A row that compares bytes (its counter limit_bytes) shows bytes in
@@ -46,12 +47,9 @@ results = json.loads(run.stdout)["benchmarks"]
 
 
 def microseconds(nanoseconds):
+    if nanoseconds >= 1e6:
+        return f"{nanoseconds / 1e6:.2f} ms"
     return f"{nanoseconds / 1000:.2f} µs" if nanoseconds >= 1000 else f"{nanoseconds:.0f} ns"
-
-
-def duration(value, unit):
-    """A benchmark's own time in its unit, as nanoseconds."""
-    return value * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
 
 
 print("| benchmark | time | limit | limit is | × limit | goal | notes |")
@@ -69,11 +67,13 @@ for result in results:
         failed = failed or ratio > goal
     against = result.get("label") or "memset"
     name = result["run_name"].removesuffix("/manual_time")  # timed by the benchmark itself
-    ours = microseconds(duration(result["real_time"], result.get("time_unit", "ns")))
+    # The call's own time, from its ratio: a benchmark's real time may hold
+    # its peer's runs too (the tool's rows time every program of a turn).
+    ours = microseconds(ratio * result["limit_ns"])
     limit = microseconds(result["limit_ns"])
     notes = ""
     if "limit_bytes" in result:
-        notes = f"time {ours} vs {limit}"
+        notes = f"time {microseconds(result['png_us'] * 1000)} vs {limit}"
         ours, limit = f"{result['png_bytes']:.0f} B", f"{result['limit_bytes']:.0f} B"
     elif "x_bytes" in result:
         notes = f"{result['png_bytes']:.0f} B, {result['x_bytes']:.3f}× the limit's bytes"
