@@ -1,7 +1,7 @@
 // The kvra2 tool against zint's command line, each run as a fresh process
 // the way a user runs it, timed side by side in the same run: one label
-// (with text, without, GS1, and the first label with an empty cache folder
-// beside the warm label, each also against the floor: a static program that writes one PNG with
+// (with text, without, GS1, and the first label with an empty cache folder,
+// each also against the floor: a static program that writes one PNG with
 // libpng and does nothing else), a batch of 10,000 serials as PNG at 300 dpi (all cores and -j 1), and a
 // PBM batch. zint draws the same symbol at the same size: X of 6 dots
 // (--scale=3, our 0.5 mm in whole dots at 300 dpi), bars 49 X high, quiet
@@ -151,9 +151,9 @@ OneLabel oneLabelJob(std::int64_t kind) {
 // empty cache folder, as a first run meets it). The tool keeps its font
 // answers in a cache folder of the benchmark's own: warmed by one untimed
 // run, or emptied outside the clock before every run. The programs run in
-// turns, each into a freshly emptied folder: the tool, zint and the floor,
-// and for job 3 the same label with the warmed cache too, which its goal is
-// set against (x_limit; x_zint is then against zint). With an empty cache,
+// turns, each into a freshly emptied folder. The peer is zint, but for the
+// empty cache, whose peer is the same label with a warm cache (timed in the
+// same turns; x_zint is then the ratio to zint). With an empty cache,
 // cpu_ms is the tool's user and system time per run.
 void oneLabelPng(benchmark::State& state) {
     BenchFolder folder;
@@ -163,15 +163,15 @@ void oneLabelPng(benchmark::State& state) {
     CacheEnvironment environment(cache);
     CacheEnvironment warmEnvironment(warmCache);
     std::vector<std::string> kvra2 = with({KVRA2_TOOL_PATH, "-o", "x.png"}, job.kvra2);
-    std::vector<std::string> warm = with({KVRA2_TOOL_PATH, "-o", "w.png"}, job.kvra2);
     std::vector<std::string> zint = with(with({"zint", "-o", "z.png"}, kZintSameSymbol), job.zint);
     std::vector<std::string> floor = {KVRA2_FLOOR_PATH, "f.png"};
     folder.clearOut();
-    if (!runQuietly(kvra2, folder.out(), environment.get()) || !runQuietly(warm, folder.out(), warmEnvironment.get())) {
+    if (!runQuietly(kvra2, folder.out(), environment.get()) ||
+        !runQuietly(kvra2, folder.out(), warmEnvironment.get())) {
         state.SkipWithError("kvra2 failed");
         return;
     }
-    BenchClock::duration ours{}, theirs{}, least{}, warmed{};
+    BenchClock::duration ours{}, theirs{}, least{}, warm{};
     std::chrono::duration<double> ourCpu{};
     std::uintmax_t ourBytes = 0, theirBytes = 0;
     // Each program takes each place in the turn equally often: the one after
@@ -183,14 +183,15 @@ void oneLabelPng(benchmark::State& state) {
     };
     std::vector<Program> programs = {
         {&kvra2, environment.get(), &ours}, {&zint, environ, &theirs}, {&floor, environ, &least}};
-    if (job.emptyCache) programs.push_back({&warm, warmEnvironment.get(), &warmed});
+    if (job.emptyCache) programs.push_back({&kvra2, warmEnvironment.get(), &warm});
     std::size_t turn = 0;
     for (auto _ : state) {
         for (std::size_t place = 0; place < programs.size(); ++place) {
             const Program& program = programs[(turn + place) % programs.size()];
+            const bool emptied = program.total == &ours;
             state.PauseTiming();
             folder.clearOut();
-            if (job.emptyCache && program.total == &ours) {
+            if (job.emptyCache && emptied) {
                 std::error_code ignored;
                 fs::remove_all(cache, ignored);
             }
@@ -199,29 +200,32 @@ void oneLabelPng(benchmark::State& state) {
             const BenchClock::time_point start = BenchClock::now();
             const bool ran = runQuietly(*program.argv, folder.out(), program.environment);
             *program.total += BenchClock::now() - start;
-            if (program.total == &ours) ourCpu += childrenCpu() - cpuBefore;
+            if (emptied) ourCpu += childrenCpu() - cpuBefore;
             if (!ran) {
                 state.SkipWithError(((*program.argv)[0] + " failed").c_str());
                 return;
             }
-            if (program.total == &ours) ourBytes = sizeOf(folder.out() / "x.png");
+            if (emptied) ourBytes = sizeOf(folder.out() / "x.png");
             if (program.total == &theirs) theirBytes = sizeOf(folder.out() / "z.png");
         }
         ++turn;
     }
+    const double goals[] = {0.8, 0.7, 0.8, 1.2};
+    const double goal = goals[state.range(0) & 3];
     if (job.emptyCache) {
-        reportAgainstTimedLimit(state, ours, warmed, 1.2);
+        reportAgainstTimedLimit(state, ours, warm, goal);
+        state.SetLabel("warm label");
         state.counters["x_zint"] = static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
     } else {
-        const double goals[] = {0.8, 0.7, 0.8};
-        reportAgainstTimedLimit(state, ours, theirs, goals[state.range(0)]);
+        reportAgainstTimedLimit(state, ours, theirs, goal);
+        state.SetLabel("zint");
     }
     state.counters["png_bytes"] = static_cast<double>(ourBytes);
     state.counters["zint_png_bytes"] = static_cast<double>(theirBytes);
     state.counters["x_zint_size"] = static_cast<double>(ourBytes) / static_cast<double>(theirBytes);
     state.counters["x_floor"] = static_cast<double>(ours.count()) / static_cast<double>(least.count());
     state.counters["zint_x_floor"] = static_cast<double>(theirs.count()) / static_cast<double>(least.count());
-    // A first run's CPU time, beside the warm label's time.
+    // A first run's CPU time: fontconfig's configuration is most of it.
     if (job.emptyCache) state.counters["cpu_ms"] = ourCpu.count() * 1e3 / static_cast<double>(state.iterations());
 }
 
@@ -258,6 +262,7 @@ void batchAgainstZint(benchmark::State& state, const char* extension, const char
         if (baseline != nullptr && !timeRun(state, folder, earlier, before)) return;
     }
     reportAgainstTimedLimit(state, ours, theirs, goal);
+    state.SetLabel("zint");
     double labels = static_cast<double>(state.iterations()) * kBatchLabels;
     state.counters["ms_per_label"] = std::chrono::duration<double, std::milli>(ours).count() / labels;
     state.counters["zint_ms_per_label"] = std::chrono::duration<double, std::milli>(theirs).count() / labels;
@@ -267,7 +272,7 @@ void batchAgainstZint(benchmark::State& state, const char* extension, const char
 }
 
 void batchPng(benchmark::State& state) {
-    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 1.0 : 0.25, false);
+    batchAgainstZint(state, "png", "PNG", state.range(0) == 1 ? 0.4 : 0.04, false);
 }
 
 // Without the text line, which the platform draws one label at a time.

@@ -1,19 +1,45 @@
 #!/usr/bin/env python3
 """Runs the benchmarks with repetitions and prints a Markdown table of the
-medians: time per call, the limit measured beside it (a malloc and memset of
-the bytes the call produces, or zint's call for the same symbol where the
-benchmark says so in its label), their ratio and the goal where there is
-one. Exits with 1 when a median misses its goal.
-Usage: scripts/bench_table.py [BENCH_BINARY [FILTER]], FILTER a regular
-expression of the benchmarks to run (all by default)."""
+medians: time per call (the median ratio times the median limit), the limit
+measured beside it (a malloc and memset of
+the bytes the call produces, or the peer the benchmark names in its label:
+zint, libzint, libpng, the warm label), their ratio and the goal where there
+is one. A row that compares bytes (its counter limit_bytes) shows bytes in
+both columns, its time in the notes. Exits with 1 when a median misses its
+goal.
+Usage: scripts/bench_table.py [--goals] [--repetitions N] [BENCH_BINARY [FILTER]],
+FILTER a regular expression of the benchmarks to run (all by default);
+--goals runs only the benchmarks that hold a goal of the speed work (each
+beside its peer) and checks every one of them, 3 repetitions unless told."""
+import argparse
 import json
 import subprocess
 import sys
 
-binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/kvra2_bench"
-benchmarks = sys.argv[2] if len(sys.argv) > 2 else "."
+# The goal rows, each beside its peer in the same run: PNG to memory and
+# pixels through the C API against libzint, the tool's one label, first
+# label and batches against zint (the first label against the warm one),
+# the PNG's bytes against libpng's defaults, and KVRA2createCode against a
+# memset of its bitmap.
+GOAL_ROWS = "|".join([
+    "CApi/PngToMemoryVsZint/.*/kept:1",
+    "CApi/PixelsVsZintBuffer",
+    "Tool/OneLabelPng300DpiVsZint",
+    "Tool/Batch10000Png300DpiVsZint",
+    "Png/BytesWithTextVsLibpng",
+    "renderSymbol/text300dpi",
+])
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--goals", action="store_true")
+parser.add_argument("--repetitions", type=int)
+parser.add_argument("binary", nargs="?", default="build/bench/kvra2_bench")
+parser.add_argument("filter", nargs="?")
+arguments = parser.parse_args()
+benchmarks = arguments.filter or (GOAL_ROWS if arguments.goals else ".")
+repetitions = arguments.repetitions or (3 if arguments.goals else 7)
 run = subprocess.run(
-    [binary, "--benchmark_format=json", "--benchmark_repetitions=7",
+    [arguments.binary, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
      "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
      f"--benchmark_filter={benchmarks}"],
     check=True, capture_output=True, text=True)
@@ -21,14 +47,17 @@ results = json.loads(run.stdout)["benchmarks"]
 
 
 def microseconds(nanoseconds):
+    if nanoseconds >= 1e6:
+        return f"{nanoseconds / 1e6:.2f} ms"
     return f"{nanoseconds / 1000:.2f} µs" if nanoseconds >= 1000 else f"{nanoseconds:.0f} ns"
 
 
-print("| benchmark | time | limit | limit is | × limit | goal |")
-print("|---|---:|---:|---|---:|---:|")
+print("| benchmark | time | limit | limit is | × limit | goal | notes |")
+print("|---|---:|---:|---|---:|---:|---|")
 failed = False
 for result in results:
-    if result.get("aggregate_name") != "median":
+    # The median of the repetitions; a single run's own figures.
+    if result.get("aggregate_name", "median" if repetitions == 1 else "") != "median":
         continue
     goal = result.get("goal_x", 0)
     ratio = result["x_limit"]
@@ -38,6 +67,17 @@ for result in results:
         failed = failed or ratio > goal
     against = result.get("label") or "memset"
     name = result["run_name"].removesuffix("/manual_time")  # timed by the benchmark itself
-    print(f"| {name} | {microseconds(result['real_time'])} | "
-          f"{microseconds(result['limit_ns'])} | {against} | {ratio:.2f} | {verdict} |")
+    # The call's own time, from its ratio: a benchmark's real time may hold
+    # its peer's runs too (the tool's rows time every program of a turn).
+    ours = microseconds(ratio * result["limit_ns"])
+    limit = microseconds(result["limit_ns"])
+    notes = ""
+    if "limit_bytes" in result:
+        notes = f"time {microseconds(result['png_us'] * 1000)} vs {limit}"
+        ours, limit = f"{result['png_bytes']:.0f} B", f"{result['limit_bytes']:.0f} B"
+    elif "x_bytes" in result:
+        notes = f"{result['png_bytes']:.0f} B, {result['x_bytes']:.3f}× the limit's bytes"
+    elif "x_zint" in result:
+        notes = f"{result['x_zint']:.2f}× zint"
+    print(f"| {name} | {ours} | {limit} | {against} | {ratio:.2f} | {verdict} | {notes} |")
 sys.exit(1 if failed else 0)

@@ -12,11 +12,13 @@
      ... kvra2_write_memory(symbol, KVRA2_FORMAT_PNG, &bytes, &length, NULL) ...
 
    Nothing is global: every call is reentrant on distinct objects, and the
-   headers each say which calls may share an object. */
+   headers each say which calls may share an object. A thread keeps a
+   little memory between labels (memory.h). */
 #ifndef KVRA2_API_H
 #define KVRA2_API_H
 
 #include <kvra2/findings.h>
+#include <kvra2/memory.h>
 #include <kvra2/output.h>
 #include <kvra2/request.h>
 #include <kvra2/status.h>

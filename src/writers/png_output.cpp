@@ -3,6 +3,7 @@
 #include "writers/locked_pixels.h"
 #include "writers/png_bilevel_data.h"
 #include "writers/png_layout.h"
+#include "writers/thread_memory.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -60,13 +61,16 @@ int colourType(PngLayout layout) {
     return PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
-// Chosen by measuring labels at 96-600 dpi: grey rows without a filter
-// compress smaller than with Up or libpng's adaptive choice (the rows
-// repeat, and deflate finds the repeats itself), and level 6 is within 1 %
-// of level 9's size at half the time. Colour rows take libpng's adaptive
-// choice. (1-bit rows are compressed apart: see png_bilevel_data.h.)
-int filtersFor(PngLayout layout) { return layout == PngLayout::Grey ? PNG_FILTER_NONE : PNG_ALL_FILTERS; }
-constexpr int kLevel = 6;
+// Chosen by measuring labels at 96-600 dpi, with and without text, GS1
+// included (the bench's Png/Settings), against libpng's defaults (its
+// adaptive filters, level 6): filter Up on every row is both smaller and
+// faster, a repeated row becoming zeros that deflate takes in a few
+// matches. Grey at level 8 is 6 % smaller in 0.75 of the time (level 9 is
+// 17 % smaller at 1.1 times the time); colour at level 9 is 6 % smaller in
+// 0.85 of the time. (1-bit rows are compressed apart: see
+// png_bilevel_data.h.)
+constexpr int kFilters = PNG_FILTER_UP;
+int levelFor(PngLayout layout) { return layout == PngLayout::Grey ? 8 : 9; }
 // zlib's defaults, named: libpng would otherwise choose by the filters and
 // the image's size.
 constexpr int kWindowBits = 15;
@@ -105,8 +109,8 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
                  colourType(layout), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const bool bilevel = layout == PngLayout::BlackAndWhite;
     if (!bilevel) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, filtersFor(layout));
-        png_set_compression_level(png, kLevel);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, kFilters);
+        png_set_compression_level(png, levelFor(layout));
         png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
         png_set_compression_window_bits(png, kWindowBits);
         png_set_compression_mem_level(png, kMemLevel);
@@ -116,7 +120,7 @@ bool encode(const LockedPixels& pixels, PngLayout layout, float dpiX, float dpiY
     png_write_info(png, info);
     if (bilevel) {
         // Compressed already; libpng's own end would look for rows it wrote.
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), bilevelStream.bytes.get(), bilevelStream.size);
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), bilevelStream.bytes, bilevelStream.size);
         png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     } else {
         for (UINT y = 0; y < pixels.height(); ++y) png_write_row(png, source.row(y));
@@ -151,7 +155,9 @@ bool writePng(Gdiplus::Bitmap& bitmap, std::FILE* out, WriteError& error, const 
     }
     PngRowSource source(pixels, rows);
     PngSink sink{out};
-    if (encode(pixels, rows.layout, dpiX, dpiY, source, bilevelStream, sink)) {
+    const bool encoded = encode(pixels, rows.layout, dpiX, dpiY, source, bilevelStream, sink);
+    if (ThreadMemory* memory = ThreadMemory::mine()) memory->trim();
+    if (encoded) {
         if (pixels.locked()) return true;
         error = WriteError{"cannot read the bitmap's pixels", 0};
         return false;
