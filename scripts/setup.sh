@@ -13,7 +13,7 @@ KVRA2_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev valgrind
-  libcairo2-dev poppler-utils libjpeg-dev libtiff-dev libdeflate-dev
+  libcairo2-dev poppler-utils libjpeg-dev libtiff-dev libwebp-dev libdeflate-dev
   clang libclang-rt-14-dev clang-format clang-tidy hyperfine libexpat1-dev llvm-14
   libxml2-utils abigail-tools libzint-dev librsvg2-bin zlib1g-dev imagemagick fonts-urw-base35 chromium nodejs
   ghostscript python3-fonttools
