@@ -249,7 +249,7 @@ def _checked(status: int, what: str) -> None:
 
 def verify(image: Image, *, dpi: Optional[float] = None,
            expected: Optional[Union[str, bytes]] = None) -> Verification:
-    """Grades the symbol in image: a path (PNG, PBM/PGM/PPM, JPEG, TIFF; the red channel of colour),
+    """Grades the symbol in image: a path (PNG, PBM/PGM/PPM, JPEG, TIFF, WebP; the red channel of colour),
     the bytes of such a file, or 8-bit grey pixels (0 black, 255 white): a 2-D uint8 numpy array or
     buffer, a PIL image of mode "L", or a kvra2.Pixels of PixelLayout.GREY8.
 
