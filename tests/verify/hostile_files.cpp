@@ -28,13 +28,18 @@ std::vector<unsigned char> deflated(std::size_t zeros) {
     return packed;
 }
 
-// A small progressive JPEG whose frame header is made to declare the size.
-std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
+// A small white image, to be made to declare another size.
+Reflectances tinyWhite() {
     Reflectances tiny;
     tiny.width = 16;
     tiny.height = 16;
     tiny.values.assign(16 * 16, 1);
-    std::vector<unsigned char> bytes = jpegBytes(tiny, 300, JpegScans::Progressive);
+    return tiny;
+}
+
+// A small progressive JPEG whose frame header is made to declare the size.
+std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
+    std::vector<unsigned char> bytes = jpegBytes(tinyWhite(), 300, JpegScans::Progressive);
     const unsigned char frame[] = {0xFF, 0xC2};
     const auto at = std::search(bytes.begin(), bytes.end(), frame, frame + 2);
     if (at == bytes.end()) throw std::runtime_error("no progressive frame header");
@@ -126,11 +131,7 @@ std::vector<unsigned char> losslessWebpDeclaring(std::uint32_t width, std::uint3
 
 // A small lossy WebP whose frame header is made to declare the size.
 std::vector<unsigned char> lossyWebpDeclaring(int width, int height) {
-    Reflectances tiny;
-    tiny.width = 16;
-    tiny.height = 16;
-    tiny.values.assign(16 * 16, 1);
-    std::vector<unsigned char> bytes = webpBytes(tiny, false);
+    std::vector<unsigned char> bytes = webpBytes(tinyWhite(), false);
     // RIFF, WEBP, the "VP8 " chunk's header, the frame tag and start code.
     constexpr std::size_t kSizes = 12 + 8 + 6;
     if (bytes.size() < kSizes + 4 || bytes[12] != 'V' || bytes[15] != ' ') throw std::runtime_error("no VP8 chunk");
