@@ -20,8 +20,8 @@ namespace {
 // TIFF codec without a known bound is refused rather than costing the
 // memory of the size it declares. libwebp packs a rendered label, white
 // but for its bars, at some 4,000 pixels a byte.
-constexpr std::uint64_t kMostLossyPixelsPerByte = 256 * 16;
-constexpr std::uint64_t kMostLosslessPixelsPerByte = 4096 * 8;
+constexpr std::uint64_t kMostLossyPixelsPerByte = std::uint64_t{256} * 16;
+constexpr std::uint64_t kMostLosslessPixelsPerByte = std::uint64_t{4096} * 8;
 
 const char* statusText(VP8StatusCode status) {
     switch (status) {
