@@ -15,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(fuzz_bitpattern fuzz_gs1 fuzz_create_code fuzz_tool_options fuzz_gs1_check fuzz_gs1_reading fuzz_svg_output
   fuzz_png_output fuzz_png_encoder fuzz_api_buffers fuzz_png_reader fuzz_jpeg_reader fuzz_tiff_reader
-  fuzz_netpbm_reader fuzz_verify_file)
+  fuzz_netpbm_reader fuzz_webp_reader fuzz_verify_file)
 [ $# -gt 1 ] && targets=("${@:2}")
 
 if [ ! -f "$build/build.ninja" ]; then

@@ -20,7 +20,7 @@ KVRA2_SETUP="${KVRA2_SETUP:-test}"
 KVRA2_TOOL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libfreetype-dev libfontconfig-dev libexpat1-dev libpng-dev zlib1g-dev libdeflate-dev
-  libcairo2-dev libjpeg-dev libtiff-dev libzxing-dev
+  libcairo2-dev libjpeg-dev libtiff-dev libwebp-dev libzxing-dev
   fonts-dejavu-core
 )
 

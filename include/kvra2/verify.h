@@ -45,8 +45,9 @@ KVRA2_C_API int kvra2_verify_options_set_dpi(kvra2_verify_options* options, doub
    PTRDIFF_MAX, KVRA2_ERROR_NO_MEMORY (the options unchanged). */
 KVRA2_C_API int kvra2_verify_options_set_expected(kvra2_verify_options* options, const char* data, size_t length);
 
-/* Verifies the image in the file at path (PNG, PBM/PGM/PPM, JPEG, TIFF;
-   the red channel of a colour image). options may be null (the defaults).
+/* Verifies the image in the file at path (PNG, PBM/PGM/PPM, JPEG turned
+   as its Exif orientation says, TIFF, WebP; the red channel of a colour
+   image). options may be null (the defaults).
    *verification is the caller's in every case where it is set, freed with
    kvra2_verification_destroy. KVRA2_OK when the image was read, whether or
    not a symbol was found in it (kvra2_verification_found);

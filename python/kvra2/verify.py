@@ -261,8 +261,8 @@ def _checked(status: int, what: str) -> None:
 
 def verify(image: Image, *, dpi: Optional[float] = None,
            expected: Optional[Union[str, bytes]] = None) -> Verification:
-    """Grades the symbol in image: a path (PNG, PBM/PGM/PPM, JPEG, TIFF; the red channel of colour),
-    the bytes of such a file, or 8-bit grey pixels (0 black, 255 white): a 2-D uint8 numpy array or
+    """Grades the symbol in image: a path (PNG, PBM/PGM/PPM, JPEG, TIFF, WebP; the red channel of
+    colour), the bytes of such a file, or 8-bit grey pixels (0 black, 255 white): a 2-D uint8 numpy array or
     buffer, a PIL image of mode "L", or a kvra2.Pixels of PixelLayout.GREY8.
 
     dpi: the image's resolution, 1 to 100000 (None: the file's own, when it says; GS1's size rules

@@ -1,4 +1,4 @@
-// The tool's JPEG and TIFF readers and symbol finder: the readers module's,
+// The tool's JPEG, TIFF and WebP readers and symbol finder: the readers module's,
 // loaded on first use.
 #include "verify/image_readers_module.h"
 #include "writers/cairo_module.h"
@@ -32,6 +32,11 @@ bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& ima
 
 bool loadTiffImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
     static const auto load = entryPoint<LoadImageEntryPoint>(KVRA2_LOAD_TIFF_ENTRY_POINT);
+    return loadThrough(load, bytes, image, error);
+}
+
+bool loadWebpImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
+    static const auto load = entryPoint<LoadImageEntryPoint>(KVRA2_LOAD_WEBP_ENTRY_POINT);
     return loadThrough(load, bytes, image, error);
 }
 

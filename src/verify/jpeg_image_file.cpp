@@ -1,7 +1,9 @@
-// JPEG through libjpeg; the resolution from the JFIF density. The declared
+// JPEG through libjpeg; the resolution from the JFIF density, the turn from
+// the Exif orientation, applied once the pixels are read. The declared
 // size is checked after the header, before libjpeg allocates anything for
 // the pixels, and libjpeg's memory is capped at what that size needs; data
 // that is corrupt or ends early fails rather than being read in part.
+#include "verify/exif_orientation.h"
 #include "verify/reflectance_image.h"
 
 #include <csetjmp>
@@ -80,7 +82,7 @@ long memoryBudget(const jpeg_decompress_struct& info) {
 // No C++ object with a destructor lives in this frame: longjmp may leave it.
 // Running out of memory throws, with libjpeg's state released first.
 bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, JpegFailure& failure,
-                std::string& error, std::vector<std::uint8_t>& row) {
+                std::string& error, std::vector<std::uint8_t>& row, int& orientation) {
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = failJpeg;
@@ -94,7 +96,13 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
     jpeg_create_decompress(&info);
     info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    // A segment is at most 64 KB: the Exif one is kept for its orientation.
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) orientation = exifOrientation(marker->data, marker->data_length);
+        if (orientation != 1) break;
+    }
     if (!checkImageSize(info.image_width, info.image_height, error) ||
         !checkImageDataHolds(info.image_width, info.image_height, (fewestBlocks(info) + 7) / 8, bytes.size(), error)) {
         jpeg_destroy_decompress(&info);
@@ -134,7 +142,11 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image,
 bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error) {
     JpegFailure failure{};
     std::vector<std::uint8_t> row;
-    if (decodeJpeg(bytes, image, failure, error, row)) return true;
+    int orientation = 1;
+    if (decodeJpeg(bytes, image, failure, error, row, orientation)) {
+        applyOrientation(image, orientation);
+        return true;
+    }
     if (error.empty()) error = std::string("not a readable JPEG: ") + failure.message;
     return false;
 }

@@ -19,7 +19,10 @@ bool decodeByKind(const std::vector<std::uint8_t>& bytes, ReflectanceImage& imag
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6') {
         return loadNetpbmImage(bytes, image, error);
     }
-    error = "not a PNG, PBM, PGM, PPM, JPEG or TIFF image";
+    if (startsWith(bytes, "RIFF", 4) && bytes.size() >= 12 && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0) {
+        return loadWebpImage(bytes, image, error);
+    }
+    error = "not a PNG, PBM, PGM, PPM, JPEG, TIFF or WebP image";
     return false;
 }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kLargestImagePixels = std::size_t{1} << 28;
 // image at the pixel limit, stored uncompressed.
 constexpr std::size_t kLargestImageFileBytes = std::size_t{1} << 28;
 
-// Reads PNG, PBM (P1, P4), PGM/PPM (P2, P5, P3, P6), JPEG or TIFF, told
+// Reads PNG, PBM (P1, P4), PGM/PPM (P2, P5, P3, P6), JPEG, TIFF or WebP, told
 // apart by their first bytes. False with a reason in error otherwise: a
 // damaged or truncated file is never read in part.
 bool loadReflectanceImage(const std::string& path, ReflectanceImage& image, std::string& error);
@@ -43,6 +43,7 @@ bool loadPngImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& imag
 bool loadNetpbmImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
 bool loadJpegImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
 bool loadTiffImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
+bool loadWebpImage(const std::vector<std::uint8_t>& bytes, ReflectanceImage& image, std::string& error);
 
 // Refuses an empty size or one over kLargestImagePixels.
 bool checkImageSize(long width, long height, std::string& error);

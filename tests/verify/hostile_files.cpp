@@ -28,13 +28,18 @@ std::vector<unsigned char> deflated(std::size_t zeros) {
     return packed;
 }
 
-// A small progressive JPEG whose frame header is made to declare the size.
-std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
+// A small white image, to be made to declare another size.
+Reflectances tinyWhite() {
     Reflectances tiny;
     tiny.width = 16;
     tiny.height = 16;
     tiny.values.assign(16 * 16, 1);
-    std::vector<unsigned char> bytes = jpegBytes(tiny, 300, JpegScans::Progressive);
+    return tiny;
+}
+
+// A small progressive JPEG whose frame header is made to declare the size.
+std::vector<unsigned char> progressiveJpegDeclaring(int width, int height) {
+    std::vector<unsigned char> bytes = jpegBytes(tinyWhite(), 300, JpegScans::Progressive);
     const unsigned char frame[] = {0xFF, 0xC2};
     const auto at = std::search(bytes.begin(), bytes.end(), frame, frame + 2);
     if (at == bytes.end()) throw std::runtime_error("no progressive frame header");
@@ -111,6 +116,32 @@ std::vector<unsigned char> truncatedPngDeclaring(std::uint32_t width, std::uint3
     return bytes;
 }
 
+// A lossless WebP's headers declaring the size, and a few bytes of data.
+std::vector<unsigned char> losslessWebpDeclaring(std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> chunk = {0x2F};
+    putLittle(chunk, (width - 1) | (height - 1) << 14, 4);
+    chunk.resize(chunk.size() + 16, 0);
+    std::vector<unsigned char> bytes = {'R', 'I', 'F', 'F'};
+    putLittle(bytes, static_cast<std::uint32_t>(4 + 8 + chunk.size()), 4);
+    bytes.insert(bytes.end(), {'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'});
+    putLittle(bytes, static_cast<std::uint32_t>(chunk.size()), 4);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
+// A small lossy WebP whose frame header is made to declare the size.
+std::vector<unsigned char> lossyWebpDeclaring(int width, int height) {
+    std::vector<unsigned char> bytes = webpBytes(tinyWhite(), false);
+    // RIFF, WEBP, the "VP8 " chunk's header, the frame tag and start code.
+    constexpr std::size_t kSizes = 12 + 8 + 6;
+    if (bytes.size() < kSizes + 4 || bytes[12] != 'V' || bytes[15] != ' ') throw std::runtime_error("no VP8 chunk");
+    bytes[kSizes] = static_cast<unsigned char>(width);
+    bytes[kSizes + 1] = static_cast<unsigned char>(width >> 8);
+    bytes[kSizes + 2] = static_cast<unsigned char>(height);
+    bytes[kSizes + 3] = static_cast<unsigned char>(height >> 8);
+    return bytes;
+}
+
 std::vector<unsigned char> text(const std::string& characters) { return {characters.begin(), characters.end()}; }
 
 std::vector<unsigned char> firstPart(std::vector<unsigned char> bytes, double share) {
@@ -156,6 +187,14 @@ std::vector<HostileFile> makeHostileFiles() {
          "is missing or reaches past the end of the file"},
         {"PngLabelCutInHalf", firstPart(pngBytes(label), 0.5), "the file ends early"},
         {"PgmLabelCutInHalf", firstPart(pgm, 0.5), needsMore},
+        {"LosslessWebpOf16383Squared", losslessWebpDeclaring(16383, 16383),
+         std::string("a 16383 x 16383") + needsMore + "8192 bytes of image data; the file holds 41"},
+        {"LossyWebpOf16383Squared", lossyWebpDeclaring(16383, 16383),
+         std::string("a 16383 x 16383") + needsMore + "65529 bytes of image data; the file holds 66"},
+        {"LosslessWebpLabelCutInHalf", firstPart(webpBytes(label, true), 0.5),
+         "not a readable WebP: the file ends early"},
+        {"LossyWebpLabelCutInHalf", firstPart(webpBytes(label, false), 0.5),
+         "not a readable WebP: the file ends early"},
     };
 }
 

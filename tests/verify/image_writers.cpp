@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <webp/encode.h>
 
 void writePgm(const Reflectances& image, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -84,6 +85,32 @@ void writeJpeg(const Reflectances& image, int dpi, const std::string& path) {
     std::fclose(file);
 }
 
+namespace {
+
+std::vector<unsigned char> pngImageBytes(png_image& png, const void* pixels, const void* colourMap) {
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels, 0, colourMap)) {
+        throw std::runtime_error(png.message);
+    }
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels, 0, colourMap)) {
+        throw std::runtime_error(png.message);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Each grey as red beside a green and blue that differ from it.
+std::vector<unsigned char> redRgb(const Reflectances& image) {
+    const std::vector<unsigned char> grey = greyBytes(image);
+    std::vector<unsigned char> rgb;
+    rgb.reserve(grey.size() * 3);
+    for (unsigned char value : grey) rgb.insert(rgb.end(), {value, static_cast<unsigned char>(value / 2), 200});
+    return rgb;
+}
+
+}  // namespace
+
 std::vector<unsigned char> pngBytes(const Reflectances& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -91,15 +118,40 @@ std::vector<unsigned char> pngBytes(const Reflectances& image) {
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_GRAY;
     const std::vector<unsigned char> grey = greyBytes(image);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, grey.data(), 0, nullptr)) {
-        throw std::runtime_error(png.message);
+    return pngImageBytes(png, grey.data(), nullptr);
+}
+
+std::vector<unsigned char> pngBytes(const Reflectances& image, PngPixels pixels) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    const std::vector<unsigned char> grey = greyBytes(image);
+    if (pixels == PngPixels::Grey16) {
+        // Linear 16-bit samples are written as they are.
+        png.format = PNG_FORMAT_LINEAR_Y;
+        std::vector<png_uint_16> wide(grey.begin(), grey.end());
+        for (png_uint_16& value : wide) value = static_cast<png_uint_16>(value * 257);
+        return pngImageBytes(png, wide.data(), nullptr);
     }
-    std::vector<unsigned char> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, grey.data(), 0, nullptr)) {
-        throw std::runtime_error(png.message);
+    png.format = PNG_FORMAT_RGB_COLORMAP;
+    png.colormap_entries = 256;
+    std::vector<unsigned char> colours;
+    for (int value = 0; value < 256; ++value) {
+        colours.insert(colours.end(), {static_cast<unsigned char>(value), static_cast<unsigned char>(value / 2), 200});
     }
-    bytes.resize(size);
+    return pngImageBytes(png, grey.data(), colours.data());
+}
+
+std::vector<unsigned char> webpBytes(const Reflectances& image, bool lossless) {
+    const std::vector<unsigned char> rgb = redRgb(image);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size =
+        lossless ? WebPEncodeLosslessRGB(rgb.data(), image.width, image.height, image.width * 3, &encoded)
+                 : WebPEncodeRGB(rgb.data(), image.width, image.height, image.width * 3, 90, &encoded);
+    if (size == 0) throw std::runtime_error("cannot write a WebP");
+    std::vector<unsigned char> bytes(encoded, encoded + size);
+    WebPFree(encoded);
     return bytes;
 }
 

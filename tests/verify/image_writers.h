@@ -1,6 +1,6 @@
 // Synthetic labels written as the files a scanner or camera makes, each
 // carrying its resolution: PGM, JPEG (JFIF density), TIFF (its tags), PNG
-// (pHYs).
+// (pHYs), WebP.
 #ifndef KVRA2_TEST_IMAGE_WRITERS_H
 #define KVRA2_TEST_IMAGE_WRITERS_H
 
@@ -20,6 +20,12 @@ enum class JpegScans { Sequential, Progressive, EveryBitAlone };
 std::vector<unsigned char> jpegBytes(const Reflectances& image, int dpi, JpegScans scans = JpegScans::Sequential);
 // 8-bit grey, without a resolution.
 std::vector<unsigned char> pngBytes(const Reflectances& image);
+// 16-bit grey, or 8-bit indices into a palette of colours whose red is the
+// reflectance (and whose green and blue are not).
+enum class PngPixels { Grey16, RedPalette };
+std::vector<unsigned char> pngBytes(const Reflectances& image, PngPixels pixels);
+// A lossy or lossless WebP, red the reflectance and green and blue not.
+std::vector<unsigned char> webpBytes(const Reflectances& image, bool lossless);
 // Colour, the bars in red's complement so that only the red channel sees
 // them as a 660 nm light would: red bars vanish, cyan ones are dark.
 void writeColourTiff(const Reflectances& image, int dpi, bool redBars, const std::string& path);

@@ -70,10 +70,7 @@ TEST_P(RealSample, IsFoundDecodedAndGraded) {
     const std::filesystem::path path = std::filesystem::path(KVRA2_VERIFY_SAMPLES) / GetParam();
     kvra2::ReflectanceImage image;
     std::string error;
-    if (!kvra2::loadReflectanceImage(path.string(), image, error)) {
-        if (path.extension() == ".webp") GTEST_SKIP() << "this build reads no WebP: " << error;
-        FAIL() << error;
-    }
+    ASSERT_TRUE(kvra2::loadReflectanceImage(path.string(), image, error)) << error;
     const std::string text = textOf(path);
     const kvra2::Verification verification = kvra2::verifyImage(image, {});
     const DecodedSymbol zxing = decodeWithZXing(greyOf(image));

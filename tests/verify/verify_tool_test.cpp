@@ -296,7 +296,7 @@ TEST(VerifyTool, FilesThatAreNoImagesExitFourWithTheReason) {
         {fifo, "cannot read " + fifo + ": it is a FIFO"},
         {folder, "cannot read " + folder + ": it is a directory"},
         {"missing-file.png", "cannot open missing-file.png: No such file or directory"},
-        {text, text + ": not a PNG, PBM, PGM, PPM, JPEG or TIFF image"},
+        {text, text + ": not a PNG, PBM, PGM, PPM, JPEG, TIFF or WebP image"},
         {large, "cannot read " + large + ": it is larger than 256 MB, the largest image file verified"},
     };
     for (const PathCase& path : cases) {
