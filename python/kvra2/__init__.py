@@ -67,6 +67,13 @@ def library_version_number() -> int:
     return int(_lib.kvra2_version())
 
 
+def release_thread_memory() -> None:
+    """Releases what the library keeps on the calling thread between labels (the PNG
+    compressor and its room, a few MiB at most); it is made again when the thread next
+    writes a label, and freed anyway when the thread ends."""
+    _lib.kvra2_release_thread_memory()
+
+
 __all__ = [
     "ArgumentError",
     "BarRun",
@@ -113,5 +120,6 @@ __all__ = [
     "library_version_number",
     "pdf_pages",
     "printable_text",
+    "release_thread_memory",
     "verify",
 ]

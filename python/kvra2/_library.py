@@ -135,6 +135,7 @@ _text = ctypes.c_char_p
 _PROTOTYPES = {
     # version.h, status.h
     "kvra2_version": (_int, []),
+    "kvra2_release_thread_memory": (None, []),
     "kvra2_version_string": (_text, []),
     "kvra2_status_text": (_text, [_int]),
     # request.h

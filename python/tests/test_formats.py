@@ -223,3 +223,10 @@ def test_svg_line_is_outlines_unless_text_is_asked_for():
     assert "<text" not in outlines and "<path d=\"M" in outlines
     text = kvra2.Label("Lot 42", svg_text=True).svg().decode()
     assert ">Lot 42</text>" in text and "DejaVu Sans" in text
+
+
+def test_released_thread_memory_is_made_again():
+    label = kvra2.Label("Lot 42")
+    before = label.png()
+    kvra2.release_thread_memory()
+    assert label.png() == before

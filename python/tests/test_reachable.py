@@ -51,6 +51,7 @@ def _write_fd(tmp):
 # C function: (the Python API that calls it, as the README's table words it; a call of it).
 REACHED = {
     "kvra2_version": ("`kvra2.library_version_number()`", lambda tmp: kvra2.library_version_number()),
+    "kvra2_release_thread_memory": ("`kvra2.release_thread_memory()`", lambda tmp: kvra2.release_thread_memory()),
     "kvra2_version_string": ("`kvra2.library_version()`", lambda tmp: kvra2.library_version()),
     "kvra2_status_text": ("`kvra2.Error`'s message", lambda tmp: str(kvra2.Error(kvra2.Status.RENDER))),
     "kvra2_request_create": ("`Label()`, `LabelMaker()`, `encode()`, `check()`", lambda tmp: kvra2.Label()),
